@@ -1,0 +1,75 @@
+#include "platform/core/GameObject.h"
+
+#include <cassert>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, bool rect) : _name(std::move(name)) {
+    std::unique_ptr<Transform> transform(rect ? new RectTransform() : new Transform());
+    transform->_gameObject = this;
+    transform->_awoken = true;
+    transform->_started = true;
+    _transform = transform.get();
+    _components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name) { return Runtime::Current().NewObject(std::move(name), false, nullptr); }
+
+GameObject& GameObject::CreateUI(std::string name) { return Runtime::Current().NewObject(std::move(name), true, nullptr); }
+
+GameObject& GameObject::Create(std::string name, Transform& parent) {
+    const bool rect = dynamic_cast<RectTransform*>(&parent) != nullptr;
+    return Runtime::Current().NewObject(std::move(name), rect, &parent);
+}
+
+void GameObject::SetLayer(int layer) {
+    assert(layer >= 0 && layer < 32);
+    if (layer < 0 || layer > 31) {
+        Debug::LogError("layer " + std::to_string(layer) + " is out of range 0..31 on \"" + _name + "\"");
+        return;
+    }
+    if (_layer == layer) return;
+    _layer = layer;
+    // Backends that track this transform (physics) re-read the layer at their next sync.
+    if (_transform->ChangeTracking()) Runtime::Current().QueueChangedTransform(*_transform);
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active || !IsAlive()) return;
+    _activeSelf = active;
+    Runtime::Current().OnActiveSelfChanged(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._gameObject = this;
+    _components.push_back(std::move(component));
+    Runtime::Current().OnComponentAttached(c);
+}
+
+GameObject* GameObject::Find(std::string_view name) { return Runtime::Current().Find(name); }
+
+GameObject* GameObject::FindWithTag(std::string_view tag) { return Runtime::Current().FindWithTag(tag); }
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    Runtime::Current().FindAllWithTag(tag, out);
+    return out;
+}
+
+void GameObject::DontDestroyOnLoad() { _transform->Root().GetGameObject()._survivesSceneLoad = true; }
+
+bool GameObject::SurvivesSceneLoad() const { return _transform->Root().GetGameObject()._survivesSceneLoad; }
+
+void Destroy(GameObject& object) { Runtime::Current().QueueDestroy(object); }
+void Destroy(Component& component) { Runtime::Current().QueueDestroy(component); }
+void DestroyImmediate(GameObject& object) { Runtime::Current().DestroyObjectNow(object); }
+void DestroyImmediate(Component& component) { Runtime::Current().DestroyComponentNow(component); }
+
+} // namespace engine
