@@ -27,6 +27,11 @@ void AddComponentDestroyObserver(ComponentDestroyObserver observer) {
 
 void Runtime::LogEscaped(const char* what) { Debug::LogException(what); }
 
+std::size_t Runtime::NextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 // ---------------------------------------------------------------- phase lists
 
 void Runtime::PhaseList::Add(Component& c) {

@@ -80,6 +80,20 @@ public:
     void AddSubsystem(Subsystem& subsystem, int order);
     void RemoveSubsystem(Subsystem& subsystem);
 
+    /// Engine services by type (input, physics world, tween engine, renderer...). The runtime
+    /// does not own them; whoever sets one clears it before the service dies.
+    template <class T>
+    void SetService(T* service) {
+        const std::size_t slot = ServiceSlot<T>();
+        if (_services.size() <= slot) _services.resize(slot + 1, nullptr);
+        _services[slot] = service;
+    }
+    template <class T>
+    [[nodiscard]] T* GetService() const {
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < _services.size() ? static_cast<T*>(_services[slot]) : nullptr;
+    }
+
     [[nodiscard]] TimeState& Clock() { return _clock; }
     [[nodiscard]] ApplicationState& App() { return _app; }
     [[nodiscard]] Scheduler& GetScheduler() { return *_scheduler; }
@@ -143,6 +157,13 @@ private:
     friend class Transform;
 
     static void LogEscaped(const char* what);
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+    std::vector<void*> _services;
 
     struct PhaseList {
         std::vector<Component*> items;

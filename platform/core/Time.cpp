@@ -39,4 +39,11 @@ bool Application::IsFocused() { return App().focused; }
 void Application::Quit() { App().quitRequested = true; }
 bool Application::QuitRequested() { return App().quitRequested; }
 
+int Screen::Width() { return App().screenWidth; }
+int Screen::Height() { return App().screenHeight; }
+void Screen::SetSize(int width, int height) {
+    App().screenWidth = std::max(1, width);
+    App().screenHeight = std::max(1, height);
+}
+
 } // namespace engine

@@ -53,6 +53,8 @@ struct ApplicationState {
     bool focused = true;
     bool paused = false;
     bool quitRequested = false;
+    int screenWidth = 540;  ///< pixels of the drawable area (portrait by default)
+    int screenHeight = 960;
 };
 
 class Application {
@@ -70,6 +72,15 @@ public:
     [[nodiscard]] static bool IsFocused();
     static void Quit();
     [[nodiscard]] static bool QuitRequested();
+};
+
+/// The drawable area in pixels (the window, the offscreen target, or the headless default
+/// 540 x 960). Drivers set it; screen positions have their origin at the bottom left.
+class Screen {
+public:
+    [[nodiscard]] static int Width();
+    [[nodiscard]] static int Height();
+    static void SetSize(int width, int height);
 };
 
 } // namespace engine
