@@ -1,0 +1,96 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace stackrun {
+namespace {
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && out >= min && out <= max;
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
+           "                [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
+           "                [--report FILE] [--mute] [--help]\n"
+           "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed N            seed of the game's random numbers (default 1)\n"
+           "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/stackrun)\n"
+           "  --levels DIR        play the level images in DIR, in file-name order\n"
+           "  --scene NAME        scene to load (Runner, Hole, Kit)\n"
+           "  --autoplay          a bot taps and steers\n"
+           "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
+           "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"
+           "  --report FILE       write a JSON report of the final state\n"
+           "  --mute              no sound device\n"
+           "  --help              this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    std::optional<std::string> pendingShot;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--frames needs a whole number of frames");
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseInt(v, 0, 4'294'967'295LL, n)) return fail("--seed needs a whole number");
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--levels") {
+            if (!value(o.levelsDir)) return fail("--levels needs a folder");
+            if (!std::filesystem::is_directory(o.levelsDir)) return fail("--levels: no such folder: " + o.levelsDir);
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return fail("--script needs a file");
+            if (!std::filesystem::is_regular_file(o.scriptFile)) return fail("--script: no such file: " + o.scriptFile);
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");
+            pendingShot = v;
+        } else if (a == "--at-frame") {
+            if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--at-frame needs a frame number");
+            if (!pendingShot) return fail("--at-frame must follow --screenshot FILE");
+            o.screenshots.push_back({*pendingShot, static_cast<int>(n)});
+            pendingShot.reset();
+        } else if (a == "--report") {
+            if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
+        } else {
+            return fail("unknown option: " + a + " (see --help)");
+        }
+    }
+    if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");
+    return result;
+}
+
+} // namespace stackrun

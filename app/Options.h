@@ -1,0 +1,46 @@
+// Options: the command line of the game executable.
+//
+//   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]
+//            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
+//            [--report FILE] [--mute] [--help]
+//
+// Parsing never exits: it returns an error line for the caller to print (exit status 2).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stackrun {
+
+struct ScreenshotRequest {
+    std::string file;
+    int frame = 0;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;     ///< frames to run; none = until quit (windowed) or the run ends
+    std::uint32_t seed = 1;
+    std::string dataDir;           ///< empty = the per-user default folder
+    std::string levelsDir;         ///< empty = the shipped level images
+    std::string scene = "Runner";
+    bool autoplay = false;
+    std::string scriptFile;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string reportFile;
+    bool mute = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; ///< one line; empty when the command line is valid
+};
+
+/// Parses argv[1..]; files named by --script and --levels must exist.
+[[nodiscard]] ParseResult ParseOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string UsageText();
+
+} // namespace stackrun

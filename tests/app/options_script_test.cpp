@@ -1,0 +1,84 @@
+// Command line and script parsing of the game executable.
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "tests/support/EngineTest.h"
+
+using namespace stackrun;
+
+TEST(Options, ParsesEveryFlagAndPairsScreenshotsWithFrames) {
+    const auto r = ParseOptions({"--headless", "--frames", "300", "--seed", "7", "--data-dir", "/tmp/x", "--autoplay",
+                                 "--screenshot", "a.png", "--at-frame", "10", "--screenshot", "b.png", "--at-frame",
+                                 "20", "--report", "r.json", "--mute", "--scene", "Kit"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 300);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    ASSERT_EQ(r.options.screenshots.size(), 2u);
+    EXPECT_EQ(r.options.screenshots[1].file, "b.png");
+    EXPECT_EQ(r.options.screenshots[1].frame, 20);
+    EXPECT_EQ(r.options.scene, "Kit");
+    EXPECT_TRUE(r.options.mute);
+}
+
+TEST(Options, BadCommandLinesGetOneLineErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    for (const Case& c : {Case{{"--bogus"}, "unknown option: --bogus"},
+                          Case{{"--frames", "many"}, "--frames needs"},
+                          Case{{"--frames"}, "--frames needs"},
+                          Case{{"--seed", "-1"}, "--seed needs"},
+                          Case{{"--screenshot", "a.png"}, "has no --at-frame"},
+                          Case{{"--at-frame", "3"}, "must follow --screenshot"},
+                          Case{{"--script", "/no/such/file"}, "no such file"},
+                          Case{{"--levels", "/no/such/dir"}, "no such folder"}}) {
+        const auto r = ParseOptions(c.args);
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Script, ParsesCommandsSortedByFrameAndReportsTheBadLine) {
+    const auto r = ParseScript("# start\nat 10 tap\nat 5 press 100 200  # finger down\nat 6 drag -12.5\n"
+                               "at 7 drag 3 4\nat 8 release\nat 5 key R\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 6u);
+    EXPECT_EQ(r.commands[0].action, ScriptAction::Press);
+    EXPECT_EQ(r.commands[1].action, ScriptAction::Key); // same frame: file order kept
+    EXPECT_EQ(r.commands[1].key, engine::KeyCode::R);
+    EXPECT_EQ(r.commands[2].delta.x, -12.5f);
+    EXPECT_EQ(r.commands[5].frame, 10);
+    EXPECT_FALSE(r.commands[5].position.has_value());
+
+    for (const char* bad : {"at x tap", "tap 3", "at 1 jump", "at 1 key Nope", "at 1 drag", "at 1 tap 5"}) {
+        const auto b = ParseScript(std::string("at 0 tap\n") + bad);
+        EXPECT_EQ(b.error.rfind("line 2: ", 0), 0u) << bad << " -> " << b.error;
+        EXPECT_TRUE(b.commands.empty());
+    }
+}
+
+class ScriptPlayback : public enginetest::EngineTest {
+protected:
+    engine::InputSystem input{runtime};
+};
+
+TEST_F(ScriptPlayback, FeedsPressDragReleaseAndKeysIntoTheFramesTheyName) {
+    auto parsed = ParseScript("at 0 press 100 100\nat 1 drag 10\nat 1 drag 5 2\nat 2 release\nat 2 key S\n");
+    ASSERT_EQ(parsed.error, "");
+    ScriptPlayer player(parsed.commands);
+    std::vector<std::size_t> events;
+    for (int f = 0; f < 3; ++f) {
+        player.Apply(f, input);
+        Frames(1);
+        events.push_back(input.PointerEvents().size());
+    }
+    EXPECT_EQ(events, (std::vector<std::size_t>{1, 2, 1}));
+    EXPECT_EQ(engine::Input::MousePosition(), engine::Vector2(115, 102));
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::S));
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(player.Finished());
+}
