@@ -126,10 +126,12 @@ bool JsonReader::ReadInteger(std::int64_t& value, std::int64_t minimum, std::int
     return true;
 }
 
-bool JsonReader::ReadNumber(double& value) {
+bool JsonReader::ReadNumber(double& value, double maximum) {
     const nlohmann::json& node = _impl->Current();
     if (!node.is_number()) return Fail("expected a number, found " + std::string(TypeName(node))), false;
-    value = node.get<double>();
+    const double v = node.get<double>();
+    if (!(std::fabs(v) <= maximum)) return Fail("number out of range"), false;
+    value = v;
     return true;
 }
 

@@ -53,7 +53,7 @@ public:
             if (ReadInteger(v, lo, hi)) value = static_cast<T>(v);
         } else if constexpr (std::is_floating_point_v<T>) {
             double v = 0;
-            if (ReadNumber(v)) value = static_cast<T>(v);
+            if (ReadNumber(v, static_cast<double>(std::numeric_limits<T>::max()))) value = static_cast<T>(v);
         } else if constexpr (std::is_same_v<T, std::string>) {
             ReadString(value);
         } else if constexpr (jsondetail::IsVector<T>::value) {
@@ -93,7 +93,8 @@ public:
     bool ExpectArray(std::size_t& size);
     bool ReadBool(bool& value);
     bool ReadInteger(std::int64_t& value, std::int64_t minimum, std::int64_t maximum);
-    bool ReadNumber(double& value);
+    /// Refuses numbers beyond +-maximum (and so infinities).
+    bool ReadNumber(double& value, double maximum);
     bool ReadString(std::string& value);
     /// Stops the reading with `message`, prefixed by where the cursor is.
     void Fail(std::string_view message);

@@ -111,8 +111,9 @@ struct SqliteSettingsBackend::Impl {
         return {OpenFailure::BadFile, std::move(reason)};
     }
 
-    // The schema check: an empty database gets our table; one with a "settings" table keyed by
-    // "key" with a "value" column is ours (other tables are left alone); anything else is not.
+    // The schema check, read-only so a file moved aside keeps its bytes: an empty database will
+    // get our table; one with a "settings" table keyed by "key" with a "value" column is ours
+    // (other tables are left alone); anything else is not.
     Attempt CheckSchema() {
         int tables = 0;
         bool hasSettings = false;
@@ -142,8 +143,6 @@ struct SqliteSettingsBackend::Impl {
             if (rc != SQLITE_DONE) return Fail(rc, "reading the settings table");
             if (!keyIsPrimary || !hasValue) return BadSchema("the settings table has other columns");
         }
-        if (int rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-            return Fail(rc, "creating the settings table");
         return {};
     }
 
@@ -160,6 +159,7 @@ struct SqliteSettingsBackend::Impl {
         std::string check;
         if (int rc = RunText(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return Fail(rc, "checking");
         if (check != "ok") return BadSchema("damaged: " + check);
+        if (Attempt a = CheckSchema(); a.failure != OpenFailure::None) return a;
         std::string mode;
         if (int rc = RunText(db, "PRAGMA journal_mode = WAL", &mode); rc != SQLITE_OK)
             return Fail(rc, "switching to WAL");
@@ -170,7 +170,8 @@ struct SqliteSettingsBackend::Impl {
             options.synchronous == SyncLevel::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
         if (int rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr); rc != SQLITE_OK)
             return Fail(rc, "setting the sync level");
-        if (Attempt a = CheckSchema(); a.failure != OpenFailure::None) return a;
+        if (int rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return Fail(rc, "creating the settings table");
         for (auto [sql, stmt] : {std::pair{kUpsert, &upsert}, std::pair{kErase, &erase}, std::pair{kEraseAll, &eraseAll}})
             if (int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr); rc != SQLITE_OK)
                 return Fail(rc, "preparing statements");
