@@ -6,17 +6,19 @@
 #include <charconv>
 #include <cmath>
 
+// ordered_json keeps members in the order written, so records print as they list their fields.
+
 namespace engine {
 
 struct JsonWriter::Impl {
-    nlohmann::json root = nlohmann::json::object();
-    std::vector<nlohmann::json*> open{&root};
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
+    std::vector<nlohmann::ordered_json*> open{&root};
     std::string key;
     bool hasKey = false;
 
     // Adds `value` to the innermost open container; returns where it went.
-    nlohmann::json* Put(nlohmann::json value) {
-        nlohmann::json& top = *open.back();
+    nlohmann::ordered_json* Put(nlohmann::ordered_json value) {
+        nlohmann::ordered_json& top = *open.back();
         if (top.is_array()) {
             top.push_back(std::move(value));
             return &top.back();
@@ -24,7 +26,7 @@ struct JsonWriter::Impl {
         assert(hasKey && "JsonWriter: a member needs a Key first");
         if (!hasKey) return nullptr;
         hasKey = false;
-        nlohmann::json& slot = top[key];
+        nlohmann::ordered_json& slot = top[key];
         slot = std::move(value);
         return &slot;
     }
@@ -39,11 +41,11 @@ void JsonWriter::Key(std::string_view name) {
 }
 
 void JsonWriter::BeginObject() {
-    if (nlohmann::json* slot = _impl->Put(nlohmann::json::object())) _impl->open.push_back(slot);
+    if (nlohmann::ordered_json* slot = _impl->Put(nlohmann::ordered_json::object())) _impl->open.push_back(slot);
 }
 
 void JsonWriter::BeginArray() {
-    if (nlohmann::json* slot = _impl->Put(nlohmann::json::array())) _impl->open.push_back(slot);
+    if (nlohmann::ordered_json* slot = _impl->Put(nlohmann::ordered_json::array())) _impl->open.push_back(slot);
 }
 
 void JsonWriter::EndObject() {
@@ -79,7 +81,7 @@ void JsonWriter::WriteFloat(float value) {
 void JsonWriter::WriteString(std::string_view value) { _impl->Put(std::string(value)); }
 
 std::string JsonWriter::ToString() const {
-    return _impl->root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return _impl->root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 } // namespace engine

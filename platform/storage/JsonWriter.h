@@ -3,7 +3,7 @@
 // Records describe themselves with a member template that names each field once, used for
 // writing and reading alike (see JsonUtility.h):
 //     template <class Json> void JsonFields(Json& json) { json.Field("array", array); }
-// Field values may be bools, integers, floats, strings, std::vector and std::map<std::string,_>
+// Members print in the order the record lists them. Field values may be bools, integers, floats, strings, std::vector and std::map<std::string,_>
 // of those, and other records. Floats print as the shortest text that reads back the same;
 // strings that are not valid UTF-8 get U+FFFD in place of the bad bytes.
 #pragma once
