@@ -13,6 +13,7 @@ public:
     /// The level number as decimal text ("1" for the first level).
     static void GameStarted(std::string_view levelNumber);
     static void GameFinished(bool won, double score);
+    /// Any report (see AnalyticsService::Send).
     static void Send(AnalyticsEvent event);
 };
 

@@ -41,12 +41,16 @@ public:
         return result;
     }
 
+    /// `levelNumber` as the game shows it, in decimal ("1" for the first level).
     void GameStarted(std::string_view levelNumber);
+    /// The run's outcome and its score.
     void GameFinished(bool won, double score);
     /// Any report; the time and session are filled in.
     void Send(AnalyticsEvent event);
 
+    /// 32 hex digits, fixed for the service's life.
     [[nodiscard]] const std::string& SessionId() const { return _session; }
+    /// Reports sent since the service started.
     [[nodiscard]] std::size_t SentCount() const { return _sent; }
 
 private:

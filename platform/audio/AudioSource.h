@@ -15,6 +15,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
+    /// The clip the next Play starts (may be null).
     [[nodiscard]] const AudioClipPtr& Clip() const { return _clip; }
     /// Takes effect at the next Play.
     void SetClip(AudioClipPtr clip) { _clip = std::move(clip); }
@@ -26,6 +27,7 @@ public:
 
     /// Starts the clip from its beginning, stopping what this source was playing.
     void Play();
+    /// Silences the source at once.
     void Stop();
     /// True from Play until the clip's length has passed in real time (or Stop).
     [[nodiscard]] bool IsPlaying() const;

@@ -42,13 +42,17 @@ public:
     /// The null backend when `headless`, else an SDL device if one opens, else the null one.
     [[nodiscard]] static std::unique_ptr<AudioBackend> OpenBackend(bool headless);
 
+    /// Lives as long as the system.
     [[nodiscard]] AudioBackend& Backend() { return *_backend; }
+    /// What was played, oldest first (at most RecordLimit entries).
     [[nodiscard]] const std::deque<PlayedClip>& Played() const { return _played; }
     /// Every play since start, including entries dropped from the record.
     [[nodiscard]] std::uint64_t PlayedCount() const { return _playedCount; }
 
     // ---- for AudioSource ----
+    /// A voice id of its own for one source (never 0).
     [[nodiscard]] std::uint32_t NewVoice() { return ++_lastVoice; }
+    /// Records the play, then starts `clip` (never null) on `voice`.
     void Play(std::uint32_t voice, const AudioClipPtr& clip, std::string_view source, float volume, bool muted);
     void Stop(std::uint32_t voice) { _backend->Stop(voice); }
     void SetGain(std::uint32_t voice, float gain) { _backend->SetGain(voice, gain); }

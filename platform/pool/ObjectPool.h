@@ -20,8 +20,11 @@ public:
     static GameObject& Get(std::string_view name, Vector3 position, Quaternion rotation = Quaternion::Identity());
     /// See PoolSystem::Return; false (logged) when no pool owns the object.
     static bool Return(GameObject& object);
+    /// Returns the component's game object.
     static bool Return(Component& component);
+    /// Whether a pool of that name is defined.
     [[nodiscard]] static bool Has(std::string_view name);
+    /// Whether a pool made `object` (idle or lent).
     [[nodiscard]] static bool Owns(const GameObject& object);
 
 private:

@@ -59,6 +59,7 @@ public:
     /// made (idle ones are destroyed, lent ones are left to whoever holds them). An incomplete
     /// definition (no name, template or live holder) is logged and ignored; returns false then.
     bool Define(PoolDef def);
+    /// Whether a pool of that name is defined.
     [[nodiscard]] bool Has(std::string_view name) const;
 
     /// An object of pool `name`, active, at the world `position` and `rotation`, under the
@@ -67,6 +68,7 @@ public:
     /// Hands `object` back to its pool (deactivated, under the holder). Returning an idle
     /// object again does nothing. Returns false, logging an error, when no pool owns it.
     bool Return(GameObject& object);
+    /// Whether a pool made `object` (idle or lent) and still knows it.
     [[nodiscard]] bool Owns(const GameObject& object) const;
 
     /// Idle objects of pool `name` (0 for an unknown pool).

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <string_view>
 #include <system_error>
 
 #include "platform/core/Time.h"
@@ -16,6 +18,13 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Message text built by appending; GCC 12 misreports "literal" + std::string at -O2 (-Wrestrict).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
 
 // Component-wise, so "/data2" is not taken to be inside "/data".
 bool IsInside(const fs::path& folder, const fs::path& candidate) {
@@ -37,12 +46,12 @@ Result<fs::path> DataFiles::ResolveInside(const fs::path& folder, const fs::path
     if (text.find('\0') != std::string::npos) return R::Failure("file name contains a NUL byte");
     std::error_code ec;
     const fs::path base = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-    if (ec) return R::Failure("folder '" + folder.string() + "' cannot be resolved: " + ec.message());
+    if (ec) return R::Failure(Join({"folder '", folder.native(), "' cannot be resolved: ", ec.message()}));
     const fs::path joined = path.is_absolute() ? path : base / path;
     const fs::path resolved = fs::weakly_canonical(joined, ec);
-    if (ec) return R::Failure("'" + path.string() + "' cannot be resolved: " + ec.message());
+    if (ec) return R::Failure(Join({"'", path.native(), "' cannot be resolved: ", ec.message()}));
     if (!IsInside(base, resolved) || resolved == base)
-        return R::Failure("'" + path.string() + "' lies outside the folder '" + base.string() + "'");
+        return R::Failure(Join({"'", path.native(), "' lies outside the folder '", base.native(), "'"}));
     return resolved;
 }
 
@@ -50,20 +59,20 @@ Result<std::vector<std::uint8_t>> DataFiles::ReadFile(const fs::path& path, std:
     using R = Result<std::vector<std::uint8_t>>;
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return R::Failure("'" + path.string() + "': no such file");
-    if (!fs::is_regular_file(status)) return R::Failure("'" + path.string() + "': not a regular file");
+    if (ec || !fs::exists(status)) return R::Failure(Join({"'", path.native(), "': no such file"}));
+    if (!fs::is_regular_file(status)) return R::Failure(Join({"'", path.native(), "': not a regular file"}));
     const auto size = fs::file_size(path, ec);
-    if (ec) return R::Failure("'" + path.string() + "': " + ec.message());
+    if (ec) return R::Failure(Join({"'", path.native(), "': ", ec.message()}));
     if (size > maxBytes)
-        return R::Failure("'" + path.string() + "': " + std::to_string(size) + " bytes, more than the limit of " +
-                          std::to_string(maxBytes));
+        return R::Failure(Join({"'", path.native(), "': ", std::to_string(size), " bytes, more than the limit of ",
+                                std::to_string(maxBytes)}));
     std::ifstream in(path, std::ios::binary);
-    if (!in) return R::Failure("'" + path.string() + "': cannot open: " + std::strerror(errno));
+    if (!in) return R::Failure(Join({"'", path.native(), "': cannot open: ", std::strerror(errno)}));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     // A file that shrank while being read gives what was there.
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return R::Failure("'" + path.string() + "': read error");
+    if (in.bad()) return R::Failure(Join({"'", path.native(), "': read error"}));
     return bytes;
 }
 
@@ -101,8 +110,8 @@ Status DataFiles::EnsureFolder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return {};
     fs::create_directories(folder, ec);
-    if (ec) return Status::Failure("cannot create folder '" + folder.string() + "': " + ec.message());
-    if (!fs::is_directory(folder, ec)) return Status::Failure("'" + folder.string() + "' is not a folder");
+    if (ec) return Status::Failure(Join({"cannot create folder '", folder.native(), "': ", ec.message()}));
+    if (!fs::is_directory(folder, ec)) return Status::Failure(Join({"'", folder.native(), "' is not a folder"}));
     return {};
 }
 

@@ -13,14 +13,19 @@ class SettingsStore;
 
 class PlayerPrefs {
 public:
+    /// The integer under `key`, or `defaultValue` when absent (or a string).
     [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
     /// Committed before it returns.
     static void SetInt(std::string_view key, int value);
+    /// The string under `key`, or `defaultValue` when absent (or an integer).
     [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     /// Committed before it returns.
     static void SetString(std::string_view key, std::string_view value);
+    /// Whether `key` holds a value.
     [[nodiscard]] static bool HasKey(std::string_view key);
+    /// Committed before it returns.
     static void DeleteKey(std::string_view key);
+    /// Committed before it returns.
     static void DeleteAll();
 
 private:

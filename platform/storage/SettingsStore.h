@@ -41,12 +41,19 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    /// The integer under `key`, or `defaultValue` when it is absent or a string.
     [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// Stores and commits at once (see above for failures).
     void SetInt(std::string_view key, int value);
+    /// The string under `key`, or `defaultValue` when it is absent or an integer.
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    /// Stores and commits at once.
     void SetString(std::string_view key, std::string_view value);
+    /// Whether `key` holds a value of either type.
     [[nodiscard]] bool HasKey(std::string_view key) const;
+    /// Removes `key` (committed at once); an absent key is fine.
     void DeleteKey(std::string_view key);
+    /// Removes every key (committed at once).
     void DeleteAll();
 
     /// False when the values are kept in memory only (chosen, or because no file could be opened).

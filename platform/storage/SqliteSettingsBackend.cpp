@@ -180,10 +180,12 @@ struct SqliteSettingsBackend::Impl {
 
     // Renames the file and its journal aside so that nothing is lost; returns the new name.
     Result<fs::path> MoveAside() {
-        const fs::path base = Sibling(file, ".bad-" + Timestamp());
+        std::string suffix = ".bad-";
+        suffix += Timestamp();
+        const fs::path base = Sibling(file, suffix);
         fs::path aside = base;
         std::error_code ec;
-        for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = Sibling(base, "-" + std::to_string(n));
+        for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = Sibling(base, std::string(1, '-').append(std::to_string(n)));
         fs::rename(file, aside, ec);
         if (ec) return Result<fs::path>::Failure(ec.message());
         for (const char* journal : {"-wal", "-shm", "-journal"}) {
