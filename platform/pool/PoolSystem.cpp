@@ -57,6 +57,7 @@ void PoolSystem::Forget(Pool& pool, bool destroyIdle) {
             if (GameObject* go = idle.Get()) DestroyImmediate(*go);
     pool.members.clear();
     pool.idle.clear();
+    pool.compactedSize = 0;
 }
 
 void PoolSystem::CheckHolder(Pool& pool) {
@@ -78,6 +79,16 @@ GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vecto
         made = &pool.prefab->Instantiate(holder);
         made->SetActive(false);
         _runtime.EndConstruction();
+    }
+    // Objects destroyed by their users instead of returned leave dead handles; drop them once
+    // the list has doubled, so a long session does not grow it without bound.
+    if (pool.members.size() >= 2 * pool.compactedSize + 64) {
+        std::erase_if(pool.members, [this](const Ref<GameObject>& member) {
+            if (member) return false;
+            _owners.erase(Key(member.Id()));
+            return true;
+        });
+        pool.compactedSize = pool.members.size();
     }
     pool.members.emplace_back(*made);
     _owners[Key(made->Id())] = Owner{index, false};

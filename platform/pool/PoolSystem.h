@@ -83,6 +83,7 @@ private:
         Ref<Transform> holder;
         std::vector<Ref<GameObject>> members;
         std::vector<Ref<GameObject>> idle;
+        std::size_t compactedSize = 0;
         bool warnedNoHolder = false;
     };
     struct Owner {

@@ -235,7 +235,9 @@ std::vector<SettingEntry> SqliteSettingsBackend::LoadAll() {
     std::vector<SettingEntry> out;
     Statement s;
     int rc = sqlite3_prepare_v2(_impl->db, kSelectAll, -1, &s.stmt, nullptr);
+    // Rows that cannot be read as a value are skipped (and left in the file), never the rest.
     while (rc == SQLITE_OK && (rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
         const auto* rawKey = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
         std::string key(rawKey ? rawKey : "", static_cast<std::size_t>(sqlite3_column_bytes(s.stmt, 0)));
         switch (sqlite3_column_type(s.stmt, 1)) {
@@ -258,9 +260,8 @@ std::vector<SettingEntry> SqliteSettingsBackend::LoadAll() {
         default:
             Debug::LogWarning("settings: '" + key + "' holds neither an integer nor a string; ignored");
         }
-        rc = SQLITE_OK;
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
         Debug::LogError("settings: reading '" + _impl->file.string() + "' failed: " + Message(_impl->db, rc));
     return out;
 }

@@ -159,6 +159,16 @@ TEST_F(ObjectPoolTest, AHolderDestroyedByASceneLoadResetsItsPool) {
     EXPECT_EQ(pools.LiveCount("Cubes"), 1u);
 }
 
+TEST_F(ObjectPoolTest, ObjectsDestroyedInsteadOfReturnedAreForgotten) {
+    Transform& holder = MakeHolder("CubesHolder");
+    ObjectPool::Define({.name = "Cubes", .prefab = cube, .holder = holder});
+    for (int i = 0; i < 500; ++i) DestroyImmediate(ObjectPool::Get("Cubes", {}));
+    GameObject& kept = ObjectPool::Get("Cubes", {});
+    EXPECT_EQ(pools.LiveCount("Cubes"), 1u);
+    EXPECT_TRUE(ObjectPool::Return(kept));
+    EXPECT_EQ(&ObjectPool::Get("Cubes", {}), &kept);
+}
+
 TEST_F(ObjectPoolTest, RedefiningAPoolForgetsItsOldObjects) {
     Transform& oldHolder = MakeHolder("Old");
     ObjectPool::Define({.name = "Cubes", .prefab = cube, .holder = oldHolder});

@@ -171,6 +171,19 @@ TEST_F(SettingsStoreTest, AFileThatIsNotASettingsDatabaseIsMovedAsideAndAFreshSt
     }
 }
 
+TEST_F(SettingsStoreTest, StoredValuesOfOtherKindsAreSkippedWithoutLosingTheRest) {
+    { SettingsStore(runtime, folder.Path()).SetInt("d", 4); }
+    Exec(folder / SettingsStore::FileName,
+         "INSERT INTO settings VALUES ('a', 99999999999), ('b', 5), ('c', x'00ff'), ('c2', 1.5)");
+    SettingsStore store(runtime, folder.Path());
+    EXPECT_EQ(store.GetInt("b"), 5);
+    EXPECT_EQ(store.GetInt("d"), 4);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_EQ(log.Count("ignored", LogLevel::Warning), 3u);
+    EXPECT_TRUE(MovedAside(folder.Path()).empty());
+}
+
 TEST_F(SettingsStoreTest, AnEmptyFileIsAFreshDatabaseNotABadOne) {
     enginetest::WriteBytes(folder / SettingsStore::FileName, {});
     SettingsStore store(runtime, folder.Path());
