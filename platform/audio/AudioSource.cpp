@@ -1,0 +1,70 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+namespace {
+AudioSystem* System() {
+    Runtime* runtime = Runtime::CurrentOrNull();
+    return runtime ? runtime->GetService<AudioSystem>() : nullptr;
+}
+} // namespace
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyGain();
+}
+
+void AudioSource::SetMute(bool mute) {
+    _mute = mute;
+    ApplyGain();
+}
+
+void AudioSource::ApplyGain() {
+    if (!IsPlaying()) return;
+    if (AudioSystem* system = System(); system && _voice) system->SetGain(_voice, _mute ? 0.0f : _volume);
+}
+
+void AudioSource::Play() {
+    if (!_clip) {
+        if (!_warnedNoClip) Debug::LogWarning("audio: the source on '" + Name() + "' has no clip to play");
+        _warnedNoClip = true;
+        return;
+    }
+    if (!IsActiveAndEnabled()) {
+        Debug::LogWarning("audio: the source on '" + Name() + "' is disabled; '" + _clip->Name() + "' not played");
+        return;
+    }
+    _playing = true;
+    _startedAt = Time::RealtimeSinceStartup();
+    _length = _clip->Length();
+    if (AudioSystem* system = System()) {
+        if (!_voice) _voice = system->NewVoice();
+        system->Play(_voice, _clip, Name(), _volume, _mute);
+    }
+}
+
+void AudioSource::Stop() {
+    _playing = false;
+    if (AudioSystem* system = System(); system && _voice) system->Stop(_voice);
+}
+
+bool AudioSource::IsPlaying() const {
+    return _playing && Time::RealtimeSinceStartup() - _startedAt < _length;
+}
+
+void AudioSource::OnDisable() {
+    if (_playing) Stop();
+}
+
+void AudioSource::OnDestroy() {
+    if (_playing) Stop();
+}
+
+} // namespace engine

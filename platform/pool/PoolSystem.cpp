@@ -1,0 +1,168 @@
+#include "platform/pool/PoolSystem.h"
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+PoolSystem::PoolSystem(Runtime& runtime) : _runtime(runtime) { _runtime.SetService<PoolSystem>(this); }
+
+PoolSystem::~PoolSystem() {
+    if (_runtime.GetService<PoolSystem>() == this) _runtime.SetService<PoolSystem>(nullptr);
+}
+
+std::uint64_t PoolSystem::Key(ObjectId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
+
+PoolSystem::Pool* PoolSystem::Find(std::string_view name) {
+    auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : &_pools[it->second];
+}
+
+bool PoolSystem::Has(std::string_view name) const { return _byName.find(name) != _byName.end(); }
+
+bool PoolSystem::Define(PoolDef def) {
+    if (def.name.empty() || !def.prefab || !def.holder) {
+        Debug::LogError("ObjectPool: pool '" + def.name + "' needs a name, a template and a live holder; not defined");
+        return false;
+    }
+    std::uint32_t index;
+    if (auto it = _byName.find(def.name); it != _byName.end()) {
+        index = it->second;
+        Forget(_pools[index], true);
+    } else {
+        index = static_cast<std::uint32_t>(_pools.size());
+        _pools.push_back({});
+        _byName.emplace(def.name, index);
+    }
+    Pool& pool = _pools[index];
+    pool.name = std::move(def.name);
+    pool.prefab = std::move(def.prefab);
+    pool.holder = def.holder;
+    pool.warnedNoHolder = false;
+    for (int i = 0; i < def.preload; ++i) {
+        GameObject& made = Make(pool, index, false, Vector3::Zero(), Quaternion::Identity());
+        pool.idle.emplace_back(made);
+        _owners[Key(made.Id())].idle = true;
+    }
+    return true;
+}
+
+// Drops every handle of the pool; with `destroyIdle`, also destroys the idle objects still alive.
+void PoolSystem::Forget(Pool& pool, bool destroyIdle) {
+    for (const auto& member : pool.members) _owners.erase(Key(member.Id()));
+    if (destroyIdle)
+        for (const auto& idle : pool.idle)
+            if (GameObject* go = idle.Get()) DestroyImmediate(*go);
+    pool.members.clear();
+    pool.idle.clear();
+    pool.compactedSize = 0;
+}
+
+void PoolSystem::CheckHolder(Pool& pool) {
+    if (pool.holder || pool.holder.Id().generation == 0) return;
+    // The holder died (a scene load): its idle objects went with it. Lent objects that
+    // survived are no longer the pool's.
+    Forget(pool, false);
+    pool.holder.Reset();
+}
+
+GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vector3 position, Quaternion rotation) {
+    Transform* holder = pool.holder.Get();
+    GameObject* made = nullptr;
+    if (active) {
+        made = &pool.prefab->Instantiate(position, rotation, holder);
+    } else {
+        // Built and switched off inside one construction, so no Awake runs before first use.
+        _runtime.BeginConstruction();
+        made = &pool.prefab->Instantiate(holder);
+        made->SetActive(false);
+        _runtime.EndConstruction();
+    }
+    // Objects destroyed by their users instead of returned leave dead handles; drop them once
+    // the list has doubled, so a long session does not grow it without bound.
+    if (pool.members.size() >= 2 * pool.compactedSize + 64) {
+        std::erase_if(pool.members, [this](const Ref<GameObject>& member) {
+            if (member) return false;
+            _owners.erase(Key(member.Id()));
+            return true;
+        });
+        pool.compactedSize = pool.members.size();
+    }
+    pool.members.emplace_back(*made);
+    _owners[Key(made->Id())] = Owner{index, false};
+    return *made;
+}
+
+GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion rotation) {
+    auto it = _byName.find(name);
+    if (it == _byName.end()) throw PoolError("ObjectPool: no pool named '" + std::string(name) + "'");
+    const std::uint32_t index = it->second;
+    Pool& pool = _pools[index];
+    CheckHolder(pool);
+    if (!pool.holder && !pool.warnedNoHolder) {
+        Debug::LogWarning("ObjectPool: the holder of pool '" + pool.name +
+                          "' was destroyed and the pool was not defined again; new objects are made at the scene root");
+        pool.warnedNoHolder = true;
+    }
+    while (!pool.idle.empty()) {
+        GameObject* go = pool.idle.back().Get();
+        pool.idle.pop_back();
+        if (!go) continue; // destroyed while idle
+        _owners[Key(go->Id())].idle = false;
+        Transform& t = go->GetTransform();
+        // Placed while still inactive, so OnEnable sees the new place.
+        t.SetPositionAndRotation(position, rotation);
+        go->SetActive(true);
+        return *go;
+    }
+    return Make(pool, index, true, position, rotation);
+}
+
+bool PoolSystem::Return(GameObject& object) {
+    auto it = _owners.find(Key(object.Id()));
+    if (it != _owners.end()) {
+        Pool& pool = _pools[it->second.pool];
+        CheckHolder(pool);
+        it = _owners.find(Key(object.Id())); // a reset forgets the object
+    }
+    if (it == _owners.end()) {
+        Debug::LogError("ObjectPool: '" + object.Name() + "' belongs to no pool; left where it is");
+        return false;
+    }
+    if (it->second.idle) return true;
+    Pool& pool = _pools[it->second.pool];
+    it->second.idle = true;
+    object.SetActive(false);
+    if (Transform* holder = pool.holder.Get()) object.GetTransform().SetParent(holder, false);
+    pool.idle.emplace_back(object);
+    return true;
+}
+
+bool PoolSystem::Owns(const GameObject& object) const {
+    auto it = _owners.find(Key(object.Id()));
+    if (it == _owners.end()) return false;
+    const Pool& pool = _pools[it->second.pool];
+    return pool.holder || pool.holder.Id().generation == 0; // not if the holder died unnoticed
+}
+
+std::size_t PoolSystem::IdleCount(std::string_view name) {
+    Pool* pool = Find(name);
+    if (!pool) return 0;
+    CheckHolder(*pool);
+    std::size_t n = 0;
+    for (const auto& ref : pool->idle) n += ref ? 1 : 0;
+    return n;
+}
+
+std::size_t PoolSystem::LiveCount(std::string_view name) {
+    Pool* pool = Find(name);
+    if (!pool) return 0;
+    CheckHolder(*pool);
+    std::size_t n = 0;
+    for (const auto& ref : pool->members) n += ref ? 1 : 0;
+    return n;
+}
+
+} // namespace engine

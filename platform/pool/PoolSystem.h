@@ -1,0 +1,110 @@
+// PoolSystem: the named object pool. Scene content defines pools (a name, a template, a holder
+// transform); the game takes objects from a pool by name and hands them back.
+//
+// A runtime service (one per Runtime; ObjectPool is its static facade).
+// - Get(name, position, rotation) yields an object of that pool, active, placed there, under
+//   the pool's holder. It reuses an idle object when there is one, and otherwise copies the
+//   template, so every defined pool yields whenever asked.
+// - Return(object) deactivates it and parents it under its pool's holder for reuse. An object
+//   that no pool owns is left where it is, untouched, and an error naming it is logged (callers
+//   such as the hole template hand back objects that may come from elsewhere, and must keep
+//   them).
+// - Holders are ordinary scene objects, anywhere in the scene. A scene load that destroys a
+//   holder destroys the idle objects under it; the pool notices (through weak handles) and
+//   resets itself, forgetting every object it made. Defining the pool again (the next scene
+//   does) gives it its new holder and template.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/core/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+class Runtime;
+class Transform;
+
+/// A pool asked for that does not exist, or no pool service at all.
+class PoolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Definition of one named pool.
+struct PoolDef {
+    std::string name;
+    TemplateRef prefab;     ///< what the pool copies when it has no idle object
+    Ref<Transform> holder;  ///< parent of the pool's objects; a scene object
+    int preload = 0;        ///< idle copies made at once (their Awake runs when first taken)
+};
+
+class PoolSystem {
+public:
+    /// Registers itself as `runtime`'s pool service.
+    explicit PoolSystem(Runtime& runtime);
+    ~PoolSystem();
+    PoolSystem(const PoolSystem&) = delete;
+    PoolSystem& operator=(const PoolSystem&) = delete;
+
+    /// Defines the pool `def.name`, or redefines it: a redefined pool forgets the objects it
+    /// made (idle ones are destroyed, lent ones are left to whoever holds them). An incomplete
+    /// definition (no name, template or live holder) is logged and ignored; returns false then.
+    bool Define(PoolDef def);
+    /// Whether a pool of that name is defined.
+    [[nodiscard]] bool Has(std::string_view name) const;
+
+    /// An object of pool `name`, active, at the world `position` and `rotation`, under the
+    /// pool's holder. Throws PoolError when there is no such pool.
+    GameObject& Get(std::string_view name, Vector3 position, Quaternion rotation);
+    /// Hands `object` back to its pool (deactivated, under the holder). Returning an idle
+    /// object again does nothing. Returns false, logging an error, when no pool owns it.
+    bool Return(GameObject& object);
+    /// Whether a pool made `object` (idle or lent) and still knows it.
+    [[nodiscard]] bool Owns(const GameObject& object) const;
+
+    /// Idle objects of pool `name` (0 for an unknown pool).
+    [[nodiscard]] std::size_t IdleCount(std::string_view name);
+    /// Live objects made by pool `name`, idle or lent.
+    [[nodiscard]] std::size_t LiveCount(std::string_view name);
+
+private:
+    struct Pool {
+        std::string name;
+        TemplateRef prefab;
+        Ref<Transform> holder;
+        std::vector<Ref<GameObject>> members;
+        std::vector<Ref<GameObject>> idle;
+        std::size_t compactedSize = 0;
+        bool warnedNoHolder = false;
+    };
+    struct Owner {
+        std::uint32_t pool = 0;
+        bool idle = false;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    static std::uint64_t Key(ObjectId id);
+
+    Pool* Find(std::string_view name);
+    void CheckHolder(Pool& pool);
+    void Forget(Pool& pool, bool destroyIdle);
+    GameObject& Make(Pool& pool, std::uint32_t index, bool active, Vector3 position, Quaternion rotation);
+
+    Runtime& _runtime;
+    std::vector<Pool> _pools;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> _byName;
+    std::unordered_map<std::uint64_t, Owner> _owners;
+};
+
+} // namespace engine

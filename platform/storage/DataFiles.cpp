@@ -1,0 +1,118 @@
+#include "platform/storage/DataFiles.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <string_view>
+#include <system_error>
+
+#include "platform/core/Time.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Message text built by appending; GCC 12 misreports "literal" + std::string at -O2 (-Wrestrict).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
+
+// Component-wise, so "/data2" is not taken to be inside "/data".
+bool IsInside(const fs::path& folder, const fs::path& candidate) {
+    auto f = folder.begin();
+    auto c = candidate.begin();
+    for (; f != folder.end(); ++f, ++c) {
+        if (f->empty()) continue; // trailing separator of the folder
+        if (c == candidate.end() || *f != *c) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Result<fs::path> DataFiles::ResolveInside(const fs::path& folder, const fs::path& path) {
+    using R = Result<fs::path>;
+    const std::string text = path.native();
+    if (text.empty()) return R::Failure("empty file name");
+    if (text.find('\0') != std::string::npos) return R::Failure("file name contains a NUL byte");
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return R::Failure(Join({"folder '", folder.native(), "' cannot be resolved: ", ec.message()}));
+    const fs::path joined = path.is_absolute() ? path : base / path;
+    const fs::path resolved = fs::weakly_canonical(joined, ec);
+    if (ec) return R::Failure(Join({"'", path.native(), "' cannot be resolved: ", ec.message()}));
+    if (!IsInside(base, resolved) || resolved == base)
+        return R::Failure(Join({"'", path.native(), "' lies outside the folder '", base.native(), "'"}));
+    return resolved;
+}
+
+Result<std::vector<std::uint8_t>> DataFiles::ReadFile(const fs::path& path, std::size_t maxBytes) {
+    using R = Result<std::vector<std::uint8_t>>;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return R::Failure(Join({"'", path.native(), "': no such file"}));
+    if (!fs::is_regular_file(status)) return R::Failure(Join({"'", path.native(), "': not a regular file"}));
+    const auto size = fs::file_size(path, ec);
+    if (ec) return R::Failure(Join({"'", path.native(), "': ", ec.message()}));
+    if (size > maxBytes)
+        return R::Failure(Join({"'", path.native(), "': ", std::to_string(size), " bytes, more than the limit of ",
+                                std::to_string(maxBytes)}));
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return R::Failure(Join({"'", path.native(), "': cannot open: ", std::strerror(errno)}));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A file that shrank while being read gives what was there.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return R::Failure(Join({"'", path.native(), "': read error"}));
+    return bytes;
+}
+
+Result<std::vector<std::uint8_t>> DataFiles::ReadInside(const fs::path& folder, const fs::path& path,
+                                                        std::size_t maxBytes) {
+    auto resolved = ResolveInside(folder, path);
+    if (!resolved) return Result<std::vector<std::uint8_t>>::Failure(resolved.Error());
+    return ReadFile(resolved.Value(), maxBytes);
+}
+
+Result<std::vector<std::uint8_t>> DataFiles::ReadData(const fs::path& path, std::size_t maxBytes) {
+    return ReadInside(Application::DataPath(), path, maxBytes);
+}
+
+Result<fs::path> DataFiles::DefaultPersistentFolder() {
+    using R = Result<fs::path>;
+    // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "stackrun";
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home && *home ? home : "";
+    if (homeDir.empty()) {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            homeDir = found->pw_dir;
+    }
+    if (homeDir.empty() || !fs::path(homeDir).is_absolute())
+        return R::Failure("no home folder (HOME and XDG_DATA_HOME are unset)");
+    return fs::path(homeDir) / ".local" / "share" / "stackrun";
+}
+
+Status DataFiles::EnsureFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    fs::create_directories(folder, ec);
+    if (ec) return Status::Failure(Join({"cannot create folder '", folder.native(), "': ", ec.message()}));
+    if (!fs::is_directory(folder, ec)) return Status::Failure(Join({"'", folder.native(), "' is not a folder"}));
+    return {};
+}
+
+} // namespace engine

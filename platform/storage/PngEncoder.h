@@ -1,0 +1,22 @@
+// PngEncoder: textures to PNG bytes (8-bit RGBA, not interlaced), for tools, screenshots and
+// test fixtures. Reading the result back with PngDecoder gives the same pixels.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/render/Texture.h"
+#include "platform/storage/Result.h"
+
+namespace engine {
+
+class PngEncoder {
+public:
+    /// The texture as a PNG file image (its bottom row becomes the last PNG row).
+    [[nodiscard]] static Result<std::vector<std::uint8_t>> Encode(const Texture& texture);
+    /// Encodes and writes to `path` (replacing the file).
+    [[nodiscard]] static Status WriteFile(const Texture& texture, const std::filesystem::path& path);
+};
+
+} // namespace engine

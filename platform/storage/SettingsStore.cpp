@@ -1,0 +1,151 @@
+#include "platform/storage/SettingsStore.h"
+
+#include "platform/core/Debug.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/DataFiles.h"
+#include "platform/storage/MemorySettingsBackend.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<SettingsBackend> OpenFileBackend(const std::filesystem::path& folder, SqliteSettingsOptions options,
+                                                 bool& persistent) {
+    persistent = false;
+    if (Status made = DataFiles::EnsureFolder(folder); !made) {
+        Debug::LogError("settings: " + made.Error() + "; progress is kept in memory only and will not be saved");
+        return std::make_unique<MemorySettingsBackend>();
+    }
+    auto opened = SqliteSettingsBackend::Open(folder / SettingsStore::FileName, options);
+    if (!opened) {
+        Debug::LogError(opened.Error() + "; progress is kept in memory only and will not be saved");
+        return std::make_unique<MemorySettingsBackend>();
+    }
+    persistent = true;
+    return std::move(opened).Value();
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(Runtime& runtime) : SettingsStore(runtime, std::make_unique<MemorySettingsBackend>()) {}
+
+SettingsStore::SettingsStore(Runtime& runtime, const std::filesystem::path& folder, SqliteSettingsOptions options)
+    : _runtime(runtime) {
+    _backend = OpenFileBackend(folder, options, _persistent);
+    Load();
+    _runtime.SetService<SettingsStore>(this);
+}
+
+SettingsStore::SettingsStore(Runtime& runtime, std::unique_ptr<SettingsBackend> backend)
+    : _runtime(runtime), _backend(std::move(backend)) {
+    _persistent = dynamic_cast<MemorySettingsBackend*>(_backend.get()) == nullptr;
+    Load();
+    _runtime.SetService<SettingsStore>(this);
+}
+
+SettingsStore::~SettingsStore() {
+    if (_runtime.GetService<SettingsStore>() == this) _runtime.SetService<SettingsStore>(nullptr);
+    if (!_unsaved.empty() || _unsavedEraseAll)
+        Debug::LogError("settings: " + std::to_string(UnsavedCount()) + " change(s) could not be saved to '" +
+                        _backend->Describe() + "'");
+}
+
+void SettingsStore::Load() {
+    for (auto& entry : _backend->LoadAll()) _values.insert_or_assign(std::move(entry.key), std::move(entry.value));
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = _values.find(key);
+    if (it != _values.end())
+        if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    return std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    auto it = _values.find(key);
+    if (it == _values.end())
+        _values.emplace(std::string(key), value);
+    else
+        it->second = value;
+    Store(key);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    auto it = _values.find(key);
+    if (it == _values.end())
+        _values.emplace(std::string(key), std::string(value));
+    else
+        it->second = std::string(value);
+    Store(key);
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    if (auto it = _values.find(key); it != _values.end()) _values.erase(it);
+    Store(key);
+}
+
+void SettingsStore::DeleteAll() {
+    _values.clear();
+    _unsaved.clear();
+    const Status status = _backend->EraseAll();
+    _unsavedEraseAll = !status.Ok();
+    Report(status);
+}
+
+// Writes the current state of `key` (its value, or its absence).
+void SettingsStore::Store(std::string_view key) {
+    auto it = _values.find(key);
+    const Status status = it == _values.end() ? _backend->Erase(key) : _backend->Write(key, it->second);
+    if (status.Ok()) {
+        if (auto u = _unsaved.find(key); u != _unsaved.end()) _unsaved.erase(u);
+    } else {
+        _unsaved.emplace(key);
+    }
+    Report(status);
+}
+
+void SettingsStore::Report(const Status& status) {
+    if (!status.Ok()) {
+        if (!_failing)
+            Debug::LogError(status.Error() + "; the value is kept in memory and written again with the next change");
+        _failing = true;
+        return;
+    }
+    if (_failing) {
+        _failing = false;
+        RetryUnsaved();
+        if (!_failing) Debug::Log("settings: writes to '" + _backend->Describe() + "' work again; unsaved changes stored");
+    }
+}
+
+void SettingsStore::RetryUnsaved() {
+    if (_unsavedEraseAll) {
+        if (!_backend->EraseAll().Ok()) {
+            _failing = true;
+            return;
+        }
+        _unsavedEraseAll = false;
+        // Keys set since the failed DeleteAll went to the file and were just erased again.
+        for (const auto& [key, value] : _values) _unsaved.insert(key);
+    }
+    for (auto it = _unsaved.begin(); it != _unsaved.end();) {
+        auto value = _values.find(*it);
+        const Status status = value == _values.end() ? _backend->Erase(*it) : _backend->Write(*it, value->second);
+        if (!status.Ok()) {
+            _failing = true;
+            return;
+        }
+        it = _unsaved.erase(it);
+    }
+}
+
+} // namespace engine
