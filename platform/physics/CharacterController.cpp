@@ -82,7 +82,9 @@ struct Mover {
             const btScalar length = delta.length();
             if (length < 1e-6f) return;
             const btVector3 dir = delta / length;
-            const detail::SweepHit hit = backend.Sweep(shape, position, position + delta, slot, mask);
+            // Sweep a skin further than the move, so surfaces within the gap count as touched.
+            const btScalar reachable = length + skin;
+            const detail::SweepHit hit = backend.Sweep(shape, position, position + dir * reachable, slot, mask);
             if (!hit.hit) {
                 position += delta;
                 travelled += length;
@@ -90,7 +92,7 @@ struct Mover {
             }
             // Stop a skin short of the surface, measured along its normal.
             const btScalar approach = std::max<btScalar>(-dir.dot(hit.normal), 0.1f);
-            const btScalar moved = std::max<btScalar>(0, hit.fraction * length - skin / approach);
+            const btScalar moved = std::clamp<btScalar>(hit.fraction * reachable - skin / approach, 0, length);
             position += dir * moved;
             travelled += moved;
             Record(hit);

@@ -1,5 +1,6 @@
 #include "platform/physics/MeshCollider.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {

@@ -657,7 +657,7 @@ btVector3 PhysicsBackend::VelocityOf(int slot) const {
     const ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
     if (r.state == ColliderRecord::State::Child && r.body >= 0) {
         const BodyRecord& b = _bodies[static_cast<std::size_t>(r.body)];
-        if (b.rigid) return b.rigid->getLinearVelocity();
+        if (b.rigid) return b.stepVelocity; // the approach, not what the solver left
     }
     if (r.state == ColliderRecord::State::Own)
         if (const btRigidBody* rigid = btRigidBody::upcast(r.object.get())) return rigid->getLinearVelocity();
@@ -716,7 +716,7 @@ void PhysicsBackend::SetLayersCollide(int a, int b, bool collide) {
 void PhysicsBackend::Step(float seconds) {
     Sync();
     if (seconds > 0) {
-        ApplyDrag(seconds);
+        BeforeStep(seconds);
         _world->stepSimulation(seconds, 0, seconds);
     }
     // Statics woken to meet sleeping neighbours once go back to sleep.
@@ -734,10 +734,12 @@ void PhysicsBackend::Step(float seconds) {
     Dispatch();
 }
 
-void PhysicsBackend::ApplyDrag(float seconds) {
+void PhysicsBackend::BeforeStep(float seconds) {
     for (int slot : _dynamicBodies) {
         BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
-        if (!r.inWorld || !r.rigid->isActive()) continue;
+        if (!r.inWorld) continue;
+        r.stepVelocity = r.rigid->getLinearVelocity();
+        if (!r.rigid->isActive()) continue;
         const Rigidbody& body = *r.body;
         if (body._drag > 0) r.rigid->setLinearVelocity(r.rigid->getLinearVelocity() / (1 + body._drag * seconds));
         if (body._angularDrag > 0)
@@ -956,7 +958,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayHit best;
 
     RayCallback(const PhysicsBackend& b, std::uint32_t m, bool t, std::vector<RayHit>* a)
-        : backend(b), mask(m), triggers(t), all(a) {}
+        : backend(b), mask(m), triggers(t), all(a) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;

@@ -17,6 +17,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <array>
 #include <cstdint>
@@ -91,6 +92,7 @@ struct BodyRecord {
     bool inWorld = false;
     bool queued = false;
     bool writtenBack = false; // its transform holds the pose the last step wrote
+    btVector3 stepVelocity{0, 0, 0}; // before the last step's solve, for contact reports
     int nextFree = -1;
 };
 
@@ -217,7 +219,7 @@ private:
     [[nodiscard]] btVector3 VelocityOf(int slot) const;
 
     // step
-    void ApplyDrag(float seconds);
+    void BeforeStep(float seconds); // drag, and the velocities contacts report
     void WriteBack();
     void CollectTouches();
     void DiffPairs();
