@@ -39,7 +39,8 @@ struct Volume {
 // Volumes start staggered so their entries and exits do not all fall on the same step.
 std::array<Volume, 3> StartVolumes() {
     std::array<Volume, 3> v{};
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = {kVolumeLanes[i], 1.0f + 1.1f * float(i)};
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = {kVolumeLanes[i], 1.0f + 1.1f * float(i)};
     return v;
 }
 
@@ -105,7 +106,8 @@ void BM_RunnerPhysicsStep(benchmark::State& state) {
         stays += c->stays;
         enters += c->enters;
     }
-    state.counters["overlaps"] = benchmark::Counter(double(stays + enters), benchmark::Counter::kAvgIterations);
+    state.counters["overlaps"] =
+        benchmark::Counter(double(stays + enters), benchmark::Counter::kAvgIterations);
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
@@ -136,7 +138,8 @@ void BM_RawBulletStep(benchmark::State& state) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(&blockShape);
             o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), {x, -0.2f, kBlockSize * float(row)}));
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), {x, -0.2f, kBlockSize * float(row)}));
             world.addCollisionObject(o.get(), kStatic, kSensor);
             o->setActivationState(ISLAND_SLEEPING);
             blocks.push_back(std::move(o));
@@ -185,9 +188,12 @@ void BM_RawBulletStep(benchmark::State& state) {
         benchmark::DoNotOptimize(overlaps);
     }
     state.counters["overlaps"] = benchmark::Counter(double(overlaps), benchmark::Counter::kAvgIterations);
-    for (auto& b : sensors) world.removeRigidBody(b.get());
-    for (auto& b : cubes) world.removeRigidBody(b.get());
-    for (auto& o : blocks) world.removeCollisionObject(o.get());
+    for (auto& b : sensors)
+        world.removeRigidBody(b.get());
+    for (auto& b : cubes)
+        world.removeRigidBody(b.get());
+    for (auto& o : blocks)
+        world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_RawBulletStep);
 

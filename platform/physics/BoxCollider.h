@@ -9,7 +9,8 @@ class BoxCollider final : public Collider {
 public:
     BoxCollider() = default;
     /// Full size along the local axes, in local units (default 1 x 1 x 1).
-    explicit BoxCollider(Vector3 size) : _size(size) {}
+    explicit BoxCollider(Vector3 size)
+        : _size(size) {}
 
     [[nodiscard]] Vector3 Size() const { return _size; }
     void SetSize(Vector3 size);

@@ -10,7 +10,9 @@ class CapsuleCollider final : public Collider {
 public:
     CapsuleCollider() = default;
     /// Radius and total height in local units (defaults 0.5 and 2).
-    CapsuleCollider(float radius, float height) : _radius(radius), _height(height) {}
+    CapsuleCollider(float radius, float height)
+        : _radius(radius)
+        , _height(height) {}
 
     [[nodiscard]] float Radius() const { return _radius; }
     void SetRadius(float radius);

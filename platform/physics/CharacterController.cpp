@@ -72,7 +72,8 @@ struct Mover {
         for (int i = 0; i < contactCount; ++i)
             if (contacts[static_cast<std::size_t>(i)].slot == hit.slot) return;
         if (contactCount == kMaxHits) return;
-        contacts[static_cast<std::size_t>(contactCount++)] = {hit.slot, hit.point, hit.normal, float(travelled)};
+        contacts[static_cast<std::size_t>(contactCount++)] = {hit.slot, hit.point, hit.normal,
+                                                              float(travelled)};
     }
 
     void Slide(btVector3 delta, Pass pass) {
@@ -84,7 +85,8 @@ struct Mover {
             const btVector3 dir = delta / length;
             // Sweep a skin further than the move, so surfaces within the gap count as touched.
             const btScalar reachable = length + skin;
-            const detail::SweepHit hit = backend.Sweep(shape, position, position + dir * reachable, slot, mask);
+            const detail::SweepHit hit =
+                backend.Sweep(shape, position, position + dir * reachable, slot, mask);
             if (!hit.hit) {
                 position += delta;
                 travelled += length;
@@ -92,7 +94,8 @@ struct Mover {
             }
             // Stop a skin short of the surface, measured along its normal.
             const btScalar approach = std::max<btScalar>(-dir.dot(hit.normal), 0.1f);
-            const btScalar moved = std::clamp<btScalar>(hit.fraction * reachable - skin / approach, 0, length);
+            const btScalar moved =
+                std::clamp<btScalar>(hit.fraction * reachable - skin / approach, 0, length);
             position += dir * moved;
             travelled += moved;
             Record(hit);
@@ -188,7 +191,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     const bool step = _stepOffset > 0 && horizontal.length2() > 1e-12f && vertical <= 0 && IsGrounded();
     attempt(step);
     // A step that ends higher on ground too steep to walk was a climb up a steep slope.
-    if (step && m.position.y() > origin.y() + 1e-4f && (!m.groundFound || m.groundNormal.y() < m.minWalkableY))
+    if (step && m.position.y() > origin.y() + 1e-4f &&
+        (!m.groundFound || m.groundNormal.y() < m.minWalkableY))
         attempt(false);
 
     const Vector3 end = detail::FromBt(m.position) - offset;

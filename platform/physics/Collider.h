@@ -6,6 +6,15 @@
 // it (several colliders under one body form one compound shape); without a body it is static.
 // Shapes scale with the transform's lossy scale. Changes made through the setters, the
 // transform or the object's layer reach the world at the next physics step or query.
+//
+// Messages, sent to every component of the collider's object and of its body's object:
+// - triggers: OnTriggerEnter in the first step two colliders overlap, OnTriggerStay in each
+//   later step they still do, OnTriggerExit in the first step they no longer do. One side must
+//   be a trigger and one side must have a body (kinematic counts; so does a controller).
+// - contacts: OnCollisionEnter when two solid colliders start touching and one of them is on a
+//   moving (non-kinematic) body.
+// Disabling, deactivating or destroying a collider ends its overlaps without any exit message.
+// The solid colliders of a moving body collide with the layer of the body's object.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +35,13 @@ class PhysicsBackend;
 struct ColliderShapeDesc {
     enum class Kind : std::uint8_t { None, Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::None;
-    Vector3 size;           ///< box: full size
-    float radius = 0;       ///< sphere and capsule
-    float height = 0;       ///< capsule: total height, caps included
-    int direction = 1;      ///< capsule axis: 0 = x, 1 = y, 2 = z
+    Vector3 size;               ///< box: full size
+    float radius = 0;           ///< sphere and capsule
+    float height = 0;           ///< capsule: total height, caps included
+    int direction = 1;          ///< capsule axis: 0 = x, 1 = y, 2 = z
     const Mesh* mesh = nullptr; ///< mesh: the triangles (owned by the collider)
     std::uint32_t meshVersion = 0;
-    bool convex = false;    ///< mesh: use the convex hull of the vertices
+    bool convex = false; ///< mesh: use the convex hull of the vertices
 
     friend bool operator==(const ColliderShapeDesc&, const ColliderShapeDesc&) = default;
 };

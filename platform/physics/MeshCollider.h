@@ -15,7 +15,8 @@ namespace engine {
 class MeshCollider final : public Collider {
 public:
     MeshCollider() = default;
-    explicit MeshCollider(MeshPtr mesh) : _mesh(std::move(mesh)) {}
+    explicit MeshCollider(MeshPtr mesh)
+        : _mesh(std::move(mesh)) {}
 
     /// The mesh (shared with renderers); nullptr when none is set.
     [[nodiscard]] const MeshPtr& SharedMesh() const { return _mesh; }

@@ -19,12 +19,14 @@ detail::PhysicsBackend* SyncedBackend() {
 }
 
 bool SeesTriggers(const detail::PhysicsBackend& backend, QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::UseGlobal ? backend.queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    return q == QueryTriggerInteraction::UseGlobal ? backend.queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
 }
 
 PhysicsWorld* WorldFor(std::string_view what) {
     PhysicsWorld* world = PhysicsWorld::Current();
-    if (!world) Debug::LogWarning(std::string("Physics.") + std::string(what) + ": no physics world; ignored");
+    if (!world)
+        Debug::LogWarning(std::string("Physics.") + std::string(what) + ": no physics world; ignored");
     return world;
 }
 
@@ -37,8 +39,8 @@ bool RayEnd(Vector3 origin, Vector3& direction, float& maxDistance, btVector3& t
     return true;
 }
 
-RaycastHit MakeHit(const detail::PhysicsBackend& backend, const detail::RayHit& raw, Vector3 origin, Vector3 direction,
-                   float length) {
+RaycastHit MakeHit(const detail::PhysicsBackend& backend, const detail::RayHit& raw, Vector3 origin,
+                   Vector3 direction, float length) {
     RaycastHit hit;
     hit.collider = backend.Record(raw.slot).collider;
     hit.rigidbody = backend.BodyOfCollider(raw.slot);
@@ -55,13 +57,14 @@ Transform* RaycastHit::GetTransform() const {
     return c ? &c->GetTransform() : nullptr;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     detail::PhysicsBackend* backend = SyncedBackend();
     btVector3 to;
     if (!backend || !RayEnd(origin, direction, maxDistance, to)) return false;
     detail::RayHit raw;
-    if (!backend->RayClosest(detail::ToBt(origin), to, layerMask, SeesTriggers(*backend, triggers), raw)) return false;
+    if (!backend->RayClosest(detail::ToBt(origin), to, layerMask, SeesTriggers(*backend, triggers), raw))
+        return false;
     hit = MakeHit(*backend, raw, origin, direction, maxDistance);
     return true;
 }
@@ -79,8 +82,9 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     return hits;
 }
 
-std::size_t Physics::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
-                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::size_t Physics::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
+                                float maxDistance, std::uint32_t layerMask,
+                                QueryTriggerInteraction triggers) {
     hits.clear();
     detail::PhysicsBackend* backend = SyncedBackend();
     btVector3 to;
@@ -126,20 +130,22 @@ std::vector<Ref<Collider>> Physics::OverlapBox(Vector3 center, Vector3 halfExten
 }
 
 std::size_t Physics::OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Ref<Collider>>& results,
-                                Quaternion orientation, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                Quaternion orientation, std::uint32_t layerMask,
+                                QueryTriggerInteraction triggers) {
     results.clear();
     detail::PhysicsBackend* backend = SyncedBackend();
     if (!backend) return 0;
     const Vector3 half{std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z)};
     btBoxShape box(detail::ToBt(half));
     box.setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-    backend->Overlap(box, btTransform(detail::ToBt(orientation.Normalized()), detail::ToBt(center)), layerMask,
-                     SeesTriggers(*backend, triggers), results);
+    backend->Overlap(box, btTransform(detail::ToBt(orientation.Normalized()), detail::ToBt(center)),
+                     layerMask, SeesTriggers(*backend, triggers), results);
     return results.size();
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (PhysicsWorld* world = WorldFor("IgnoreLayerCollision")) world->IgnoreLayerCollision(layerA, layerB, ignore);
+    if (PhysicsWorld* world = WorldFor("IgnoreLayerCollision"))
+        world->IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {

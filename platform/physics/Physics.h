@@ -52,35 +52,38 @@ public:
     static constexpr float MaxRayLength = 100000.0f;
 
     /// True when the ray hits something within `maxDistance`; `hit` gets the nearest hit.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                        std::uint32_t layerMask = DefaultRaycastLayers,
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, std::uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     [[nodiscard]] static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                                       std::uint32_t layerMask = DefaultRaycastLayers,
                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider on the ray (one hit each, the nearest point), nearest first.
-    [[nodiscard]] static std::vector<RaycastHit> RaycastAll(
-        Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-        std::uint32_t layerMask = DefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    [[nodiscard]] static std::vector<RaycastHit>
+    RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+               std::uint32_t layerMask = DefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// As above, into `hits` (cleared first, capacity kept); returns the count.
     static std::size_t RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
-                                  float maxDistance = Mathf::Infinity, std::uint32_t layerMask = DefaultRaycastLayers,
+                                  float maxDistance = Mathf::Infinity,
+                                  std::uint32_t layerMask = DefaultRaycastLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Colliders touching or inside the sphere.
-    [[nodiscard]] static std::vector<Ref<Collider>> OverlapSphere(
-        Vector3 center, float radius, std::uint32_t layerMask = AllLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    [[nodiscard]] static std::vector<Ref<Collider>>
+    OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask = AllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::size_t OverlapSphere(Vector3 center, float radius, std::vector<Ref<Collider>>& results,
                                      std::uint32_t layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders touching or inside the box of the given half extents and orientation.
-    [[nodiscard]] static std::vector<Ref<Collider>> OverlapBox(
-        Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::Identity(),
-        std::uint32_t layerMask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    [[nodiscard]] static std::vector<Ref<Collider>>
+    OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::Identity(),
+               std::uint32_t layerMask = AllLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::size_t OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Ref<Collider>>& results,
-                                  Quaternion orientation = Quaternion::Identity(), std::uint32_t layerMask = AllLayers,
+                                  Quaternion orientation = Quaternion::Identity(),
+                                  std::uint32_t layerMask = AllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Layer collision matrix: whether colliders on the two layers (0..31) meet at all.

@@ -30,8 +30,12 @@ constexpr float kSleepThreshold = 0.05f;
     const auto hi = static_cast<std::uint32_t>(std::max(a, b));
     return (std::uint64_t(lo) << 32) | hi;
 }
-[[nodiscard]] int KeyLow(std::uint64_t key) { return static_cast<int>(key >> 32); }
-[[nodiscard]] int KeyHigh(std::uint64_t key) { return static_cast<int>(key & 0xFFFFFFFFu); }
+[[nodiscard]] int KeyLow(std::uint64_t key) {
+    return static_cast<int>(key >> 32);
+}
+[[nodiscard]] int KeyHigh(std::uint64_t key) {
+    return static_cast<int>(key & 0xFFFFFFFFu);
+}
 
 [[nodiscard]] btTransform BodyPose(const Transform& t) {
     return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
@@ -63,7 +67,9 @@ public:
     }
 };
 
-[[nodiscard]] std::string ObjectName(const Collider& c) { return "\"" + c.GetGameObject().Name() + "\""; }
+[[nodiscard]] std::string ObjectName(const Collider& c) {
+    return "\"" + c.GetGameObject().Name() + "\"";
+}
 
 template <class T>
 void EraseValue(std::vector<T>& v, const T& value) {
@@ -74,13 +80,14 @@ void EraseValue(std::vector<T>& v, const T& value) {
 
 // ---------------------------------------------------------------- construction
 
-PhysicsBackend::PhysicsBackend(Runtime& runtime) : _runtime(runtime) {
+PhysicsBackend::PhysicsBackend(Runtime& runtime)
+    : _runtime(runtime) {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                        _config.get());
+                                                       _config.get());
     _world->setGravity(ToBt(_gravity));
     // Updating every AABB each step costs a third of a runner step; moved objects update their own.
     _world->setForceUpdateAllAabbs(false);
@@ -121,7 +128,8 @@ PhysicsBackend::~PhysicsBackend() {
 
 void PhysicsBackend::AdoptExisting() {
     std::vector<GameObject*> stack;
-    for (GameObject* root : _runtime.Roots()) stack.push_back(root);
+    for (GameObject* root : _runtime.Roots())
+        stack.push_back(root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -135,7 +143,8 @@ void PhysicsBackend::AdoptExisting() {
             }
         });
         const Transform& t = go->GetTransform();
-        for (std::size_t i = 0; i < t.ChildCount(); ++i) stack.push_back(&t.GetChild(i).GetGameObject());
+        for (std::size_t i = 0; i < t.ChildCount(); ++i)
+            stack.push_back(&t.GetChild(i).GetGameObject());
     }
 }
 
@@ -270,7 +279,8 @@ void PhysicsBackend::RemoveBody(Rigidbody& body) {
 void PhysicsBackend::BodyChanged(const Rigidbody& body) {
     if (body._backend != this || body._slot < 0) return;
     QueueBody(body._slot);
-    for (int c : _bodies[static_cast<std::size_t>(body._slot)].attached) QueueCollider(c);
+    for (int c : _bodies[static_cast<std::size_t>(body._slot)].attached)
+        QueueCollider(c);
 }
 
 // ---------------------------------------------------------------- sync
@@ -360,8 +370,9 @@ void PhysicsBackend::Refresh(int slot) {
 
     const bool shapeChanged = !r.shape.built || !(r.shape.desc == desc) || !(r.shape.scale == scale) ||
                               (desc.kind == ColliderShapeDesc::Kind::Mesh && hull != r.shape.hull);
-    const bool membership = body != r.body || (own ? r.state != State::Own : r.state != State::Child) ||
-                            (own && (role != r.role || layer != r.layer || int(CollisionMask(layer)) != r.mask));
+    const bool membership =
+        body != r.body || (own ? r.state != State::Own : r.state != State::Child) ||
+        (own && (role != r.role || layer != r.layer || int(CollisionMask(layer)) != r.mask));
 
     if (body != r.body) {
         if (r.state == State::Child) Detach(slot);
@@ -430,7 +441,8 @@ void PhysicsBackend::AttachOwn(int slot) {
         r.object = std::move(object);
     }
     if (r.role & kRoleTrigger)
-        r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        r.object->setCollisionFlags(r.object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
     r.object->setUserIndex(slot);
     r.object->setUserIndex2(r.role);
     r.object->setUserIndex3(r.body >= 0 ? r.body + 1 : 0);
@@ -449,14 +461,17 @@ void PhysicsBackend::AddToWorld(btCollisionObject& object, int layer, int mask) 
         _world->addCollisionObject(&object, group, mask);
 }
 
-void PhysicsBackend::RemoveFromWorld(btCollisionObject& object) { _world->removeCollisionObject(&object); }
+void PhysicsBackend::RemoveFromWorld(btCollisionObject& object) {
+    _world->removeCollisionObject(&object);
+}
 
 void PhysicsBackend::Retire(BuiltShape& shape) {
     if (shape.shape) _retired.push_back(std::move(shape));
     shape = BuiltShape{};
 }
 
-bool PhysicsBackend::BuildShape(ColliderRecord& record, const ColliderShapeDesc& desc, Vector3 scale, bool hull) {
+bool PhysicsBackend::BuildShape(ColliderRecord& record, const ColliderShapeDesc& desc, Vector3 scale,
+                                bool hull) {
     using Kind = ColliderShapeDesc::Kind;
     BuiltShape& out = record.shape;
     out.desc = desc;
@@ -468,7 +483,9 @@ bool PhysicsBackend::BuildShape(ColliderRecord& record, const ColliderShapeDesc&
     case Kind::None:
         return false;
     case Kind::Box: {
-        const Vector3 half = Vector3::Scale(Vector3{std::abs(desc.size.x), std::abs(desc.size.y), std::abs(desc.size.z)}, s) * 0.5f;
+        const Vector3 half =
+            Vector3::Scale(Vector3{std::abs(desc.size.x), std::abs(desc.size.y), std::abs(desc.size.z)}, s) *
+            0.5f;
         auto box = std::make_unique<btBoxShape>(ToBt(half));
         box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
         out.shape = std::move(box);
@@ -479,7 +496,9 @@ bool PhysicsBackend::BuildShape(ColliderRecord& record, const ColliderShapeDesc&
         return true;
     case Kind::Capsule: {
         const int axis = std::clamp(desc.direction, 0, 2);
-        const float radial = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        const float radial = axis == 0   ? std::max(s.y, s.z)
+                             : axis == 1 ? std::max(s.x, s.z)
+                                         : std::max(s.x, s.y);
         const float radius = std::abs(desc.radius) * radial;
         const float height = std::abs(desc.height) * s[axis];
         const float cylinder = std::max(0.0f, height - 2 * radius);
@@ -500,7 +519,8 @@ bool PhysicsBackend::BuildShape(ColliderRecord& record, const ColliderShapeDesc&
         }
         if (hull) {
             auto shape = std::make_unique<btConvexHullShape>();
-            for (const Vector3& v : mesh->vertices) shape->addPoint(ToBt(Vector3::Scale(v, scale)), false);
+            for (const Vector3& v : mesh->vertices)
+                shape->addPoint(ToBt(Vector3::Scale(v, scale)), false);
             shape->recalcLocalAabb();
             shape->setMargin(kHullMargin);
             out.shape = std::move(shape);
@@ -511,7 +531,8 @@ bool PhysicsBackend::BuildShape(ColliderRecord& record, const ColliderShapeDesc&
         std::size_t bad = 0;
         triangles->preallocateIndices(static_cast<int>(count * 3));
         for (std::size_t t = 0; t < count; ++t) {
-            const std::uint32_t i0 = mesh->indices[3 * t], i1 = mesh->indices[3 * t + 1], i2 = mesh->indices[3 * t + 2];
+            const std::uint32_t i0 = mesh->indices[3 * t], i1 = mesh->indices[3 * t + 1],
+                                i2 = mesh->indices[3 * t + 2];
             if (i0 >= mesh->vertices.size() || i1 >= mesh->vertices.size() || i2 >= mesh->vertices.size()) {
                 ++bad;
                 continue;
@@ -524,7 +545,8 @@ bool PhysicsBackend::BuildShape(ColliderRecord& record, const ColliderShapeDesc&
             Debug::LogError(where + ": mesh \"" + mesh->name + "\" has " + std::to_string(bad) +
                             " triangles with indices out of range; they are skipped");
         if (mesh->indices.size() % 3 != 0)
-            Debug::LogError(where + ": mesh \"" + mesh->name + "\" has an index count that is not a multiple of 3");
+            Debug::LogError(where + ": mesh \"" + mesh->name +
+                            "\" has an index count that is not a multiple of 3");
         if (triangles->getNumTriangles() == 0) {
             Debug::LogError(where + ": mesh \"" + mesh->name + "\" has no triangles");
             return false;
@@ -708,7 +730,8 @@ void PhysicsBackend::SetLayersCollide(int a, int b, bool collide) {
         if (_colliders[i].collider && (_colliders[i].layer == a || _colliders[i].layer == b))
             QueueCollider(static_cast<int>(i));
     for (std::size_t i = 0; i < _bodies.size(); ++i)
-        if (_bodies[i].rigid && (_bodies[i].layer == a || _bodies[i].layer == b)) QueueBody(static_cast<int>(i));
+        if (_bodies[i].rigid && (_bodies[i].layer == a || _bodies[i].layer == b))
+            QueueBody(static_cast<int>(i));
 }
 
 // ---------------------------------------------------------------- step
@@ -741,7 +764,8 @@ void PhysicsBackend::BeforeStep(float seconds) {
         r.stepVelocity = r.rigid->getLinearVelocity();
         if (!r.rigid->isActive()) continue;
         const Rigidbody& body = *r.body;
-        if (body._drag > 0) r.rigid->setLinearVelocity(r.rigid->getLinearVelocity() / (1 + body._drag * seconds));
+        if (body._drag > 0)
+            r.rigid->setLinearVelocity(r.rigid->getLinearVelocity() / (1 + body._drag * seconds));
         if (body._angularDrag > 0)
             r.rigid->setAngularVelocity(r.rigid->getAngularVelocity() / (1 + body._angularDrag * seconds));
     }
@@ -769,7 +793,8 @@ void PhysicsBackend::CollectTouches() {
         const int u0 = o0->getUserIndex(), u1 = o1->getUserIndex();
         if (u0 >= 0 && u1 >= 0) {
             float distance = BT_LARGE_FLOAT;
-            for (int j = 0; j < points; ++j) distance = std::min(distance, m->getContactPoint(j).getDistance());
+            for (int j = 0; j < points; ++j)
+                distance = std::min(distance, m->getContactPoint(j).getDistance());
             _touches.push_back({Key(u0, u1), i, distance});
             continue;
         }
@@ -796,7 +821,8 @@ std::uint8_t PhysicsBackend::Classify(int a, int b) const {
     if (!ra.collider || !rb.collider) return kNone;
     if (ra.body >= 0 && ra.body == rb.body) return kNone;
     const int ma = ra.role & kRoleMotion, mb = rb.role & kRoleMotion;
-    if ((ra.role | rb.role) & kRoleTrigger) return (ma != kRoleStatic || mb != kRoleStatic) ? kTrigger : kNone;
+    if ((ra.role | rb.role) & kRoleTrigger)
+        return (ma != kRoleStatic || mb != kRoleStatic) ? kTrigger : kNone;
     return (ma == kRoleDynamic || mb == kRoleDynamic) ? kContact : kNone;
 }
 
@@ -810,8 +836,16 @@ void PhysicsBackend::DiffPairs() {
             const Pair& old = _pairs[p];
             if (old.kind != kTrigger) continue;
             const int a = KeyLow(old.key), b = KeyHigh(old.key);
-            _events.push_back({kExit, kTrigger, a, b, _colliders[static_cast<std::size_t>(a)].generation,
-                               _colliders[static_cast<std::size_t>(b)].generation, 0, 0, {}, {}});
+            _events.push_back({kExit,
+                               kTrigger,
+                               a,
+                               b,
+                               _colliders[static_cast<std::size_t>(a)].generation,
+                               _colliders[static_cast<std::size_t>(b)].generation,
+                               0,
+                               0,
+                               {},
+                               {}});
         }
     };
     for (std::size_t i = 0; i < _touches.size();) {
@@ -827,9 +861,11 @@ void PhysicsBackend::DiffPairs() {
         if (p < _pairs.size() && _pairs[p].key == key) previous = _pairs[p++].kind;
         const std::uint32_t genA = _colliders[static_cast<std::size_t>(a)].generation;
         const std::uint32_t genB = _colliders[static_cast<std::size_t>(b)].generation;
-        if (previous == kTrigger && kind != kTrigger) _events.push_back({kExit, kTrigger, a, b, genA, genB, 0, 0, {}, {}});
+        if (previous == kTrigger && kind != kTrigger)
+            _events.push_back({kExit, kTrigger, a, b, genA, genB, 0, 0, {}, {}});
         const bool existed = previous == kind;
-        const bool touching = kind == kTrigger ? distance < 0 : kind == kContact && (existed || distance < kContactSlop);
+        const bool touching =
+            kind == kTrigger ? distance < 0 : kind == kContact && (existed || distance < kContactSlop);
         if (touching) {
             _nextPairs.push_back({key, kind});
             if (!existed) {
@@ -958,7 +994,10 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayHit best;
 
     RayCallback(const PhysicsBackend& b, std::uint32_t m, bool t, std::vector<RayHit>* a)
-        : backend(b), mask(m), triggers(t), all(a) {
+        : backend(b)
+        , mask(m)
+        , triggers(t)
+        , all(a) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
@@ -972,8 +1011,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const int slot = backend.Resolve(r.m_collisionObject, child);
         if (slot < 0) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.length2() > 0) normal.normalize();
         const RayHit hit{slot, r.m_hitFraction, normal};
         if (all) {
@@ -996,7 +1036,11 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
     OverlapCallback(const PhysicsBackend& b, const btCollisionObject* q, std::uint32_t m, bool t,
                     std::vector<Ref<Collider>>& o)
-        : backend(b), query(q), mask(m), triggers(t), out(o) {}
+        : backend(b)
+        , query(q)
+        , mask(m)
+        , triggers(t)
+        , out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
@@ -1004,8 +1048,9 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         return triggers || object->hasContactResponse();
     }
 
-    btScalar addSingleResult(btManifoldPoint& /*cp*/, const btCollisionObjectWrapper* w0, int /*partId0*/, int index0,
-                             const btCollisionObjectWrapper* w1, int /*partId1*/, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& /*cp*/, const btCollisionObjectWrapper* w0, int /*partId0*/,
+                             int index0, const btCollisionObjectWrapper* w1, int /*partId1*/,
+                             int index1) override {
         const bool otherIs1 = w0->getCollisionObject() == query;
         const btCollisionObjectWrapper* other = otherIs1 ? w1 : w0;
         const int index = other->m_index >= 0 ? other->m_index : (otherIs1 ? index1 : index0);
@@ -1025,7 +1070,10 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     SweepHit best;
 
     SweepCallback(const PhysicsBackend& b, const btCollisionObject* s, std::uint32_t m, const btVector3& d)
-        : backend(b), self(s), mask(m), direction(d) {}
+        : backend(b)
+        , self(s)
+        , mask(m)
+        , direction(d) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1059,7 +1107,9 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
     btVector3 normal{0, 0, 0};
 
     PenetrationCallback(const btCollisionObject* p, const btCollisionObject* s, std::uint32_t m)
-        : probe(p), self(s), mask(m) {}
+        : probe(p)
+        , self(s)
+        , mask(m) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1095,8 +1145,8 @@ void PhysicsBackend::RayAll(const btVector3& from, const btVector3& to, std::uin
     _world->rayTest(from, to, cb);
 }
 
-void PhysicsBackend::Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t mask, bool triggers,
-                             std::vector<Ref<Collider>>& out) const {
+void PhysicsBackend::Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t mask,
+                             bool triggers, std::vector<Ref<Collider>>& out) const {
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -1106,7 +1156,8 @@ void PhysicsBackend::Overlap(btCollisionShape& shape, const btTransform& pose, s
 
 Bounds PhysicsBackend::WorldBounds(const Collider& collider) {
     Sync();
-    if (collider._backend != this || collider._slot < 0) return Bounds(collider.GetTransform().Position(), {});
+    if (collider._backend != this || collider._slot < 0)
+        return Bounds(collider.GetTransform().Position(), {});
     const ColliderRecord& r = _colliders[static_cast<std::size_t>(collider._slot)];
     if (!r.shape.shape) return Bounds(collider.GetTransform().Position(), {});
     btVector3 min, max;
@@ -1114,8 +1165,8 @@ Bounds PhysicsBackend::WorldBounds(const Collider& collider) {
     return Bounds::FromMinMax(FromBt(min), FromBt(max));
 }
 
-SweepHit PhysicsBackend::Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to, int selfSlot,
-                               std::uint32_t mask) const {
+SweepHit PhysicsBackend::Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                               int selfSlot, std::uint32_t mask) const {
     const btVector3 delta = to - from;
     if (delta.length2() < 1e-14f) return {};
     const btCollisionObject* self = _colliders[static_cast<std::size_t>(selfSlot)].object.get();
@@ -1125,8 +1176,8 @@ SweepHit PhysicsBackend::Sweep(const btConvexShape& shape, const btVector3& from
     return cb.best;
 }
 
-bool PhysicsBackend::DeepestPenetration(const btCollisionShape& shape, const btVector3& position, int selfSlot,
-                                        std::uint32_t mask, btVector3& push) const {
+bool PhysicsBackend::DeepestPenetration(const btCollisionShape& shape, const btVector3& position,
+                                        int selfSlot, std::uint32_t mask, btVector3& push) const {
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));

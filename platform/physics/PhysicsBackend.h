@@ -15,18 +15,18 @@
 //   the previous step's set (Bullet has no enter / stay / exit).
 #pragma once
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
-#include "platform/core/Quaternion.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,14 +34,22 @@
 namespace engine {
 class Runtime;
 class Transform;
-}
+} // namespace engine
 
 namespace engine::detail {
 
-[[nodiscard]] inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-[[nodiscard]] inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-[[nodiscard]] inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-[[nodiscard]] inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+[[nodiscard]] inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+[[nodiscard]] inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+[[nodiscard]] inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+[[nodiscard]] inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 /// Role bits in each Bullet object's user index 2.
 enum Role : int {
@@ -91,7 +99,7 @@ struct BodyRecord {
     int mask = 0;
     bool inWorld = false;
     bool queued = false;
-    bool writtenBack = false; // its transform holds the pose the last step wrote
+    bool writtenBack = false;        // its transform holds the pose the last step wrote
     btVector3 stepVelocity{0, 0, 0}; // before the last step's solve, for contact reports
     int nextFree = -1;
 };
@@ -139,8 +147,8 @@ public:
     [[nodiscard]] btRigidBody* LiveBody(const Rigidbody& body);
 
     // ---- queries (callers sync first) ----
-    [[nodiscard]] bool RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
-                                  RayHit& hit) const;
+    [[nodiscard]] bool RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                                  bool triggers, RayHit& hit) const;
     void RayAll(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                 std::vector<RayHit>& hits) const;
     void Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t mask, bool triggers,
@@ -148,15 +156,17 @@ public:
     [[nodiscard]] Bounds WorldBounds(const Collider& collider);
 
     // ---- character controller ----
-    [[nodiscard]] SweepHit Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to, int selfSlot,
-                                 std::uint32_t mask) const;
+    [[nodiscard]] SweepHit Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                                 int selfSlot, std::uint32_t mask) const;
     /// The deepest penetration of the shape at `position` into a solid collider: returns false
     /// when it touches nothing; otherwise `push` moves it out along the separating normal.
-    [[nodiscard]] bool DeepestPenetration(const btCollisionShape& shape, const btVector3& position, int selfSlot,
-                                          std::uint32_t mask, btVector3& push) const;
+    [[nodiscard]] bool DeepestPenetration(const btCollisionShape& shape, const btVector3& position,
+                                          int selfSlot, std::uint32_t mask, btVector3& push) const;
     /// The controller's capsule and its world pose (synced first); nullptr when it has none.
     [[nodiscard]] const btConvexShape* ControllerShape(int slot);
-    [[nodiscard]] const ColliderRecord& Record(int slot) const { return _colliders[static_cast<std::size_t>(slot)]; }
+    [[nodiscard]] const ColliderRecord& Record(int slot) const {
+        return _colliders[static_cast<std::size_t>(slot)];
+    }
     /// The collider record a Bullet object (and compound child index) stands for, or -1.
     [[nodiscard]] int Resolve(const btCollisionObject* object, int childIndex) const;
     [[nodiscard]] Rigidbody* BodyOfCollider(int slot) const;
@@ -165,9 +175,13 @@ public:
     [[nodiscard]] Vector3 Gravity() const { return _gravity; }
     void SetGravity(Vector3 gravity);
     void SetLayersCollide(int a, int b, bool collide);
-    [[nodiscard]] bool LayersCollide(int a, int b) const { return (_matrix[static_cast<std::size_t>(a)] >> b) & 1u; }
+    [[nodiscard]] bool LayersCollide(int a, int b) const {
+        return (_matrix[static_cast<std::size_t>(a)] >> b) & 1u;
+    }
     /// The layers that `layer` collides with.
-    [[nodiscard]] std::uint32_t CollisionMask(int layer) const { return _matrix[static_cast<std::size_t>(layer)]; }
+    [[nodiscard]] std::uint32_t CollisionMask(int layer) const {
+        return _matrix[static_cast<std::size_t>(layer)];
+    }
     bool queriesHitTriggers = true;
 
     [[nodiscard]] std::size_t ColliderCount() const { return _colliderCount; }
@@ -214,7 +228,8 @@ private:
     void Retire(BuiltShape& shape);
     [[nodiscard]] int FindBody(const Collider& collider) const;
     [[nodiscard]] btTransform ColliderPose(const ColliderRecord& record) const;
-    [[nodiscard]] bool BuildShape(ColliderRecord& record, const ColliderShapeDesc& desc, Vector3 scale, bool hull);
+    [[nodiscard]] bool BuildShape(ColliderRecord& record, const ColliderShapeDesc& desc, Vector3 scale,
+                                  bool hull);
     [[nodiscard]] int RoleFor(const ColliderRecord& record, int body, bool& own) const;
     [[nodiscard]] btVector3 VelocityOf(int slot) const;
 

@@ -11,11 +11,14 @@ namespace {
 // subsystems, which would run after the world.
 constexpr int kSubsystemOrder = 0;
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
-    : _runtime(runtime), _backend(std::make_unique<detail::PhysicsBackend>(runtime)) {
+    : _runtime(runtime)
+    , _backend(std::make_unique<detail::PhysicsBackend>(runtime)) {
     _runtime.SetService<PhysicsWorld>(this);
     _runtime.AddSubsystem(*this, kSubsystemOrder);
     _backend->AdoptExisting();
@@ -32,15 +35,21 @@ PhysicsWorld* PhysicsWorld::Current() {
     return runtime ? runtime->GetService<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::OnPhysicsStep(float stepSeconds) { _backend->Step(stepSeconds); }
+void PhysicsWorld::OnPhysicsStep(float stepSeconds) {
+    _backend->Step(stepSeconds);
+}
 
-Vector3 PhysicsWorld::Gravity() const { return _backend->Gravity(); }
-void PhysicsWorld::SetGravity(Vector3 gravity) { _backend->SetGravity(gravity); }
+Vector3 PhysicsWorld::Gravity() const {
+    return _backend->Gravity();
+}
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    _backend->SetGravity(gravity);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
-        Debug::LogError("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) + " and " +
-                        std::to_string(layerB));
+        Debug::LogError("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) +
+                        " and " + std::to_string(layerB));
         return;
     }
     _backend->SetLayersCollide(layerA, layerB, !ignore);
@@ -51,11 +60,21 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     return !_backend->LayersCollide(layerA, layerB);
 }
 
-bool PhysicsWorld::QueriesHitTriggers() const { return _backend->queriesHitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _backend->queriesHitTriggers = hit; }
-void PhysicsWorld::SyncTransforms() { _backend->Sync(); }
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return _backend->queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    _backend->queriesHitTriggers = hit;
+}
+void PhysicsWorld::SyncTransforms() {
+    _backend->Sync();
+}
 
-std::size_t PhysicsWorld::ColliderCount() const { return _backend->ColliderCount(); }
-std::size_t PhysicsWorld::BodyCount() const { return _backend->BodyCount(); }
+std::size_t PhysicsWorld::ColliderCount() const {
+    return _backend->ColliderCount();
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return _backend->BodyCount();
+}
 
 } // namespace engine

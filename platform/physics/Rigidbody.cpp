@@ -53,12 +53,17 @@ void Rigidbody::SetUseGravity(bool useGravity) {
     Changed();
 }
 
-void Rigidbody::SetDrag(float drag) { _drag = drag < 0 ? 0 : drag; }
-void Rigidbody::SetAngularDrag(float drag) { _angularDrag = drag < 0 ? 0 : drag; }
+void Rigidbody::SetDrag(float drag) {
+    _drag = drag < 0 ? 0 : drag;
+}
+void Rigidbody::SetAngularDrag(float drag) {
+    _angularDrag = drag < 0 ? 0 : drag;
+}
 
 Vector3 Rigidbody::Velocity() const {
     if (_backend)
-        if (const btRigidBody* rigid = _backend->LiveBody(*this)) return detail::FromBt(rigid->getLinearVelocity());
+        if (const btRigidBody* rigid = _backend->LiveBody(*this))
+            return detail::FromBt(rigid->getLinearVelocity());
     return _velocity;
 }
 
@@ -73,7 +78,8 @@ void Rigidbody::SetVelocity(Vector3 velocity) {
 
 Vector3 Rigidbody::AngularVelocity() const {
     if (_backend)
-        if (const btRigidBody* rigid = _backend->LiveBody(*this)) return detail::FromBt(rigid->getAngularVelocity());
+        if (const btRigidBody* rigid = _backend->LiveBody(*this))
+            return detail::FromBt(rigid->getAngularVelocity());
     return _angularVelocity;
 }
 
@@ -86,17 +92,27 @@ void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     }
 }
 
-Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
+Vector3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     btRigidBody* rigid = _backend ? _backend->LiveBody(*this) : nullptr;
     if (!rigid) return; // kinematic, or not simulated
     const btVector3 f = detail::ToBt(force);
     switch (mode) {
-    case ForceMode::Force: rigid->applyCentralForce(f); break;
-    case ForceMode::Acceleration: rigid->applyCentralForce(f * _mass); break;
-    case ForceMode::Impulse: rigid->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: rigid->setLinearVelocity(rigid->getLinearVelocity() + f); break;
+    case ForceMode::Force:
+        rigid->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        rigid->applyCentralForce(f * _mass);
+        break;
+    case ForceMode::Impulse:
+        rigid->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        rigid->setLinearVelocity(rigid->getLinearVelocity() + f);
+        break;
     }
     rigid->activate(true);
 }
@@ -106,13 +122,19 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!rigid) return;
     const btVector3 t = detail::ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: rigid->applyTorque(t); break;
+    case ForceMode::Force:
+        rigid->applyTorque(t);
+        break;
     // An angular acceleration over the coming step, whatever the inertia.
     case ForceMode::Acceleration:
         rigid->setAngularVelocity(rigid->getAngularVelocity() + t * Time::FixedDeltaTime());
         break;
-    case ForceMode::Impulse: rigid->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: rigid->setAngularVelocity(rigid->getAngularVelocity() + t); break;
+    case ForceMode::Impulse:
+        rigid->applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        rigid->setAngularVelocity(rigid->getAngularVelocity() + t);
+        break;
     }
     rigid->activate(true);
 }
@@ -123,10 +145,18 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     const btVector3 f = detail::ToBt(force);
     const btVector3 arm = detail::ToBt(position) - rigid->getCenterOfMassPosition();
     switch (mode) {
-    case ForceMode::Force: rigid->applyForce(f, arm); break;
-    case ForceMode::Acceleration: rigid->applyForce(f * _mass, arm); break;
-    case ForceMode::Impulse: rigid->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: rigid->applyImpulse(f * _mass, arm); break;
+    case ForceMode::Force:
+        rigid->applyForce(f, arm);
+        break;
+    case ForceMode::Acceleration:
+        rigid->applyForce(f * _mass, arm);
+        break;
+    case ForceMode::Impulse:
+        rigid->applyImpulse(f, arm);
+        break;
+    case ForceMode::VelocityChange:
+        rigid->applyImpulse(f * _mass, arm);
+        break;
     }
     rigid->activate(true);
 }

@@ -74,7 +74,7 @@ private:
     float _angularDrag = 0.05f;
     bool _isKinematic = false;
     bool _useGravity = true;
-    Vector3 _velocity;        // mirrors the simulated body while it has none
+    Vector3 _velocity; // mirrors the simulated body while it has none
     Vector3 _angularVelocity;
     detail::PhysicsBackend* _backend = nullptr; // set while registered; the world clears it
     int _slot = -1;

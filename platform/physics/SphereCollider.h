@@ -9,7 +9,8 @@ class SphereCollider final : public Collider {
 public:
     SphereCollider() = default;
     /// Radius in local units (default 0.5).
-    explicit SphereCollider(float radius) : _radius(radius) {}
+    explicit SphereCollider(float radius)
+        : _radius(radius) {}
 
     [[nodiscard]] float Radius() const { return _radius; }
     void SetRadius(float radius);

@@ -16,7 +16,8 @@ namespace {
 struct HitLog : Component {
     std::vector<ControllerColliderHit>* hits;
     bool destroyOnHit = false;
-    explicit HitLog(std::vector<ControllerColliderHit>& h) : hits(&h) {}
+    explicit HitLog(std::vector<ControllerColliderHit>& h)
+        : hits(&h) {}
     void OnControllerColliderHit(const ControllerColliderHit& hit) override {
         hits->push_back(hit);
         if (destroyOnHit) DestroyImmediate(GetGameObject());
@@ -69,7 +70,8 @@ protected:
 
 TEST_F(Controller, FallsOntoTheFloorStandsThereAndReportsTheGround) {
     CharacterController& cc = Player({0, 3, 0});
-    for (int i = 0; i < 30; ++i) cc.Move({0, -0.2f, 0});
+    for (int i = 0; i < 30; ++i)
+        cc.Move({0, -0.2f, 0});
     const Vector3 p = cc.GetTransform().Position();
     EXPECT_NEAR(p.y, 1.0f + cc.SkinWidth(), 5e-3f);
     EXPECT_TRUE(cc.IsGrounded());
@@ -85,7 +87,8 @@ TEST_F(Controller, FallsOntoTheFloorStandsThereAndReportsTheGround) {
     EXPECT_LT(hit.moveLength, 0.2f);
     // The landing move itself travelled the rest of the way before touching.
     bool landed = false;
-    for (const auto& h : hits) landed |= h.moveLength > 0.05f;
+    for (const auto& h : hits)
+        landed |= h.moveLength > 0.05f;
     EXPECT_TRUE(landed);
 
     // A move with no downward part leaves the ground.

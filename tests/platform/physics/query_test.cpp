@@ -61,7 +61,8 @@ TEST_F(Queries, MasksDistancesAndTheTriggerChoiceSelectWhatARaySees) {
     const Case cases[] = {
         {"triggers collide", 100, Physics::AllLayers, QueryTriggerInteraction::Collide, "Trigger"},
         {"triggers ignored", 100, Physics::AllLayers, QueryTriggerInteraction::Ignore, "Near"},
-        {"global default sees triggers", 100, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Trigger"},
+        {"global default sees triggers", 100, Physics::AllLayers, QueryTriggerInteraction::UseGlobal,
+         "Trigger"},
         {"mask skips the near layer", 100, 1u << 10, QueryTriggerInteraction::Ignore, "Far"},
         {"too short", 4, 1u << 9, QueryTriggerInteraction::Ignore, nullptr},
         {"just long enough", 4.6f, 1u << 9, QueryTriggerInteraction::Ignore, "Near"},
@@ -90,10 +91,12 @@ TEST_F(Queries, RaycastAllListsEveryColliderOnceNearestFirst) {
     plane.GetTransform().SetEulerAngles({0, 0, 90});
     plane.AddComponent<MeshCollider>(Mesh::CreatePlane());
 
-    const auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    const auto hits =
+        Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, Physics::AllLayers, QueryTriggerInteraction::Collide);
     ASSERT_EQ(hits.size(), 4u);
     const char* order[] = {"Trigger", "Near", "Far", "Plane"};
-    for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].collider->GetGameObject().Name(), order[i]);
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        EXPECT_EQ(hits[i].collider->GetGameObject().Name(), order[i]);
     EXPECT_NEAR(hits[3].distance, 10.0f, 1e-3f);
 
     std::vector<RaycastHit> reused;
@@ -116,14 +119,16 @@ TEST_F(Queries, OverlapSphereAndBoxFindWhatTheyTouchOnTheirLayers) {
     GameObject& t = Box("T", {0, 2, 0}, Vector3::One(), Body::None, true);
     GameObject& far = Box("Far", {20, 0, 0});
 
-    auto all = Physics::OverlapSphere({1, 0.5f, 0}, 1.5f, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    auto all =
+        Physics::OverlapSphere({1, 0.5f, 0}, 1.5f, Physics::AllLayers, QueryTriggerInteraction::Collide);
     EXPECT_TRUE(Contains(all, a));
     EXPECT_TRUE(Contains(all, b));
     EXPECT_TRUE(Contains(all, t));
     EXPECT_FALSE(Contains(all, far));
     EXPECT_EQ(all.size(), 3u);
 
-    auto solid = Physics::OverlapSphere({1, 0.5f, 0}, 1.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    auto solid =
+        Physics::OverlapSphere({1, 0.5f, 0}, 1.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
     EXPECT_EQ(solid.size(), 2u);
     auto layer3 = Physics::OverlapSphere({1, 0.5f, 0}, 1.5f, 1u << 3);
     ASSERT_EQ(layer3.size(), 1u);
@@ -133,7 +138,8 @@ TEST_F(Queries, OverlapSphereAndBoxFindWhatTheyTouchOnTheirLayers) {
     // long axis points at B.
     EXPECT_TRUE(Contains(Physics::OverlapBox({0, 0, 0}, {0.1f, 0.1f, 0.1f}), a));
     EXPECT_TRUE(Contains(Physics::OverlapBox({2, 0, 2}, {0.1f, 0.1f, 1.7f}), b));
-    EXPECT_FALSE(Contains(Physics::OverlapBox({2, 0, 2}, {0.1f, 0.1f, 1.7f}, Quaternion::Euler(0, 90, 0)), b));
+    EXPECT_FALSE(
+        Contains(Physics::OverlapBox({2, 0, 2}, {0.1f, 0.1f, 1.7f}, Quaternion::Euler(0, 90, 0)), b));
 
     std::vector<Ref<Collider>> reused(10);
     EXPECT_EQ(Physics::OverlapSphere({20, 0, 0}, 0.1f, reused), 1u);

@@ -15,7 +15,8 @@ namespace {
 
 struct ContactLog : Component {
     std::vector<Collision>* log;
-    explicit ContactLog(std::vector<Collision>& l) : log(&l) {}
+    explicit ContactLog(std::vector<Collision>& l)
+        : log(&l) {}
     void OnCollisionEnter(const Collision& c) override { log->push_back(c); }
 };
 
@@ -108,7 +109,8 @@ TEST_F(Bodies, AnExplosionPushesAwayAndFallsOffLinearlyToItsRadius) {
         GameObject& go = Ball("Body", {x, 0, 0}, 0.25f, Body::Dynamic);
         bodies.push_back(&FreeBody(go));
     }
-    for (Rigidbody* rb : bodies) rb->AddExplosionForce(10, centre, radius, 0, ForceMode::Impulse);
+    for (Rigidbody* rb : bodies)
+        rb->AddExplosionForce(10, centre, radius, 0, ForceMode::Impulse);
     Steps(1);
     // Impulse 10 * (1 - d / r) on a unit mass, along +x.
     const float expected[] = {7.5f, 5.0f, 2.5f, 0.0f};

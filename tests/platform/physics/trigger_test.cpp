@@ -22,7 +22,9 @@ struct TriggerLog : Component {
     };
     std::vector<Entry>* entries = nullptr;
     std::string tag;
-    TriggerLog(std::vector<Entry>& e, std::string t) : entries(&e), tag(std::move(t)) {}
+    TriggerLog(std::vector<Entry>& e, std::string t)
+        : entries(&e)
+        , tag(std::move(t)) {}
     void Add(const char* what, const Collider& other) {
         entries->push_back({tag + "." + what, other.Name(), Runtime::Current().Clock().physicsStepCount});
     }
@@ -34,11 +36,13 @@ struct TriggerLog : Component {
 /// Moves its object by `delta` in every physics step.
 struct Mover : Component {
     Vector3 delta;
-    explicit Mover(Vector3 d) : delta(d) {}
+    explicit Mover(Vector3 d)
+        : delta(d) {}
     void FixedUpdate() override { GetTransform().Translate(delta); }
 };
 
-int Count(const std::vector<TriggerLog::Entry>& entries, const std::string& what, const std::string& other = "") {
+int Count(const std::vector<TriggerLog::Entry>& entries, const std::string& what,
+          const std::string& other = "") {
     int n = 0;
     for (const auto& e : entries)
         if (e.what == what && (other.empty() || e.other == other)) ++n;
@@ -80,7 +84,8 @@ TEST_F(Triggers, AVolumeMovingThroughBoxesEntersStaysAndExitsEachOnceInStepOrder
         EXPECT_EQ(enter[0], expectedEnter) << box;
         EXPECT_EQ(exit[0], expectedEnter + 10) << box;
         ASSERT_EQ(stay.size(), 9u) << box;
-        for (std::size_t i = 0; i < stay.size(); ++i) EXPECT_EQ(stay[i], enter[0] + 1 + i) << box;
+        for (std::size_t i = 0; i < stay.size(); ++i)
+            EXPECT_EQ(stay[i], enter[0] + 1 + i) << box;
         // The box sees the same sequence, with the volume as the other collider.
         EXPECT_EQ(Count(entries, box + ".enter", "Volume"), 1) << box;
         EXPECT_EQ(Count(entries, box + ".stay", "Volume"), 9) << box;
@@ -240,7 +245,8 @@ TEST_F(Triggers, CallbacksMayDestroyOrDeactivateEitherSideSafely) {
             w.deactivate = mode == kDeactivate;
             boxes.emplace_back(b);
         }
-        for (auto& b : boxes) b->GetComponent<Wrecker>()->victims = boxes;
+        for (auto& b : boxes)
+            b->GetComponent<Wrecker>()->victims = boxes;
         const Ref<GameObject> volumeRef(volume);
         Steps(3);
 
@@ -274,4 +280,49 @@ TEST_F(Triggers, AnExceptionInOneReceiverIsLoggedAndTheOthersStillHear) {
     EXPECT_EQ(Count(entries, "volume.enter"), 1);
     EXPECT_EQ(Count(entries, "box.enter"), 1);
     EXPECT_EQ(log.Count("receiver failed", LogLevel::Exception), 1u);
+}
+
+TEST_F(Triggers, AVolumeAtRestStillNoticesBoxesThatAppearMoveAndGo) {
+    GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, Body::Kinematic, true);
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    Steps(200); // long enough for an idle body to fall asleep
+    GameObject& box = Box("Box", {0.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 1);
+    Steps(200);
+    EXPECT_EQ(Count(entries, "volume.stay"), 200);
+    box.GetTransform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.exit"), 1);
+    box.GetTransform().SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 2);
+}
+
+TEST_F(Triggers, ATriggerOnAFallingBodyFollowsItAndIgnoresItsOwnBody) {
+    GameObject& body = Box("Body", {0, 5, 0}, Vector3::One(), Body::Dynamic);
+    body.AddComponent<TriggerLog>(entries, "body");
+    GameObject& sensor = GameObject::Create("Sensor", body.GetTransform());
+    sensor.AddComponent<BoxCollider>(Vector3(2, 2, 2)).SetIsTrigger(true);
+    Box("Marker", {0, 0.5f, 0}, {0.2f, 0.2f, 0.2f});
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Steps(120);
+    // The sensor fell with the body onto the marker; it never reported the body's own box.
+    EXPECT_EQ(Count(entries, "body.enter", "Marker"), 1);
+    EXPECT_EQ(Count(entries, "body.enter", "Body"), 0);
+    EXPECT_EQ(Count(entries, "body.enter", "Sensor"), 0);
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Triggers, CollidersUnderAMovedParentMoveWithIt) {
+    GameObject& holder = GameObject::Create("Holder");
+    GameObject& coin = Box("Coin", {0, 0, 0}, Vector3::One(), Body::Kinematic, true);
+    coin.GetTransform().SetParent(&holder.GetTransform());
+    coin.AddComponent<TriggerLog>(entries, "coin");
+    Box("Collector", {10, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(entries.empty());
+    holder.GetTransform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "coin.enter", "Collector"), 1);
 }
