@@ -256,3 +256,25 @@ TEST_F(Contacts, AContactEndsWhenTheBodiesPartAndCanBeginAgain) {
     Steps(180);
     EXPECT_EQ(log.size(), 2u);
 }
+
+TEST_F(Contacts, AReceiverMayDestroyTheOtherBodyInsideItsContactCallback) {
+    struct Breaker : Component {
+        int calls = 0;
+        void OnCollisionEnter(const Collision& c) override {
+            ++calls;
+            DestroyImmediate(*c.gameObject);
+            EXPECT_FALSE(c.collider); // the copy's handles see it go
+        }
+    };
+    std::vector<Collision> log;
+    GameObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& breaker = floor.AddComponent<Breaker>();
+    // Two boxes land in the same step; the floor destroys each as it hears of it.
+    for (float x : {-2.0f, 2.0f})
+        Box("Box", {x, 0.6f, 0}, Vector3::One(), Body::Dynamic).AddComponent<ContactLog>(log);
+    Steps(30);
+    EXPECT_EQ(breaker.calls, 2);
+    EXPECT_LE(log.size(), 2u);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(world.BodyCount(), 0u);
+}
