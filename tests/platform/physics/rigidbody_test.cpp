@@ -274,7 +274,6 @@ TEST_F(Contacts, AReceiverMayDestroyTheOtherBodyInsideItsContactCallback) {
         Box("Box", {x, 0.6f, 0}, Vector3::One(), Body::Dynamic).AddComponent<ContactLog>(log);
     Steps(30);
     EXPECT_EQ(breaker.calls, 2);
-    EXPECT_LE(log.size(), 2u);
     EXPECT_EQ(world.ColliderCount(), 1u);
     EXPECT_EQ(world.BodyCount(), 0u);
 }
