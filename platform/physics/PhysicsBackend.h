@@ -29,6 +29,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderShapes.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -38,17 +39,17 @@ class Transform;
 
 namespace engine::detail {
 
-[[nodiscard]] inline btVector3 ToBt(Vector3 v) {
-    return {v.x, v.y, v.z};
+/// Pairs of collider slots, lowest first, as one sortable key.
+[[nodiscard]] inline std::uint64_t PairKey(int a, int b) {
+    const auto lo = static_cast<std::uint32_t>(a < b ? a : b);
+    const auto hi = static_cast<std::uint32_t>(a < b ? b : a);
+    return (std::uint64_t(lo) << 32) | hi;
 }
-[[nodiscard]] inline Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
+[[nodiscard]] inline int PairLow(std::uint64_t key) {
+    return static_cast<int>(key >> 32);
 }
-[[nodiscard]] inline btQuaternion ToBt(Quaternion q) {
-    return {q.x, q.y, q.z, q.w};
-}
-[[nodiscard]] inline Quaternion FromBt(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
+[[nodiscard]] inline int PairHigh(std::uint64_t key) {
+    return static_cast<int>(key & 0xFFFFFFFFu);
 }
 
 /// Role bits in each Bullet object's user index 2.
@@ -59,16 +60,6 @@ enum Role : int {
     kRoleMotion = 3,
     kRoleTrigger = 4,
     kRoleController = 8,
-};
-
-/// A built Bullet shape and what it was built from.
-struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleMesh> triangles; // a triangle-mesh shape points into this
-    ColliderShapeDesc desc;
-    Vector3 scale{1, 1, 1};
-    bool hull = false;
-    bool built = false; // tried (a failed build is not retried until the shape changes)
 };
 
 struct ColliderRecord {
@@ -228,8 +219,6 @@ private:
     void Retire(BuiltShape& shape);
     [[nodiscard]] int FindBody(const Collider& collider) const;
     [[nodiscard]] btTransform ColliderPose(const ColliderRecord& record) const;
-    [[nodiscard]] bool BuildShape(ColliderRecord& record, const ColliderShapeDesc& desc, Vector3 scale,
-                                  bool hull);
     [[nodiscard]] int RoleFor(const ColliderRecord& record, int body, bool& own) const;
     [[nodiscard]] btVector3 VelocityOf(int slot) const;
 
