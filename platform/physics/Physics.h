@@ -52,9 +52,10 @@ public:
     static constexpr float MaxRayLength = 100000.0f;
 
     /// True when the ray hits something within `maxDistance`; `hit` gets the nearest hit.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
-                        float maxDistance = Mathf::Infinity, std::uint32_t layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    [[nodiscard]] static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                                      float maxDistance = Mathf::Infinity,
+                                      std::uint32_t layerMask = DefaultRaycastLayers,
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     [[nodiscard]] static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                                       std::uint32_t layerMask = DefaultRaycastLayers,
                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -12,7 +12,10 @@
 //   (static / kinematic / dynamic, trigger) in its user index 2, which the pair filter reads:
 //   pairs that could never produce a message or a response are never created.
 // - Overlaps and contacts are read from the contact manifolds after each step and diffed with
-//   the previous step's set (Bullet has no enter / stay / exit).
+//   the previous step's set (Bullet has no enter / stay / exit). Triggers are ordinary objects
+//   without contact response, not ghost objects, so one pass serves both kinds.
+// - Statics sleep; idle kinematic objects fall asleep. Whatever is added or moved is woken for
+//   the next step, so pairs between sleepers are still created and kept current.
 #pragma once
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
