@@ -1,0 +1,202 @@
+// Physics step of a runner-like level: our layer against the same world built on raw Bullet.
+//
+// The level: 2000 static road blocks on four lanes, a tower of 100 kinematic cubes, and three
+// kinematic trigger volumes moving forward 0.2 per step, overlapping about ten blocks at a time.
+// Both sides use the same Bullet settings (no forced AABB updates, filters that create only
+// trigger pairs), so the ratio measures our layer: change tracking and sync, the overlap diff
+// and the delivery of enter / stay / exit callbacks.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+constexpr int kRows = 500;
+constexpr std::array<float, 4> kLanes{-3, 0, 3, 6};
+constexpr std::array<float, 3> kVolumeLanes{-3, 0, 3};
+constexpr float kBlockSize = 3.0f;
+constexpr float kStep = 1.0f / 60;
+constexpr float kAdvance = 0.2f;
+constexpr float kRoadEnd = kRows * kBlockSize - 10;
+
+struct Volume {
+    float x, z;
+};
+
+// Volumes start staggered so their entries and exits do not all fall on the same step.
+std::array<Volume, 3> StartVolumes() {
+    std::array<Volume, 3> v{};
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = {kVolumeLanes[i], 1.0f + 1.1f * float(i)};
+    return v;
+}
+
+void Advance(Volume& v) {
+    v.z += kAdvance;
+    if (v.z > kRoadEnd) v.z = 1.0f;
+}
+
+// ---------------------------------------------------------------- our layer
+
+struct Counter : engine::Component {
+    std::int64_t enters = 0, stays = 0, exits = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++enters; }
+    void OnTriggerStay(engine::Collider&) override { ++stays; }
+    void OnTriggerExit(engine::Collider&) override { ++exits; }
+};
+
+void BM_RunnerPhysicsStep(benchmark::State& state) {
+    using namespace engine;
+    Debug::SetEchoToStderr(false);
+    Runtime runtime;
+    PhysicsWorld world(runtime);
+
+    GameObject& road = GameObject::Create("Road");
+    for (int row = 0; row < kRows; ++row)
+        for (float x : kLanes) {
+            GameObject& block = GameObject::Create("RoadBlock", road.GetTransform());
+            block.GetTransform().SetPosition({x, -0.2f, kBlockSize * float(row)});
+            block.AddComponent<BoxCollider>(Vector3(kBlockSize, 0.4f, kBlockSize));
+        }
+    GameObject& tower = GameObject::Create("Tower");
+    tower.GetTransform().SetPosition({-10, 0, 2});
+    for (int i = 1; i <= 100; ++i) {
+        GameObject& cube = GameObject::Create("Cube", tower.GetTransform());
+        cube.GetTransform().SetLocalPosition({0, 0.5f * float(i), 0});
+        cube.AddComponent<BoxCollider>(Vector3(0.5f, 0.5f, 0.5f));
+        cube.AddComponent<Rigidbody>().SetIsKinematic(true);
+    }
+    std::array<Volume, 3> volumes = StartVolumes();
+    std::vector<Transform*> volumeTransforms;
+    std::vector<Counter*> counters;
+    for (const Volume& v : volumes) {
+        GameObject& go = GameObject::Create("Collector");
+        go.GetTransform().SetPosition({v.x, 0, v.z});
+        auto& box = go.AddComponent<BoxCollider>(Vector3(2.8f, 1, 6));
+        box.SetIsTrigger(true);
+        go.AddComponent<Rigidbody>().SetIsKinematic(true);
+        counters.push_back(&go.AddComponent<Counter>());
+        volumeTransforms.push_back(&go.GetTransform());
+    }
+    world.OnPhysicsStep(kStep); // build everything before timing
+
+    benchsupport::AllocationScope allocations;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < volumes.size(); ++i) {
+            Advance(volumes[i]);
+            volumeTransforms[i]->SetPosition({volumes[i].x, 0, volumes[i].z});
+        }
+        world.OnPhysicsStep(kStep);
+    }
+    std::int64_t stays = 0, enters = 0;
+    for (const Counter* c : counters) {
+        stays += c->stays;
+        enters += c->enters;
+    }
+    state.counters["overlaps"] =
+        benchmark::Counter(double(stays + enters), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RunnerPhysicsStep);
+
+// ---------------------------------------------------------------- raw Bullet
+
+void BM_RawBulletStep(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity({0, -9.81f, 0});
+    world.setForceUpdateAllAabbs(false);
+
+    // Only trigger pairs: blocks and tower cubes meet volumes, nothing else.
+    const int kStatic = btBroadphaseProxy::StaticFilter, kKinematic = btBroadphaseProxy::KinematicFilter,
+              kSensor = btBroadphaseProxy::SensorTrigger;
+
+    btBoxShape blockShape({kBlockSize / 2, 0.2f, kBlockSize / 2});
+    blockShape.setMargin(0.04f);
+    btBoxShape cubeShape({0.25f, 0.25f, 0.25f});
+    btBoxShape volumeShape({1.4f, 0.5f, 3});
+    std::vector<std::unique_ptr<btCollisionObject>> blocks;
+    for (int row = 0; row < kRows; ++row)
+        for (float x : kLanes) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&blockShape);
+            o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), {x, -0.2f, kBlockSize * float(row)}));
+            world.addCollisionObject(o.get(), kStatic, kSensor);
+            o->setActivationState(ISLAND_SLEEPING);
+            blocks.push_back(std::move(o));
+        }
+    auto kinematic = [&](btCollisionShape& shape, const btVector3& at, int group, int mask, bool sensor) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape, {0, 0, 0});
+        auto body = std::make_unique<btRigidBody>(info);
+        int flags = (body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                    btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (sensor) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body->setCollisionFlags(flags);
+        const btTransform t(btQuaternion::getIdentity(), at);
+        body->setWorldTransform(t);
+        body->setInterpolationWorldTransform(t);
+        world.addRigidBody(body.get(), group, mask);
+        return body;
+    };
+    std::vector<std::unique_ptr<btRigidBody>> cubes;
+    for (int i = 1; i <= 100; ++i)
+        cubes.push_back(kinematic(cubeShape, {-10, 0.5f * float(i), 2}, kKinematic, kSensor, false));
+    std::array<Volume, 3> volumes = StartVolumes();
+    std::vector<std::unique_ptr<btRigidBody>> sensors;
+    for (const Volume& v : volumes)
+        sensors.push_back(kinematic(volumeShape, {v.x, 0, v.z}, kSensor, kStatic | kKinematic, true));
+    world.stepSimulation(kStep, 0, kStep);
+
+    std::int64_t overlaps = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < volumes.size(); ++i) {
+            Advance(volumes[i]);
+            btRigidBody& body = *sensors[i];
+            body.setWorldTransform(btTransform(btQuaternion::getIdentity(), {volumes[i].x, 0, volumes[i].z}));
+            body.activate(true);
+            world.updateSingleAabb(&body);
+        }
+        world.stepSimulation(kStep, 0, kStep);
+        // What a raw user reads to know which volumes touch which blocks.
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+                if (manifold->getContactPoint(p).getDistance() < 0) {
+                    ++overlaps;
+                    break;
+                }
+        }
+        benchmark::DoNotOptimize(overlaps);
+    }
+    state.counters["overlaps"] = benchmark::Counter(double(overlaps), benchmark::Counter::kAvgIterations);
+    for (auto& b : sensors)
+        world.removeRigidBody(b.get());
+    for (auto& b : cubes)
+        world.removeRigidBody(b.get());
+    for (auto& o : blocks)
+        world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_RawBulletStep);
+
+} // namespace
+
+BENCHMARK_MAIN();

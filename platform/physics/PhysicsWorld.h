@@ -1,0 +1,63 @@
+// PhysicsWorld: the runtime's physics service (Bullet inside).
+//
+// The app or a test creates one for a Runtime; it registers itself as the runtime's
+// PhysicsWorld service and takes part in the physics phase of the frame. Each physics step it
+//   1. syncs what changed since the last step (moved transforms, layers, shapes, bodies),
+//   2. advances the simulation by the step length the runtime gives (Time's physics step),
+//   3. writes the poses of moving bodies back to their transforms,
+//   4. sends the trigger and contact notifications of the step.
+// Colliders and bodies already enabled when the world is created join it at once; when the
+// world is destroyed they leave it and keep working as plain components.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/Vector3.h"
+
+namespace engine {
+
+namespace detail {
+class PhysicsBackend;
+}
+
+class PhysicsWorld final : public Subsystem {
+public:
+    /// Registers itself with `runtime`; lives shorter than the runtime.
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world serving the current runtime, or nullptr.
+    [[nodiscard]] static PhysicsWorld* Current();
+
+    void OnPhysicsStep(float stepSeconds) override;
+
+    /// Units per second squared; (0, -9.81, 0) by default.
+    [[nodiscard]] Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+    /// Layers 0..31; by default every pair collides. Changes reach the world at the next step.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    [[nodiscard]] bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    /// Whether queries see trigger colliders unless they say otherwise (default true).
+    [[nodiscard]] bool QueriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool hit);
+    /// Brings every pending transform, layer and shape change into the world now.
+    void SyncTransforms();
+
+    /// Colliders and bodies currently in the world.
+    [[nodiscard]] std::size_t ColliderCount() const;
+    [[nodiscard]] std::size_t BodyCount() const;
+
+    /// The implementation (only platform/physics includes its definition).
+    [[nodiscard]] detail::PhysicsBackend& Backend() { return *_backend; }
+
+private:
+    Runtime& _runtime;
+    std::unique_ptr<detail::PhysicsBackend> _backend;
+};
+
+} // namespace engine

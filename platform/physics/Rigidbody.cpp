@@ -1,0 +1,175 @@
+#include "platform/physics/Rigidbody.h"
+
+#include <cmath>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+constexpr float kMinMass = 1e-7f;
+}
+
+Rigidbody::~Rigidbody() {
+    if (_backend) _backend->RemoveBody(*this);
+}
+
+void Rigidbody::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Backend().AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (_backend) _backend->RemoveBody(*this);
+}
+
+void Rigidbody::Changed() {
+    if (_backend) _backend->BodyChanged(*this);
+}
+
+void Rigidbody::SetMass(float mass) {
+    if (!(mass >= kMinMass)) {
+        Debug::LogWarning("Rigidbody on \"" + GetGameObject().Name() + "\": mass " + std::to_string(mass) +
+                          " is below the minimum; using 1e-7");
+        mass = kMinMass;
+    }
+    if (_mass == mass) return;
+    _mass = mass;
+    Changed();
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+    if (_isKinematic == kinematic) return;
+    _isKinematic = kinematic;
+    Changed();
+}
+
+void Rigidbody::SetUseGravity(bool useGravity) {
+    if (_useGravity == useGravity) return;
+    _useGravity = useGravity;
+    Changed();
+}
+
+void Rigidbody::SetDrag(float drag) {
+    _drag = drag < 0 ? 0 : drag;
+}
+void Rigidbody::SetAngularDrag(float drag) {
+    _angularDrag = drag < 0 ? 0 : drag;
+}
+
+Vector3 Rigidbody::Velocity() const {
+    if (_backend)
+        if (const btRigidBody* rigid = _backend->LiveBody(*this))
+            return detail::FromBt(rigid->getLinearVelocity());
+    return _velocity;
+}
+
+void Rigidbody::SetVelocity(Vector3 velocity) {
+    _velocity = velocity;
+    if (!_backend) return;
+    if (btRigidBody* rigid = _backend->LiveBody(*this)) {
+        rigid->setLinearVelocity(detail::ToBt(velocity));
+        rigid->activate(true);
+    }
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    if (_backend)
+        if (const btRigidBody* rigid = _backend->LiveBody(*this))
+            return detail::FromBt(rigid->getAngularVelocity());
+    return _angularVelocity;
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+    _angularVelocity = velocity;
+    if (!_backend) return;
+    if (btRigidBody* rigid = _backend->LiveBody(*this)) {
+        rigid->setAngularVelocity(detail::ToBt(velocity));
+        rigid->activate(true);
+    }
+}
+
+Vector3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    btRigidBody* rigid = _backend ? _backend->LiveBody(*this) : nullptr;
+    if (!rigid) return; // kinematic, or not simulated
+    const btVector3 f = detail::ToBt(force);
+    switch (mode) {
+    case ForceMode::Force:
+        rigid->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        rigid->applyCentralForce(f * _mass);
+        break;
+    case ForceMode::Impulse:
+        rigid->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        rigid->setLinearVelocity(rigid->getLinearVelocity() + f);
+        break;
+    }
+    rigid->activate(true);
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    btRigidBody* rigid = _backend ? _backend->LiveBody(*this) : nullptr;
+    if (!rigid) return;
+    const btVector3 t = detail::ToBt(torque);
+    switch (mode) {
+    case ForceMode::Force:
+        rigid->applyTorque(t);
+        break;
+    // An angular acceleration over the coming step, whatever the inertia.
+    case ForceMode::Acceleration:
+        rigid->setAngularVelocity(rigid->getAngularVelocity() + t * Time::FixedDeltaTime());
+        break;
+    case ForceMode::Impulse:
+        rigid->applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        rigid->setAngularVelocity(rigid->getAngularVelocity() + t);
+        break;
+    }
+    rigid->activate(true);
+}
+
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+    btRigidBody* rigid = _backend ? _backend->LiveBody(*this) : nullptr;
+    if (!rigid) return;
+    const btVector3 f = detail::ToBt(force);
+    const btVector3 arm = detail::ToBt(position) - rigid->getCenterOfMassPosition();
+    switch (mode) {
+    case ForceMode::Force:
+        rigid->applyForce(f, arm);
+        break;
+    case ForceMode::Acceleration:
+        rigid->applyForce(f * _mass, arm);
+        break;
+    case ForceMode::Impulse:
+        rigid->applyImpulse(f, arm);
+        break;
+    case ForceMode::VelocityChange:
+        rigid->applyImpulse(f * _mass, arm);
+        break;
+    }
+    rigid->activate(true);
+}
+
+void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
+                                  float upwardsModifier, ForceMode mode) {
+    const Vector3 position = Position();
+    const float distance = Vector3::Distance(position, explosionPosition);
+    if (explosionRadius > 0 && distance > explosionRadius) return;
+    const float falloff = explosionRadius > 0 ? 1.0f - distance / explosionRadius : 1.0f;
+    Vector3 direction = (position - (explosionPosition - Vector3(0, upwardsModifier, 0))).Normalized();
+    if (direction == Vector3::Zero()) direction = Vector3::Up();
+    AddForce(direction * (explosionForce * falloff), mode);
+}
+
+} // namespace engine

@@ -1,0 +1,328 @@
+// Trigger messages: enter / stay / exit sequences, who receives them, the rules on bodies, the
+// layer matrix, and safety when callbacks destroy or deactivate objects.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "tests/platform/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physicstest::Body;
+using physicstest::PhysicsTest;
+
+namespace {
+
+/// Records every trigger message with the physics step it came in.
+struct TriggerLog : Component {
+    struct Entry {
+        std::string what;
+        std::string other;
+        std::uint64_t step;
+    };
+    std::vector<Entry>* entries = nullptr;
+    std::string tag;
+    TriggerLog(std::vector<Entry>& e, std::string t)
+        : entries(&e)
+        , tag(std::move(t)) {}
+    void Add(const char* what, const Collider& other) {
+        entries->push_back({tag + "." + what, other.Name(), Runtime::Current().Clock().physicsStepCount});
+    }
+    void OnTriggerEnter(Collider& other) override { Add("enter", other); }
+    void OnTriggerStay(Collider& other) override { Add("stay", other); }
+    void OnTriggerExit(Collider& other) override { Add("exit", other); }
+};
+
+/// Moves its object by `delta` in every physics step.
+struct Mover : Component {
+    Vector3 delta;
+    explicit Mover(Vector3 d)
+        : delta(d) {}
+    void FixedUpdate() override { GetTransform().Translate(delta); }
+};
+
+int Count(const std::vector<TriggerLog::Entry>& entries, const std::string& what,
+          const std::string& other = "") {
+    int n = 0;
+    for (const auto& e : entries)
+        if (e.what == what && (other.empty() || e.other == other)) ++n;
+    return n;
+}
+
+} // namespace
+
+class Triggers : public PhysicsTest {
+protected:
+    std::vector<TriggerLog::Entry> entries;
+};
+
+TEST_F(Triggers, AVolumeMovingThroughBoxesEntersStaysAndExitsEachOnceInStepOrder) {
+    // A kinematic trigger of length 1 moves 0.2 per step along z through static boxes of
+    // length 1 at z = 2.1 and 4.1: it overlaps a box while |z - box| < 1.
+    GameObject& volume = Box("Volume", {0, 0, 0}, Vector3::One(), Body::Kinematic, true);
+    volume.AddComponent<Mover>(Vector3(0, 0, 0.2f));
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    for (float z : {2.1f, 4.1f}) {
+        GameObject& box = Box("Box" + std::to_string(int(z)), {0, 0, z});
+        box.AddComponent<TriggerLog>(entries, box.Name());
+    }
+    const std::uint64_t first = runtime.Clock().physicsStepCount;
+    Steps(40);
+
+    for (const std::string box : {"Box2", "Box4"}) {
+        std::vector<std::uint64_t> enter, stay, exit;
+        for (const auto& e : entries) {
+            if (e.other != box) continue;
+            if (e.what == "volume.enter") enter.push_back(e.step - first);
+            if (e.what == "volume.stay") stay.push_back(e.step - first);
+            if (e.what == "volume.exit") exit.push_back(e.step - first);
+        }
+        ASSERT_EQ(enter.size(), 1u) << box;
+        ASSERT_EQ(exit.size(), 1u) << box;
+        // z after step k is 0.2 k: overlap from z = 1.2 to 3.0 for the first box.
+        const std::uint64_t expectedEnter = box == "Box2" ? 6 : 16;
+        EXPECT_EQ(enter[0], expectedEnter) << box;
+        EXPECT_EQ(exit[0], expectedEnter + 10) << box;
+        ASSERT_EQ(stay.size(), 9u) << box;
+        for (std::size_t i = 0; i < stay.size(); ++i)
+            EXPECT_EQ(stay[i], enter[0] + 1 + i) << box;
+        // The box sees the same sequence, with the volume as the other collider.
+        EXPECT_EQ(Count(entries, box + ".enter", "Volume"), 1) << box;
+        EXPECT_EQ(Count(entries, box + ".stay", "Volume"), 9) << box;
+        EXPECT_EQ(Count(entries, box + ".exit", "Volume"), 1) << box;
+    }
+}
+
+TEST_F(Triggers, MessagesNeedATriggerAndABodyOnOneSide) {
+    struct Case {
+        const char* name;
+        Body firstBody;
+        bool firstTrigger;
+        Body secondBody;
+        bool secondTrigger;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"static trigger, static collider", Body::None, true, Body::None, false, false},
+        {"static trigger, static trigger", Body::None, true, Body::None, true, false},
+        {"static trigger, kinematic collider", Body::None, true, Body::Kinematic, false, true},
+        {"kinematic trigger, static collider", Body::Kinematic, true, Body::None, false, true},
+        {"static trigger, dynamic collider", Body::None, true, Body::Dynamic, false, true},
+        {"kinematic trigger, kinematic trigger", Body::Kinematic, true, Body::Kinematic, true, true},
+        {"kinematic collider, static collider", Body::Kinematic, false, Body::None, false, false},
+        {"kinematic collider, kinematic collider", Body::Kinematic, false, Body::Kinematic, false, false},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        entries.clear();
+        GameObject& a = Box("A", {x, 0, 0}, Vector3::One(), c.firstBody, c.firstTrigger);
+        GameObject& b = Box("B", {x + 0.5f, 0, 0}, Vector3::One(), c.secondBody, c.secondTrigger);
+        if (auto* rb = b.GetComponent<Rigidbody>()) rb->SetUseGravity(false);
+        a.AddComponent<TriggerLog>(entries, "a");
+        b.AddComponent<TriggerLog>(entries, "b");
+        Steps(2);
+        EXPECT_EQ(Count(entries, "a.enter"), c.expected ? 1 : 0) << c.name;
+        EXPECT_EQ(Count(entries, "b.enter"), c.expected ? 1 : 0) << c.name;
+        DestroyImmediate(a);
+        DestroyImmediate(b);
+        x += 10;
+    }
+}
+
+TEST_F(Triggers, TheBodysObjectHearsTheTriggersOfItsChildColliders) {
+    GameObject& root = GameObject::Create("Root");
+    root.AddComponent<Rigidbody>().SetIsKinematic(true);
+    root.AddComponent<TriggerLog>(entries, "root");
+    GameObject& part = GameObject::Create("Part", root.GetTransform());
+    part.AddComponent<BoxCollider>();
+    part.AddComponent<TriggerLog>(entries, "part");
+    Box("Zone", {0.5f, 0, 0}, Vector3::One(), Body::None, true);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "root.enter", "Zone"), 1);
+    EXPECT_EQ(Count(entries, "part.enter", "Zone"), 1);
+}
+
+TEST_F(Triggers, TheLayerMatrixAndRunTimeLayerChangesTakeEffectAtTheNextStep) {
+    constexpr int kVolume = 8, kBox = 9, kIgnored = 10;
+    world.IgnoreLayerCollision(kVolume, kIgnored, true);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kIgnored, kVolume));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kVolume, kBox));
+
+    GameObject& volume = Box("Volume", {0, 0, 0}, Vector3::One(), Body::Kinematic, true, kVolume);
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    GameObject& box = Box("Box", {0.5f, 0, 0}, Vector3::One(), Body::None, false, kIgnored);
+    Steps(2);
+    EXPECT_TRUE(entries.empty());
+
+    box.SetLayer(kBox);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 1);
+
+    box.SetLayer(kIgnored);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.exit"), 1);
+
+    // Changing the matrix itself re-filters pairs that already exist.
+    Physics::IgnoreLayerCollision(kVolume, kIgnored, false);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 2);
+    Physics::IgnoreLayerCollision(kVolume, kIgnored, true);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.exit"), 2);
+}
+
+TEST_F(Triggers, DeactivatingEndsOverlapsQuietlyAndReactivatingEntersAgain) {
+    GameObject& volume = Box("Volume", {0, 0, 0}, Vector3::One(), Body::Kinematic, true);
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    GameObject& box = Box("Box", {0.5f, 0, 0});
+    box.AddComponent<TriggerLog>(entries, "box");
+    Steps(2);
+    ASSERT_EQ(Count(entries, "volume.enter"), 1);
+
+    box.SetActive(false);
+    Steps(3);
+    EXPECT_EQ(Count(entries, "volume.exit"), 0);
+    EXPECT_EQ(Count(entries, "box.exit"), 0);
+    EXPECT_EQ(Count(entries, "volume.stay"), 1);
+
+    box.SetActive(true);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 2);
+    EXPECT_EQ(Count(entries, "box.enter"), 2);
+
+    // A disabled collider leaves the same way.
+    box.GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.exit"), 0);
+}
+
+namespace {
+
+/// On its first enter, destroys or deactivates the other object and any named victims.
+struct Wrecker : Component {
+    bool immediate = true;
+    bool deactivate = false;
+    std::vector<Ref<GameObject>> victims;
+    int calls = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++calls;
+        for (auto& v : victims)
+            if (GameObject* go = v.Get()) {
+                if (deactivate)
+                    go->SetActive(false);
+                else if (immediate)
+                    DestroyImmediate(*go);
+                else
+                    Destroy(*go);
+            }
+        victims.clear();
+        if (deactivate)
+            other.GetGameObject().SetActive(false);
+        else if (immediate)
+            DestroyImmediate(other.GetGameObject());
+        else
+            Destroy(other.GetGameObject());
+    }
+    void OnTriggerStay(Collider& other) override { (void)other.GetGameObject().Name(); }
+};
+
+} // namespace
+
+TEST_F(Triggers, CallbacksMayDestroyOrDeactivateEitherSideSafely) {
+    enum Mode { kDestroyImmediate, kDestroyAtFrameEnd, kDeactivate };
+    for (Mode mode : {kDestroyImmediate, kDestroyAtFrameEnd, kDeactivate}) {
+        entries.clear();
+        // The volume overlaps three boxes; the first box that hears its enter wrecks the
+        // volume and every box.
+        GameObject& volume = Box("Volume", {0, 0, 0}, {3, 1, 1}, Body::Kinematic, true);
+        volume.AddComponent<TriggerLog>(entries, "volume");
+        std::vector<Ref<GameObject>> boxes;
+        for (int i = 0; i < 3; ++i) {
+            GameObject& b = Box("Box" + std::to_string(i), {float(i) - 1, 0, 0.5f});
+            b.AddComponent<TriggerLog>(entries, b.Name());
+            auto& w = b.AddComponent<Wrecker>();
+            w.immediate = mode == kDestroyImmediate;
+            w.deactivate = mode == kDeactivate;
+            boxes.emplace_back(b);
+        }
+        for (auto& b : boxes)
+            b->GetComponent<Wrecker>()->victims = boxes;
+        const Ref<GameObject> volumeRef(volume);
+        Steps(3);
+
+        int boxEnters = 0;
+        for (const auto& e : entries)
+            if (e.what.rfind("Box", 0) == 0 && e.what.find(".enter") != std::string::npos) ++boxEnters;
+        // Destroy waits for the end of the frame, so every pair of that step is still heard;
+        // destroying at once or deactivating ends the other pairs before they are delivered.
+        EXPECT_EQ(boxEnters, mode == kDestroyAtFrameEnd ? 3 : 1) << "mode " << mode;
+        EXPECT_EQ(Count(entries, "volume.enter"), mode == kDestroyAtFrameEnd ? 3 : 1) << "mode " << mode;
+        EXPECT_EQ(Count(entries, "volume.stay"), 0) << "mode " << mode;
+        EXPECT_EQ(Count(entries, "volume.exit"), 0) << "mode " << mode;
+        EXPECT_EQ(log.CountLevel(LogLevel::Exception), 0u);
+        for (auto& b : boxes)
+            if (GameObject* go = b.Get()) DestroyImmediate(*go);
+        if (GameObject* v = volumeRef.Get()) DestroyImmediate(*v);
+    }
+    EXPECT_EQ(world.ColliderCount(), 0u);
+}
+
+TEST_F(Triggers, AnExceptionInOneReceiverIsLoggedAndTheOthersStillHear) {
+    struct Thrower : Component {
+        void OnTriggerEnter(Collider&) override { throw std::runtime_error("receiver failed"); }
+    };
+    GameObject& volume = Box("Volume", {0, 0, 0}, Vector3::One(), Body::Kinematic, true);
+    volume.AddComponent<Thrower>();
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    GameObject& box = Box("Box", {0.5f, 0, 0});
+    box.AddComponent<TriggerLog>(entries, "box");
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 1);
+    EXPECT_EQ(Count(entries, "box.enter"), 1);
+    EXPECT_EQ(log.Count("receiver failed", LogLevel::Exception), 1u);
+}
+
+TEST_F(Triggers, AVolumeAtRestStillNoticesBoxesThatAppearMoveAndGo) {
+    GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, Body::Kinematic, true);
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    Steps(200); // long enough for an idle body to fall asleep
+    GameObject& box = Box("Box", {0.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 1);
+    Steps(200);
+    EXPECT_EQ(Count(entries, "volume.stay"), 200);
+    box.GetTransform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.exit"), 1);
+    box.GetTransform().SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 2);
+}
+
+TEST_F(Triggers, ATriggerOnAFallingBodyFollowsItAndIgnoresItsOwnBody) {
+    GameObject& body = Box("Body", {0, 5, 0}, Vector3::One(), Body::Dynamic);
+    body.AddComponent<TriggerLog>(entries, "body");
+    GameObject& sensor = GameObject::Create("Sensor", body.GetTransform());
+    sensor.AddComponent<BoxCollider>(Vector3(2, 2, 2)).SetIsTrigger(true);
+    Box("Marker", {0, 0.5f, 0}, {0.2f, 0.2f, 0.2f});
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Steps(120);
+    // The sensor fell with the body onto the marker; it never reported the body's own box.
+    EXPECT_EQ(Count(entries, "body.enter", "Marker"), 1);
+    EXPECT_EQ(Count(entries, "body.enter", "Body"), 0);
+    EXPECT_EQ(Count(entries, "body.enter", "Sensor"), 0);
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Triggers, CollidersUnderAMovedParentMoveWithIt) {
+    GameObject& holder = GameObject::Create("Holder");
+    GameObject& coin = Box("Coin", {0, 0, 0}, Vector3::One(), Body::Kinematic, true);
+    coin.GetTransform().SetParent(&holder.GetTransform());
+    coin.AddComponent<TriggerLog>(entries, "coin");
+    Box("Collector", {10, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(entries.empty());
+    holder.GetTransform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Count(entries, "coin.enter", "Collector"), 1);
+}
