@@ -1,0 +1,576 @@
+#include "platform/tween/TweenEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenRecord.h"
+#include "platform/tween/TypedText.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kSequenceElements = 8; // element capacity given to pooled sequence records
+
+// Generations are unique for the whole process, so a handle kept from an engine that is gone
+// never matches a record of a later one.
+std::uint32_t NextGeneration() {
+    static std::uint32_t generation = 0;
+    if (++generation == 0) ++generation;
+    return generation;
+}
+
+// Restores the update flag even if something unexpected escapes a pass.
+struct PassScope {
+    bool& flag;
+    explicit PassScope(bool& f) : flag(f) { flag = true; }
+    ~PassScope() { flag = false; }
+};
+
+template <class T>
+T* TargetAs(const ObjectId& id) {
+    return static_cast<T*>(ObjectTable::Lookup(id));
+}
+
+void SetStart(float* from, float* change, const float* end, const float* current, int count) {
+    for (int i = 0; i < count; ++i) {
+        from[i] = current[i];
+        change[i] = end[i] - current[i];
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ lifetime
+
+TweenEngine::TweenEngine(Runtime& runtime) : _runtime(runtime) {
+    _runtime.SetService<TweenEngine>(this);
+    _runtime.AddSubsystem(*this, UpdateOrder);
+}
+
+TweenEngine::~TweenEngine() {
+    _runtime.RemoveSubsystem(*this);
+    if (_runtime.GetService<TweenEngine>() == this) _runtime.SetService<TweenEngine>(nullptr);
+}
+
+TweenEngine* TweenEngine::Current() {
+    Runtime* runtime = Runtime::CurrentOrNull();
+    return runtime ? runtime->GetService<TweenEngine>() : nullptr;
+}
+
+// ------------------------------------------------------------------ records
+
+TweenEngine::Record* TweenEngine::Find(Tween handle) const {
+    if (handle._generation == 0 || handle._index >= Capacity()) return nullptr;
+    Record& r = At(handle._index);
+    return (r.generation == handle._generation && r.alive) ? &r : nullptr;
+}
+
+Tween TweenEngine::HandleOf(std::uint32_t index) const { return Tween(index, At(index).generation); }
+
+void TweenEngine::Grow(bool sequences) {
+    _chunks.push_back(std::make_unique<Chunk>());
+    const auto base = static_cast<std::uint32_t>((_chunks.size() - 1) * kChunkSize);
+    auto& pool = sequences ? _freeSequences : _freeTweens;
+    pool.reserve(pool.size() + kChunkSize);
+    for (std::uint32_t i = kChunkSize; i-- > 0;) {
+        if (sequences) At(base + i).elements.reserve(kSequenceElements);
+        pool.push_back(base + i);
+    }
+    // Each record sits at most once in each list, so these never grow during an update.
+    _roots.reserve(Capacity());
+    _dead.reserve(Capacity());
+    _reclaiming.reserve(Capacity());
+    _freeTweens.reserve(Capacity());
+    _freeSequences.reserve(Capacity());
+}
+
+std::uint32_t TweenEngine::Allocate(bool sequence) {
+    auto& primary = sequence ? _freeSequences : _freeTweens;
+    auto& secondary = sequence ? _freeTweens : _freeSequences;
+    if (primary.empty() && secondary.empty()) Grow(sequence);
+    auto& pool = primary.empty() ? secondary : primary;
+    const std::uint32_t index = pool.back();
+    pool.pop_back();
+
+    Record& r = At(index);
+    r.generation = NextGeneration();
+    r.property = TweenProperty::Float;
+    r.ease = _settings.defaultEase;
+    r.loopType = LoopType::Restart;
+    r.axis = -1;
+    r.alive = true;
+    r.isSequence = sequence;
+    r.paused = r.started = r.entered = r.done = r.nested = false;
+    r.realTime = _settings.defaultRealTime;
+    r.manual = _settings.defaultUpdateType == UpdateType::Manual;
+    r.hasTarget = r.pendingKill = r.pendingComplete = false;
+    r.busy = r.inCallback = 0;
+    r.loops = 1;
+    r.shiftLoop = 0;
+    r.duration = r.delay = r.shift = 0;
+    r.elapsed = 0;
+    r.lastTime = kTweenBeforeStart;
+    std::fill(std::begin(r.from), std::end(r.from), 0.0f);
+    std::fill(std::begin(r.change), std::end(r.change), 0.0f);
+    std::fill(std::begin(r.end), std::end(r.end), 0.0f);
+    r.target = {};
+    r.parent = kNone;
+    r.materialProperty = -1;
+    r.rotateMode = RotateMode::Fast;
+    r.hasFrom = false;
+    r.richText = true;
+    r.lastTyped = static_cast<std::size_t>(-1);
+    r.lastStart = 0;
+    _roots.push_back(index);
+    return index;
+}
+
+void TweenEngine::Reclaim() {
+    // Records leave the top-level list before they can be reused, so none is listed twice.
+    std::erase_if(_roots, [this](std::uint32_t i) {
+        const Record& r = At(i);
+        return !r.alive || r.nested;
+    });
+    // Clearing callbacks runs destructors of their captures; kills they cause wait for the next
+    // reclaim (their records may still be listed above).
+    _reclaiming.swap(_dead);
+    for (std::uint32_t index : _reclaiming) {
+        Record& r = At(index);
+        r.generation = 0;
+        r.setter = nullptr;
+        r.getter = nullptr;
+        r.onComplete = nullptr;
+        r.onKill = nullptr;
+        r.id.clear();
+        r.material.reset();
+        r.textFrom.clear();
+        r.textTo.clear();
+        r.textShown.clear();
+        r.elements.clear();
+        (r.elements.capacity() > 0 ? _freeSequences : _freeTweens).push_back(index);
+    }
+    _reclaiming.clear();
+}
+
+void TweenEngine::Reserve(int tweens, int sequences) {
+    while (static_cast<int>(_freeTweens.size()) < tweens) Grow(false);
+    while (static_cast<int>(_freeSequences.size()) < sequences) Grow(true);
+}
+
+// ------------------------------------------------------------------ creation
+
+Tween TweenEngine::Create(TweenDef def) {
+    const bool needsObject = def.property != TweenProperty::Float && def.property != TweenProperty::MaterialColor &&
+                             def.property != TweenProperty::MaterialAlpha &&
+                             def.property != TweenProperty::MaterialFloat;
+    const bool needsMaterial = !needsObject && def.property != TweenProperty::Float;
+    if (needsObject && ObjectTable::Lookup(def.target) == nullptr) {
+        LogError("Tween: the target of a new tween is missing or destroyed; no tween was made");
+        return {};
+    }
+    if (needsMaterial && (!def.material || def.materialProperty < 0)) {
+        LogError("Tween: a material tween needs a material and a property; no tween was made");
+        return {};
+    }
+    if (def.property == TweenProperty::Float && !def.setter) {
+        LogError("Tween: a float tween needs a setter; no tween was made");
+        return {};
+    }
+
+    const std::uint32_t index = Allocate(false);
+    Record& r = At(index);
+    r.property = def.property;
+    r.target = needsObject ? def.target : ObjectId{};
+    r.hasTarget = needsObject;
+    r.material = std::move(def.material);
+    r.materialProperty = def.materialProperty;
+    r.end[0] = def.end.x;
+    r.end[1] = def.end.y;
+    r.end[2] = def.end.z;
+    r.end[3] = def.end.w;
+    r.hasFrom = def.hasFrom;
+    if (def.hasFrom) {
+        r.from[0] = def.from.x;
+        r.from[1] = def.from.y;
+        r.from[2] = def.from.z;
+        r.from[3] = def.from.w;
+    }
+    r.axis = static_cast<std::int8_t>(def.axis < -1 || def.axis > 2 ? -1 : def.axis);
+    r.duration = def.duration > 0 ? def.duration : 0.0f; // NaN and negatives become 0
+    r.rotateMode = def.rotateMode;
+    r.setter = std::move(def.setter);
+    r.getter = std::move(def.getter);
+    r.textTo = std::move(def.text);
+    r.richText = def.richText;
+    return HandleOf(index);
+}
+
+Tween TweenEngine::NewSequence() { return HandleOf(Allocate(true)); }
+
+// ------------------------------------------------------------------ the update
+
+void TweenEngine::OnTweenUpdate() {
+    const TimeState& clock = _runtime.Clock();
+    Pass(clock.deltaTime, clock.unscaledDeltaTime, false);
+}
+
+void TweenEngine::Update(float gameDeltaSeconds, float realDeltaSeconds) {
+    Pass(gameDeltaSeconds, realDeltaSeconds, false);
+}
+
+void TweenEngine::ManualUpdate(float gameDeltaSeconds, float realDeltaSeconds) {
+    Pass(gameDeltaSeconds, realDeltaSeconds, true);
+}
+
+void TweenEngine::Pass(float gameDelta, float realDelta, bool manual) {
+    if (_updating || _callbackDepth > 0) {
+        LogError("Tween: an update was asked for from inside a tween update or callback; ignored");
+        return;
+    }
+    PassScope scope(_updating);
+    Reclaim();
+    // By index: callbacks may add tweens (they start in this pass) or kill any of them.
+    for (std::size_t k = 0; k < _roots.size(); ++k) {
+        const std::uint32_t index = _roots[k];
+        Record& r = At(index);
+        if (!r.alive || r.nested || r.paused || r.manual != manual) continue;
+        if (r.hasTarget && ObjectTable::Lookup(r.target) == nullptr) {
+            KillTree(index); // never completed: that would write into the dead target
+            continue;
+        }
+        if (!r.started) {
+            r.started = true;
+            Step(index, 0.0);
+            continue;
+        }
+        const float dt = r.realTime ? realDelta : gameDelta;
+        if (dt > 0) Step(index, r.elapsed + dt);
+    }
+    Reclaim();
+}
+
+void TweenEngine::Step(std::uint32_t index, double elapsed) {
+    Record& r = At(index);
+    r.elapsed = elapsed;
+    ++r.busy;
+    const bool completed = MoveTo(index, elapsed, true, index);
+    --r.busy;
+    if (r.pendingKill) {
+        const bool complete = r.pendingComplete || completed;
+        r.pendingKill = r.pendingComplete = false;
+        KillRecord(index, complete);
+        return;
+    }
+    if (completed) KillRecord(index, true);
+}
+
+bool TweenEngine::MoveTo(std::uint32_t index, double time, bool events, std::uint32_t root) {
+    Record& r = At(index);
+    if (r.isSequence) return MoveSequence(index, time, events, root);
+    const double previous = r.lastTime;
+    r.lastTime = time;
+    double position = time - r.delay;
+    if (position < 0) {
+        if (r.entered && time < previous) Evaluate(r, 0.0); // moved back before its start
+        r.done = false;
+        return false;
+    }
+    if (!r.entered) {
+        r.entered = true;
+        Capture(r);
+    }
+    const double total = TotalDuration(r.loops, r.duration);
+    if (position + kTweenTimeEpsilon >= total) position = total;
+    Evaluate(r, position);
+    if (position >= total) {
+        if (r.done) return false;
+        r.done = true;
+        return true;
+    }
+    r.done = false;
+    return false;
+}
+
+// ------------------------------------------------------------------ values
+
+void TweenEngine::Capture(Record& r) {
+    float current[4] = {};
+    switch (r.property) {
+    case TweenProperty::Float:
+        if (!r.hasFrom) {
+            r.from[0] = r.end[0];
+            if (r.getter) {
+                ++_callbackDepth;
+                Runtime::Guard([&] { r.from[0] = r.getter(); });
+                --_callbackDepth;
+            }
+        }
+        r.change[0] = r.end[0] - r.from[0];
+        return;
+    case TweenProperty::Text: {
+        if (auto* label = TargetAs<TextBase>(r.target)) r.textFrom = label->GetText();
+        r.change[0] = static_cast<float>(VisibleLength(r.textTo, r.richText));
+        return;
+    }
+    case TweenProperty::Rotation:
+    case TweenProperty::LocalRotation: {
+        Quaternion q0 = Quaternion::Identity();
+        if (r.hasFrom) {
+            q0 = {r.from[0], r.from[1], r.from[2], r.from[3]};
+        } else if (auto* t = TargetAs<Transform>(r.target)) {
+            q0 = r.property == TweenProperty::Rotation ? t->Rotation() : t->LocalRotation();
+        }
+        r.from[0] = q0.x;
+        r.from[1] = q0.y;
+        r.from[2] = q0.z;
+        r.from[3] = q0.w;
+        // The change per loop as angle and axis, for incremental loops.
+        const Quaternion q1{r.end[0], r.end[1], r.end[2], r.end[3]};
+        float angle = 0;
+        Vector3 axis;
+        (q1 * Quaternion::Inverse(q0)).Normalized().ToAngleAxis(angle, axis);
+        if (angle > 180.0f) angle -= 360.0f;
+        r.change[0] = angle;
+        r.change[1] = axis.x;
+        r.change[2] = axis.y;
+        r.change[3] = axis.z;
+        return;
+    }
+    default: break;
+    }
+
+    int count = 1;
+    if (r.hasFrom) {
+        std::copy(std::begin(r.from), std::end(r.from), current);
+        count = 4;
+    } else {
+        switch (r.property) {
+        case TweenProperty::Position:
+        case TweenProperty::LocalPosition:
+        case TweenProperty::LocalScale:
+        case TweenProperty::EulerRotation:
+        case TweenProperty::LocalEulerRotation:
+            if (auto* t = TargetAs<Transform>(r.target)) {
+                Vector3 v;
+                switch (r.property) {
+                case TweenProperty::Position: v = t->Position(); break;
+                case TweenProperty::LocalPosition: v = t->LocalPosition(); break;
+                case TweenProperty::LocalScale: v = t->LocalScale(); break;
+                case TweenProperty::EulerRotation: v = t->EulerAngles(); break;
+                default: v = t->LocalEulerAngles(); break;
+                }
+                if (r.axis >= 0) {
+                    current[0] = v[r.axis];
+                } else {
+                    current[0] = v.x;
+                    current[1] = v.y;
+                    current[2] = v.z;
+                    count = 3;
+                }
+            } else {
+                std::copy(std::begin(r.end), std::end(r.end), current);
+                count = 4;
+            }
+            break;
+        case TweenProperty::AnchoredPosition:
+            if (auto* t = TargetAs<RectTransform>(r.target)) {
+                const Vector2 v = t->AnchoredPosition();
+                if (r.axis >= 0) {
+                    current[0] = v[r.axis];
+                } else {
+                    current[0] = v.x;
+                    current[1] = v.y;
+                    count = 2;
+                }
+            }
+            break;
+        case TweenProperty::GraphicColor:
+        case TweenProperty::GraphicAlpha:
+        case TweenProperty::MaterialColor:
+        case TweenProperty::MaterialAlpha: {
+            Color c;
+            if (r.property == TweenProperty::GraphicColor || r.property == TweenProperty::GraphicAlpha) {
+                if (auto* g = TargetAs<Graphic>(r.target)) c = g->GetColor();
+            } else {
+                c = r.material->GetColor(r.materialProperty);
+            }
+            if (r.property == TweenProperty::GraphicAlpha || r.property == TweenProperty::MaterialAlpha) {
+                current[0] = c.a;
+            } else {
+                current[0] = c.r;
+                current[1] = c.g;
+                current[2] = c.b;
+                current[3] = c.a;
+                count = 4;
+            }
+            break;
+        }
+        case TweenProperty::MaterialFloat: current[0] = r.material->GetFloat(r.materialProperty); break;
+        case TweenProperty::FieldOfView:
+            if (auto* cam = TargetAs<Camera>(r.target)) current[0] = cam->fieldOfView;
+            break;
+        default: break;
+        }
+    }
+    SetStart(r.from, r.change, r.end, current, count);
+    if (r.rotateMode == RotateMode::Fast &&
+        (r.property == TweenProperty::EulerRotation || r.property == TweenProperty::LocalEulerRotation)) {
+        for (int i = 0; i < 3; ++i) r.change[i] = Mathf::DeltaAngle(r.from[i], r.end[i]);
+    }
+}
+
+void TweenEngine::Evaluate(Record& r, double position) {
+    int loop = 0;
+    float t = 1;
+    const double total = TotalDuration(r.loops, r.duration);
+    if (r.duration <= 0 || position >= total) {
+        loop = r.loops > 1 ? r.loops - 1 : 0;
+    } else {
+        const double q = position / r.duration;
+        const double whole = std::floor(q);
+        loop = static_cast<int>(whole);
+        t = static_cast<float>(q - whole);
+    }
+    if (r.loopType == LoopType::Yoyo && (loop & 1)) t = 1.0f - t;
+    float increments = r.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+    if (r.shift != 0) increments += r.shift * NetRuns(r.loopType, r.loops);
+    Apply(r, engine::Evaluate(r.ease, t), increments);
+}
+
+void TweenEngine::Apply(Record& r, float eased, float increments) {
+    const float k = eased + increments;
+    const auto value = [&](int i) { return r.from[i] + r.change[i] * k; };
+    switch (r.property) {
+    case TweenProperty::Float: {
+        const float v = value(0);
+        ++_callbackDepth;
+        Runtime::Guard([&] { r.setter(v); });
+        --_callbackDepth;
+        return;
+    }
+    case TweenProperty::Position:
+    case TweenProperty::LocalPosition:
+    case TweenProperty::LocalScale: {
+        auto* t = TargetAs<Transform>(r.target);
+        if (!t) return;
+        Vector3 v;
+        if (r.axis < 0) {
+            v = {value(0), value(1), value(2)};
+        } else {
+            v = r.property == TweenProperty::Position
+                    ? t->Position()
+                    : (r.property == TweenProperty::LocalPosition ? t->LocalPosition() : t->LocalScale());
+            v[r.axis] = value(0);
+        }
+        if (r.property == TweenProperty::Position)
+            t->SetPosition(v);
+        else if (r.property == TweenProperty::LocalPosition)
+            t->SetLocalPosition(v);
+        else
+            t->SetLocalScale(v);
+        return;
+    }
+    case TweenProperty::AnchoredPosition: {
+        auto* t = TargetAs<RectTransform>(r.target);
+        if (!t) return;
+        Vector2 v = t->AnchoredPosition();
+        if (r.axis < 0)
+            v = {value(0), value(1)};
+        else
+            v[r.axis] = value(0);
+        t->SetAnchoredPosition(v);
+        return;
+    }
+    case TweenProperty::Rotation:
+    case TweenProperty::LocalRotation: {
+        auto* t = TargetAs<Transform>(r.target);
+        if (!t) return;
+        const Quaternion q0{r.from[0], r.from[1], r.from[2], r.from[3]};
+        const Quaternion q1{r.end[0], r.end[1], r.end[2], r.end[3]};
+        Quaternion q = Quaternion::SlerpUnclamped(q0, q1, eased);
+        if (increments != 0)
+            q = Quaternion::AngleAxis(r.change[0] * increments, {r.change[1], r.change[2], r.change[3]}) * q;
+        if (r.property == TweenProperty::Rotation)
+            t->SetRotation(q);
+        else
+            t->SetLocalRotation(q);
+        return;
+    }
+    case TweenProperty::EulerRotation:
+    case TweenProperty::LocalEulerRotation: {
+        auto* t = TargetAs<Transform>(r.target);
+        if (!t) return;
+        const Vector3 v{value(0), value(1), value(2)};
+        if (r.property == TweenProperty::EulerRotation)
+            t->SetEulerAngles(v);
+        else
+            t->SetLocalEulerAngles(v);
+        return;
+    }
+    case TweenProperty::GraphicColor:
+        if (auto* g = TargetAs<Graphic>(r.target)) g->SetColor({value(0), value(1), value(2), value(3)});
+        return;
+    case TweenProperty::GraphicAlpha:
+        if (auto* g = TargetAs<Graphic>(r.target)) {
+            Color c = g->GetColor();
+            c.a = value(0);
+            g->SetColor(c);
+        }
+        return;
+    case TweenProperty::Text: {
+        auto* label = TargetAs<TextBase>(r.target);
+        if (!label) return;
+        const float p = Mathf::Clamp01(eased);
+        const auto count = static_cast<std::size_t>(std::lround(p * r.change[0]));
+        if (count == r.lastTyped) return; // the label changes only when a character appears
+        r.lastTyped = count;
+        TypeText(r.textShown, r.textFrom, r.textTo, p, r.richText);
+        label->SetText(r.textShown);
+        return;
+    }
+    case TweenProperty::MaterialColor:
+        r.material->SetColor(r.materialProperty, Color{value(0), value(1), value(2), value(3)});
+        return;
+    case TweenProperty::MaterialAlpha: {
+        Color c = r.material->GetColor(r.materialProperty);
+        c.a = value(0);
+        r.material->SetColor(r.materialProperty, c);
+        return;
+    }
+    case TweenProperty::MaterialFloat: r.material->SetFloat(r.materialProperty, value(0)); return;
+    case TweenProperty::FieldOfView:
+        if (auto* cam = TargetAs<Camera>(r.target)) cam->fieldOfView = value(0);
+        return;
+    }
+}
+
+// ------------------------------------------------------------------ logging and callbacks
+
+void TweenEngine::LogWarning(std::string_view message) const {
+    if (_settings.logLevel <= TweenLogLevel::Warnings) Debug::LogWarning(message);
+}
+
+void TweenEngine::LogError(std::string_view message) const {
+    if (_settings.logLevel <= TweenLogLevel::ErrorsOnly) Debug::LogError(message);
+}
+
+void TweenEngine::Invoke(const TweenCallback& callback) {
+    if (!callback) return;
+    ++_callbackDepth;
+    Runtime::Guard([&] { callback(); });
+    --_callbackDepth;
+}
+
+void TweenEngine::RunCallback(Record& r, TweenCallback Record::*callback) {
+    ++r.inCallback;
+    Invoke(r.*callback);
+    --r.inCallback;
+}
+
+} // namespace engine
