@@ -43,7 +43,7 @@ Tween Tween::SetLoops(int loops, LoopType type) {
 
 Tween Tween::SetId(std::string id) {
     if (TweenEngine* e = TweenEngine::Current())
-        if (auto* r = e->Find(*this)) r->id = std::move(id);
+        if (auto* r = e->Find(*this)) r->data->id = std::move(id);
     return *this;
 }
 
@@ -80,13 +80,13 @@ Tween Tween::OnComplete(TweenCallback callback) {
         e->LogError("Tween.OnComplete: the completion callback is running and cannot be replaced; ignored");
         return *this;
     }
-    r->onComplete = std::move(callback);
+    r->data->onComplete = std::move(callback);
     return *this;
 }
 
 Tween Tween::OnKill(TweenCallback callback) {
     if (TweenEngine* e = TweenEngine::Current())
-        if (auto* r = e->Find(*this)) r->onKill = std::move(callback); // never runs while alive
+        if (auto* r = e->Find(*this)) r->data->onKill = std::move(callback); // never runs while alive
     return *this;
 }
 
@@ -165,7 +165,7 @@ bool Tween::IsPlaying() const {
     TweenEngine* e = TweenEngine::Current();
     const auto* r = e ? e->Find(*this) : nullptr;
     if (!r || (r->hasTarget && ObjectTable::Lookup(r->target) == nullptr)) return false;
-    while (r->nested) r = &e->At(r->parent); // a nested tween plays when its outermost sequence does
+    while (r->nested) r = &e->At(r->data->parent); // a nested tween plays when its outermost sequence does
     return !r->paused;
 }
 
@@ -184,13 +184,13 @@ bool Tween::IsNested() const {
 std::string Tween::Id() const {
     TweenEngine* e = TweenEngine::Current();
     const auto* r = e ? e->Find(*this) : nullptr;
-    return r ? r->id : std::string();
+    return r ? r->data->id : std::string();
 }
 
 bool Tween::HasId(std::string_view id) const {
     TweenEngine* e = TweenEngine::Current();
     const auto* r = e ? e->Find(*this) : nullptr;
-    return r && !id.empty() && r->id == id;
+    return r && !id.empty() && r->data->id == id;
 }
 
 float Tween::Elapsed() const {

@@ -29,6 +29,12 @@ int TweenEngine::CompletedLoopsOf(const Record& r) const {
 void TweenEngine::KillRecord(std::uint32_t index, bool complete) {
     Record& r = At(index);
     if (!r.alive) return;
+    // Callbacks run below, maybe outside an update: no record may be reused until they return.
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(_callbackDepth);
     if (r.busy > 0) { // it is being moved: finish that first (see Step)
         r.pendingKill = true;
         r.pendingComplete = r.pendingComplete || complete;
@@ -39,14 +45,13 @@ void TweenEngine::KillRecord(std::uint32_t index, bool complete) {
             if (r.loops < 0) r.loops = CompletedLoopsOf(r) + 1; // for ever: the current loop is the last
             r.started = true;
             const double end = r.delay + TotalDuration(r.loops, r.duration);
-            r.elapsed = end;
             ++r.busy;
             MoveTo(index, end, true, index);
             --r.busy;
         }
         if (r.alive) { // busy, so that a kill asked for by the callback waits for this one
             ++r.busy;
-            RunCallback(r, &Record::onComplete);
+            RunCallback(r, &RecordData::onComplete);
             --r.busy;
         }
     }
@@ -59,10 +64,11 @@ void TweenEngine::KillTree(std::uint32_t index) {
     r.alive = false;
     r.pendingKill = r.pendingComplete = false;
     _dead.push_back(index);
+    _rootsStale = true;
     if (r.isSequence)
-        for (const Element& el : r.elements)
+        for (const Element& el : r.data->elements)
             if (el.child != kNone) KillTree(el.child);
-    Invoke(r.onKill);
+    Invoke(r.data->onKill);
 }
 
 // ------------------------------------------------------------------ global control
@@ -110,7 +116,7 @@ int TweenEngine::KillTarget(const Material& target, bool complete) {
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t index = _roots[k];
         const Record& r = At(index);
-        if (!r.alive || r.nested || r.material.get() != &target) continue;
+        if (!r.alive || r.nested || r.data->material.get() != &target) continue;
         KillRecord(index, complete);
         ++killed;
     }
@@ -124,7 +130,7 @@ int TweenEngine::Kill(std::string_view id, bool complete) {
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t index = _roots[k];
         const Record& r = At(index);
-        if (!r.alive || r.nested || r.id != id) continue;
+        if (!r.alive || r.nested || r.data->id != id) continue;
         KillRecord(index, complete);
         ++killed;
     }
@@ -136,7 +142,7 @@ int TweenEngine::Pause(std::string_view id) {
     int paused = 0;
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
-        if (!r.alive || r.nested || r.id != id) continue;
+        if (!r.alive || r.nested || r.data->id != id) continue;
         r.paused = true;
         ++paused;
     }
@@ -148,7 +154,7 @@ int TweenEngine::Play(std::string_view id) {
     int played = 0;
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
-        if (!r.alive || r.nested || r.id != id) continue;
+        if (!r.alive || r.nested || r.data->id != id) continue;
         r.paused = false;
         ++played;
     }

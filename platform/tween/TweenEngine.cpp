@@ -32,6 +32,12 @@ struct PassScope {
     ~PassScope() { flag = false; }
 };
 
+// The fast path of the update handles a tween of one loop in mid-flight: no start, no end, no
+// loop change and no shift from a sequence; everything else takes MoveTween.
+inline bool InFlight(bool entered, int loops, bool shifted, double position, float duration) {
+    return entered && loops == 1 && !shifted && position >= 0 && position + kTweenTimeEpsilon < duration;
+}
+
 template <class T>
 T* TargetAs(const ObjectId& id) {
     return static_cast<T*>(ObjectTable::Lookup(id));
@@ -74,12 +80,13 @@ TweenEngine::Record* TweenEngine::Find(Tween handle) const {
 Tween TweenEngine::HandleOf(std::uint32_t index) const { return Tween(index, At(index).generation); }
 
 void TweenEngine::Grow(bool sequences) {
+    static_assert(sizeof(Record) <= 128, "the part of a record read by every update fits in 128 bytes");
     _chunks.push_back(std::make_unique<Chunk>());
     const auto base = static_cast<std::uint32_t>((_chunks.size() - 1) * kChunkSize);
     auto& pool = sequences ? _freeSequences : _freeTweens;
     pool.reserve(pool.size() + kChunkSize);
     for (std::uint32_t i = kChunkSize; i-- > 0;) {
-        if (sequences) At(base + i).elements.reserve(kSequenceElements);
+        if (sequences) At(base + i).data->elements.reserve(kSequenceElements);
         pool.push_back(base + i);
     }
     // Each record sits at most once in each list, so these never grow during an update.
@@ -111,32 +118,38 @@ std::uint32_t TweenEngine::Allocate(bool sequence) {
     r.manual = _settings.defaultUpdateType == UpdateType::Manual;
     r.hasTarget = r.pendingKill = r.pendingComplete = false;
     r.busy = r.inCallback = 0;
+    r.shifted = false;
     r.loops = 1;
-    r.shiftLoop = 0;
-    r.duration = r.delay = r.shift = 0;
-    r.elapsed = 0;
+    r.duration = r.invDuration = r.delay = 0;
     r.lastTime = kTweenBeforeStart;
     std::fill(std::begin(r.from), std::end(r.from), 0.0f);
     std::fill(std::begin(r.change), std::end(r.change), 0.0f);
-    std::fill(std::begin(r.end), std::end(r.end), 0.0f);
     r.target = {};
-    r.parent = kNone;
-    r.materialProperty = -1;
-    r.rotateMode = RotateMode::Fast;
-    r.hasFrom = false;
-    r.richText = true;
-    r.lastTyped = static_cast<std::size_t>(-1);
-    r.lastStart = 0;
+    RecordData& d = *r.data; // callbacks, strings and elements were cleared when it was reclaimed
+    std::fill(std::begin(d.end), std::end(d.end), 0.0f);
+    d.shift = 0;
+    d.parent = kNone;
+    d.shiftLoop = 0;
+    d.materialProperty = -1;
+    d.rotateMode = RotateMode::Fast;
+    d.hasFrom = false;
+    d.richText = true;
+    d.lastTyped = static_cast<std::size_t>(-1);
+    d.lastStart = 0;
     _roots.push_back(index);
     return index;
 }
 
 void TweenEngine::Reclaim() {
     // Records leave the top-level list before they can be reused, so none is listed twice.
-    std::erase_if(_roots, [this](std::uint32_t i) {
-        const Record& r = At(i);
-        return !r.alive || r.nested;
-    });
+    if (_rootsStale) {
+        std::erase_if(_roots, [this](std::uint32_t i) {
+            const Record& r = At(i);
+            return !r.alive || r.nested;
+        });
+        _rootsStale = false;
+    }
+    if (_dead.empty()) return;
     // Clearing callbacks runs destructors of their captures; kills they cause wait for the next
     // reclaim (their records may still be listed above).
     _reclaiming.swap(_dead);
@@ -144,16 +157,16 @@ void TweenEngine::Reclaim() {
         Record& r = At(index);
         r.generation = 0;
         r.setter = nullptr;
-        r.getter = nullptr;
-        r.onComplete = nullptr;
-        r.onKill = nullptr;
-        r.id.clear();
-        r.material.reset();
-        r.textFrom.clear();
-        r.textTo.clear();
-        r.textShown.clear();
-        r.elements.clear();
-        (r.elements.capacity() > 0 ? _freeSequences : _freeTweens).push_back(index);
+        r.data->getter = nullptr;
+        r.data->onComplete = nullptr;
+        r.data->onKill = nullptr;
+        r.data->id.clear();
+        r.data->material.reset();
+        r.data->textFrom.clear();
+        r.data->textTo.clear();
+        r.data->textShown.clear();
+        r.data->elements.clear();
+        (r.data->elements.capacity() > 0 ? _freeSequences : _freeTweens).push_back(index);
     }
     _reclaiming.clear();
 }
@@ -188,13 +201,13 @@ Tween TweenEngine::Create(TweenDef def) {
     r.property = def.property;
     r.target = needsObject ? def.target : ObjectId{};
     r.hasTarget = needsObject;
-    r.material = std::move(def.material);
-    r.materialProperty = def.materialProperty;
-    r.end[0] = def.end.x;
-    r.end[1] = def.end.y;
-    r.end[2] = def.end.z;
-    r.end[3] = def.end.w;
-    r.hasFrom = def.hasFrom;
+    r.data->material = std::move(def.material);
+    r.data->materialProperty = def.materialProperty;
+    r.data->end[0] = def.end.x;
+    r.data->end[1] = def.end.y;
+    r.data->end[2] = def.end.z;
+    r.data->end[3] = def.end.w;
+    r.data->hasFrom = def.hasFrom;
     if (def.hasFrom) {
         r.from[0] = def.from.x;
         r.from[1] = def.from.y;
@@ -203,11 +216,12 @@ Tween TweenEngine::Create(TweenDef def) {
     }
     r.axis = static_cast<std::int8_t>(def.axis < -1 || def.axis > 2 ? -1 : def.axis);
     r.duration = def.duration > 0 ? def.duration : 0.0f; // NaN and negatives become 0
-    r.rotateMode = def.rotateMode;
+    r.invDuration = r.duration > 0 ? 1.0f / r.duration : 0.0f;
+    r.data->rotateMode = def.rotateMode;
     r.setter = std::move(def.setter);
-    r.getter = std::move(def.getter);
-    r.textTo = std::move(def.text);
-    r.richText = def.richText;
+    r.data->getter = std::move(def.getter);
+    r.data->textTo = std::move(def.text);
+    r.data->richText = def.richText;
     return HandleOf(index);
 }
 
@@ -250,18 +264,43 @@ void TweenEngine::Pass(float gameDelta, float realDelta, bool manual) {
             continue;
         }
         const float dt = r.realTime ? realDelta : gameDelta;
-        if (dt > 0) Step(index, r.elapsed + dt);
+        if (!(dt > 0)) continue;
+        if (r.isSequence) {
+            Step(index, r.lastTime + dt);
+            continue;
+        }
+        const double time = r.lastTime + dt;
+        ++r.busy; // a kill asked for by a setter waits for the move to finish
+        bool completed = false;
+        if (const double position = time - r.delay; InFlight(r.entered, r.loops, r.shifted, position, r.duration)) {
+            r.lastTime = time;
+            const float eased = engine::Evaluate(r.ease, static_cast<float>(position) * r.invDuration);
+            if (r.property == TweenProperty::Float) {
+                const float v = r.from[0] + r.change[0] * eased;
+                Runtime::Guard([&] { r.setter(v); });
+            } else {
+                Apply(r, eased, 0);
+            }
+        } else {
+            completed = MoveTween(r, time);
+        }
+        --r.busy;
+        if (completed || r.pendingKill) Settle(index, completed);
     }
     Reclaim();
 }
 
-void TweenEngine::Step(std::uint32_t index, double elapsed) {
+void TweenEngine::Step(std::uint32_t index, double time) {
     Record& r = At(index);
-    r.elapsed = elapsed;
     ++r.busy;
-    const bool completed = MoveTo(index, elapsed, true, index);
+    const bool completed = MoveTo(index, time, true, index);
     --r.busy;
-    if (r.pendingKill) {
+    if (completed || r.pendingKill) Settle(index, completed);
+}
+
+void TweenEngine::Settle(std::uint32_t index, bool completed) {
+    Record& r = At(index);
+    if (r.pendingKill) { // asked for by a callback or setter during the move
         const bool complete = r.pendingComplete || completed;
         r.pendingKill = r.pendingComplete = false;
         KillRecord(index, complete);
@@ -273,11 +312,16 @@ void TweenEngine::Step(std::uint32_t index, double elapsed) {
 bool TweenEngine::MoveTo(std::uint32_t index, double time, bool events, std::uint32_t root) {
     Record& r = At(index);
     if (r.isSequence) return MoveSequence(index, time, events, root);
+    return MoveTween(r, time);
+}
+
+bool TweenEngine::MoveTween(Record& r, double time) {
     const double previous = r.lastTime;
     r.lastTime = time;
     double position = time - r.delay;
+    const double total = TotalDuration(r.loops, r.duration);
     if (position < 0) {
-        if (r.entered && time < previous) Evaluate(r, 0.0); // moved back before its start
+        if (r.entered && time < previous) Evaluate(r, 0.0, total); // moved back before its start
         r.done = false;
         return false;
     }
@@ -285,9 +329,8 @@ bool TweenEngine::MoveTo(std::uint32_t index, double time, bool events, std::uin
         r.entered = true;
         Capture(r);
     }
-    const double total = TotalDuration(r.loops, r.duration);
     if (position + kTweenTimeEpsilon >= total) position = total;
-    Evaluate(r, position);
+    Evaluate(r, position, total);
     if (position >= total) {
         if (r.done) return false;
         r.done = true;
@@ -303,25 +346,21 @@ void TweenEngine::Capture(Record& r) {
     float current[4] = {};
     switch (r.property) {
     case TweenProperty::Float:
-        if (!r.hasFrom) {
-            r.from[0] = r.end[0];
-            if (r.getter) {
-                ++_callbackDepth;
-                Runtime::Guard([&] { r.from[0] = r.getter(); });
-                --_callbackDepth;
-            }
+        if (!r.data->hasFrom) {
+            r.from[0] = r.data->end[0];
+            if (r.data->getter) Runtime::Guard([&] { r.from[0] = r.data->getter(); });
         }
-        r.change[0] = r.end[0] - r.from[0];
+        r.change[0] = r.data->end[0] - r.from[0];
         return;
     case TweenProperty::Text: {
-        if (auto* label = TargetAs<TextBase>(r.target)) r.textFrom = label->GetText();
-        r.change[0] = static_cast<float>(VisibleLength(r.textTo, r.richText));
+        if (auto* label = TargetAs<TextBase>(r.target)) r.data->textFrom = label->GetText();
+        r.change[0] = static_cast<float>(VisibleLength(r.data->textTo, r.data->richText));
         return;
     }
     case TweenProperty::Rotation:
     case TweenProperty::LocalRotation: {
         Quaternion q0 = Quaternion::Identity();
-        if (r.hasFrom) {
+        if (r.data->hasFrom) {
             q0 = {r.from[0], r.from[1], r.from[2], r.from[3]};
         } else if (auto* t = TargetAs<Transform>(r.target)) {
             q0 = r.property == TweenProperty::Rotation ? t->Rotation() : t->LocalRotation();
@@ -331,7 +370,7 @@ void TweenEngine::Capture(Record& r) {
         r.from[2] = q0.z;
         r.from[3] = q0.w;
         // The change per loop as angle and axis, for incremental loops.
-        const Quaternion q1{r.end[0], r.end[1], r.end[2], r.end[3]};
+        const Quaternion q1{r.data->end[0], r.data->end[1], r.data->end[2], r.data->end[3]};
         float angle = 0;
         Vector3 axis;
         (q1 * Quaternion::Inverse(q0)).Normalized().ToAngleAxis(angle, axis);
@@ -346,7 +385,7 @@ void TweenEngine::Capture(Record& r) {
     }
 
     int count = 1;
-    if (r.hasFrom) {
+    if (r.data->hasFrom) {
         std::copy(std::begin(r.from), std::end(r.from), current);
         count = 4;
     } else {
@@ -374,7 +413,7 @@ void TweenEngine::Capture(Record& r) {
                     count = 3;
                 }
             } else {
-                std::copy(std::begin(r.end), std::end(r.end), current);
+                std::copy(std::begin(r.data->end), std::end(r.data->end), current);
                 count = 4;
             }
             break;
@@ -398,7 +437,7 @@ void TweenEngine::Capture(Record& r) {
             if (r.property == TweenProperty::GraphicColor || r.property == TweenProperty::GraphicAlpha) {
                 if (auto* g = TargetAs<Graphic>(r.target)) c = g->GetColor();
             } else {
-                c = r.material->GetColor(r.materialProperty);
+                c = r.data->material->GetColor(r.data->materialProperty);
             }
             if (r.property == TweenProperty::GraphicAlpha || r.property == TweenProperty::MaterialAlpha) {
                 current[0] = c.a;
@@ -411,36 +450,44 @@ void TweenEngine::Capture(Record& r) {
             }
             break;
         }
-        case TweenProperty::MaterialFloat: current[0] = r.material->GetFloat(r.materialProperty); break;
+        case TweenProperty::MaterialFloat: current[0] = r.data->material->GetFloat(r.data->materialProperty); break;
         case TweenProperty::FieldOfView:
             if (auto* cam = TargetAs<Camera>(r.target)) current[0] = cam->fieldOfView;
             break;
         default: break;
         }
     }
-    SetStart(r.from, r.change, r.end, current, count);
-    if (r.rotateMode == RotateMode::Fast &&
+    SetStart(r.from, r.change, r.data->end, current, count);
+    if (r.data->rotateMode == RotateMode::Fast &&
         (r.property == TweenProperty::EulerRotation || r.property == TweenProperty::LocalEulerRotation)) {
-        for (int i = 0; i < 3; ++i) r.change[i] = Mathf::DeltaAngle(r.from[i], r.end[i]);
+        for (int i = 0; i < 3; ++i) r.change[i] = Mathf::DeltaAngle(r.from[i], r.data->end[i]);
     }
 }
 
-void TweenEngine::Evaluate(Record& r, double position) {
+void TweenEngine::Evaluate(Record& r, double position, double total) {
     int loop = 0;
     float t = 1;
-    const double total = TotalDuration(r.loops, r.duration);
     if (r.duration <= 0 || position >= total) {
         loop = r.loops > 1 ? r.loops - 1 : 0;
+    } else if (r.loops == 1) {
+        t = static_cast<float>(position) * r.invDuration; // position < duration: float is enough
     } else {
+        // position >= 0 here, so truncation is floor (and much cheaper than std::floor).
         const double q = position / r.duration;
-        const double whole = std::floor(q);
+        const auto whole = static_cast<std::int64_t>(q);
         loop = static_cast<int>(whole);
-        t = static_cast<float>(q - whole);
+        t = static_cast<float>(q - static_cast<double>(whole));
     }
     if (r.loopType == LoopType::Yoyo && (loop & 1)) t = 1.0f - t;
     float increments = r.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
-    if (r.shift != 0) increments += r.shift * NetRuns(r.loopType, r.loops);
-    Apply(r, engine::Evaluate(r.ease, t), increments);
+    if (r.shifted) increments += r.data->shift * NetRuns(r.loopType, r.loops);
+    const float eased = engine::Evaluate(r.ease, t);
+    if (r.property == TweenProperty::Float) {
+        const float v = r.from[0] + r.change[0] * (eased + increments);
+        Runtime::Guard([&] { r.setter(v); });
+        return;
+    }
+    Apply(r, eased, increments);
 }
 
 void TweenEngine::Apply(Record& r, float eased, float increments) {
@@ -449,9 +496,7 @@ void TweenEngine::Apply(Record& r, float eased, float increments) {
     switch (r.property) {
     case TweenProperty::Float: {
         const float v = value(0);
-        ++_callbackDepth;
         Runtime::Guard([&] { r.setter(v); });
-        --_callbackDepth;
         return;
     }
     case TweenProperty::Position:
@@ -492,7 +537,7 @@ void TweenEngine::Apply(Record& r, float eased, float increments) {
         auto* t = TargetAs<Transform>(r.target);
         if (!t) return;
         const Quaternion q0{r.from[0], r.from[1], r.from[2], r.from[3]};
-        const Quaternion q1{r.end[0], r.end[1], r.end[2], r.end[3]};
+        const Quaternion q1{r.data->end[0], r.data->end[1], r.data->end[2], r.data->end[3]};
         Quaternion q = Quaternion::SlerpUnclamped(q0, q1, eased);
         if (increments != 0)
             q = Quaternion::AngleAxis(r.change[0] * increments, {r.change[1], r.change[2], r.change[3]}) * q;
@@ -528,22 +573,22 @@ void TweenEngine::Apply(Record& r, float eased, float increments) {
         if (!label) return;
         const float p = Mathf::Clamp01(eased);
         const auto count = static_cast<std::size_t>(std::lround(p * r.change[0]));
-        if (count == r.lastTyped) return; // the label changes only when a character appears
-        r.lastTyped = count;
-        TypeText(r.textShown, r.textFrom, r.textTo, p, r.richText);
-        label->SetText(r.textShown);
+        if (count == r.data->lastTyped) return; // the label changes only when a character appears
+        r.data->lastTyped = count;
+        TypeText(r.data->textShown, r.data->textFrom, r.data->textTo, p, r.data->richText);
+        label->SetText(r.data->textShown);
         return;
     }
     case TweenProperty::MaterialColor:
-        r.material->SetColor(r.materialProperty, Color{value(0), value(1), value(2), value(3)});
+        r.data->material->SetColor(r.data->materialProperty, Color{value(0), value(1), value(2), value(3)});
         return;
     case TweenProperty::MaterialAlpha: {
-        Color c = r.material->GetColor(r.materialProperty);
+        Color c = r.data->material->GetColor(r.data->materialProperty);
         c.a = value(0);
-        r.material->SetColor(r.materialProperty, c);
+        r.data->material->SetColor(r.data->materialProperty, c);
         return;
     }
-    case TweenProperty::MaterialFloat: r.material->SetFloat(r.materialProperty, value(0)); return;
+    case TweenProperty::MaterialFloat: r.data->material->SetFloat(r.data->materialProperty, value(0)); return;
     case TweenProperty::FieldOfView:
         if (auto* cam = TargetAs<Camera>(r.target)) cam->fieldOfView = value(0);
         return;
@@ -561,15 +606,12 @@ void TweenEngine::LogError(std::string_view message) const {
 }
 
 void TweenEngine::Invoke(const TweenCallback& callback) {
-    if (!callback) return;
-    ++_callbackDepth;
-    Runtime::Guard([&] { callback(); });
-    --_callbackDepth;
+    if (callback) Runtime::Guard([&] { callback(); });
 }
 
-void TweenEngine::RunCallback(Record& r, TweenCallback Record::*callback) {
+void TweenEngine::RunCallback(Record& r, TweenCallback RecordData::*callback) {
     ++r.inCallback;
-    Invoke(r.*callback);
+    Invoke(r.data->*callback);
     --r.inCallback;
 }
 

@@ -100,6 +100,7 @@ public:
 private:
     friend class Tween;
     struct Record;
+    struct RecordData;
     struct Element;
     struct Chunk;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -119,13 +120,15 @@ private:
     void LogWarning(std::string_view message) const;
     void LogError(std::string_view message) const;
     void Invoke(const TweenCallback& callback);
-    void RunCallback(Record& r, TweenCallback Record::*callback);
+    void RunCallback(Record& r, TweenCallback RecordData::*callback);
 
     // stepping and values (TweenEngine.cpp)
-    void Step(std::uint32_t index, double elapsed);
+    void Step(std::uint32_t index, double time);
+    void Settle(std::uint32_t index, bool completed);
     bool MoveTo(std::uint32_t index, double time, bool events, std::uint32_t root);
+    bool MoveTween(Record& r, double time);
     void Capture(Record& r);
-    void Evaluate(Record& r, double position);
+    void Evaluate(Record& r, double position, double total);
     void Apply(Record& r, float eased, float increments);
 
     // sequences (TweenSequence.cpp)
@@ -153,7 +156,8 @@ private:
     std::vector<std::uint32_t> _reclaiming;    // _dead being returned to the pools
     std::vector<std::uint32_t> _freeTweens;    // pooled records
     std::vector<std::uint32_t> _freeSequences; // pooled records with element capacity
-    int _callbackDepth = 0; // callbacks and setters running; records must not be reused meanwhile
+    int _callbackDepth = 0; // kills running callbacks; records must not be reused meanwhile
+    bool _rootsStale = false; // _roots lists dead or nested records
     bool _updating = false;
 };
 

@@ -1,8 +1,8 @@
 // TweenRecord: the storage of one tween or sequence. Internal to platform/tween; game code
 // uses the Tween handle.
 //
-// The fields read by every update come first so that a running tween touches as few cache
-// lines as possible; callbacks, ids, texts and sequence elements follow.
+// A record is split in two: the fields every update reads sit in a dense 128-byte array, the
+// rest (callbacks, ids, texts, sequence elements) in a parallel one reached by pointer.
 #pragma once
 
 #include <limits>
@@ -24,8 +24,31 @@ struct TweenEngine::Element {
     TweenCallback callback;
 };
 
+/// What a running tween does not read on every update.
+struct TweenEngine::RecordData {
+    float end[4] = {};
+    float shift = 0; ///< whole runs added by incremental ancestors
+    std::uint32_t parent = kNone;
+    int shiftLoop = 0; ///< sequences: current loop when incremental
+    int materialProperty = -1;
+    RotateMode rotateMode = RotateMode::Fast;
+    bool hasFrom = false;
+    bool richText = true;
+    std::function<float()> getter;
+    TweenCallback onComplete;
+    TweenCallback onKill;
+    std::string id;
+    MaterialPtr material;
+    std::string textFrom;
+    std::string textTo;
+    std::string textShown;
+    std::size_t lastTyped = static_cast<std::size_t>(-1);
+    std::vector<Element> elements;
+    double lastStart = 0; ///< sequences: where the last element went (for Join)
+};
+
+/// What every update reads, packed into 128 bytes.
 struct TweenEngine::Record {
-    // ---- hot ----
     std::uint32_t generation = 0; ///< 0 while pooled
     TweenProperty property = TweenProperty::Float;
     Ease ease = Ease::Linear;
@@ -45,40 +68,25 @@ struct TweenEngine::Record {
     bool pendingComplete = false;
     std::uint8_t busy = 0;        ///< moves in progress on this record
     std::uint8_t inCallback = 0;  ///< its OnComplete is running (it must not be replaced)
+    bool shifted = false;         ///< data->shift is not 0
     int loops = 1;                ///< -1: for ever
-    int shiftLoop = 0;            ///< sequences: current loop when incremental
     float duration = 0;           ///< one loop, seconds
+    float invDuration = 0;        ///< 1 / duration (tweens), 0 for zero-length ones
     float delay = 0;
-    float shift = 0;              ///< whole runs added by incremental ancestors
-    double elapsed = 0;           ///< top level: seconds since it started, delay included
     double lastTime = kTweenBeforeStart; ///< local time of the last move, delay included
     float from[4] = {};
     float change[4] = {};
-    float end[4] = {};
     ObjectId target;
-    std::uint32_t parent = kNone;
-    int materialProperty = -1;
-    RotateMode rotateMode = RotateMode::Fast;
-    bool hasFrom = false;
-    bool richText = true;
     std::function<void(float)> setter;
-
-    // ---- cold ----
-    std::function<float()> getter;
-    TweenCallback onComplete;
-    TweenCallback onKill;
-    std::string id;
-    MaterialPtr material;
-    std::string textFrom;
-    std::string textTo;
-    std::string textShown;
-    std::size_t lastTyped = static_cast<std::size_t>(-1);
-    std::vector<Element> elements;
-    double lastStart = 0; ///< sequences: where the last element went (for Join)
+    RecordData* data = nullptr; ///< the cold half, in the same chunk
 };
 
 struct TweenEngine::Chunk {
     Record records[kChunkSize];
+    RecordData data[kChunkSize];
+    Chunk() {
+        for (std::uint32_t i = 0; i < kChunkSize; ++i) records[i].data = &data[i];
+    }
 };
 
 inline TweenEngine::Record& TweenEngine::At(std::uint32_t index) const {

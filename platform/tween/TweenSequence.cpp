@@ -114,10 +114,10 @@ bool TweenEngine::Within(std::uint32_t index, int loop, double from, double to, 
     const double b = mirrored ? length - to : to;
     // The sequence is locked once it has moved, so its element list stays put while callbacks
     // run; the records live in stable chunks.
-    const std::size_t count = s.elements.size();
+    const std::size_t count = s.data->elements.size();
     if (a <= b) {
         for (std::size_t i = 0; i < count; ++i) {
-            const Element& el = s.elements[i];
+            const Element& el = s.data->elements[i];
             if (el.child == kNone) {
                 if (events && a < el.start && el.start <= b) {
                     Invoke(el.callback);
@@ -129,13 +129,13 @@ bool TweenEngine::Within(std::uint32_t index, int loop, double from, double to, 
             if (b < el.start || a >= end) continue;
             const double local = std::clamp(b - el.start, 0.0, el.duration);
             if (MoveTo(el.child, local, events, root) && events) {
-                RunCallback(At(el.child), &Record::onComplete);
+                RunCallback(At(el.child), &RecordData::onComplete);
                 if (Aborted(root)) return false;
             }
         }
     } else {
         for (std::size_t i = count; i-- > 0;) {
-            const Element& el = s.elements[i];
+            const Element& el = s.data->elements[i];
             if (el.child == kNone) continue;
             if (el.start > a || el.start + el.duration < b) continue;
             MoveTo(el.child, std::clamp(b - el.start, 0.0, el.duration), false, root);
@@ -147,15 +147,15 @@ bool TweenEngine::Within(std::uint32_t index, int loop, double from, double to, 
 void TweenEngine::EnterLoop(std::uint32_t index, int loop) {
     Record& s = At(index);
     if (loop > 0 && s.loopType == LoopType::Restart) {
-        for (std::size_t i = s.elements.size(); i-- > 0;)
-            if (s.elements[i].child != kNone) Rewind(s.elements[i].child);
+        for (std::size_t i = s.data->elements.size(); i-- > 0;)
+            if (s.data->elements[i].child != kNone) Rewind(s.data->elements[i].child);
     }
-    if (s.loopType == LoopType::Incremental && s.shiftLoop != loop) {
-        s.shiftLoop = loop;
+    if (s.loopType == LoopType::Incremental && s.data->shiftLoop != loop) {
+        s.data->shiftLoop = loop;
         PropagateShift(index);
     }
     if (s.loopType == LoopType::Yoyo && (loop & 1)) return; // played backwards from where they are
-    for (const Element& el : s.elements) {
+    for (const Element& el : s.data->elements) {
         if (el.child == kNone) continue;
         Record& c = At(el.child);
         c.lastTime = kTweenBeforeStart; // each loop replays its children from their start
@@ -167,14 +167,14 @@ void TweenEngine::Rewind(std::uint32_t index) {
     Record& r = At(index);
     if (r.entered) {
         if (!r.isSequence) {
-            Evaluate(r, 0.0);
+            Evaluate(r, 0.0, TotalDuration(r.loops, r.duration));
         } else {
-            if (r.loopType == LoopType::Incremental && r.shiftLoop != 0) {
-                r.shiftLoop = 0;
+            if (r.loopType == LoopType::Incremental && r.data->shiftLoop != 0) {
+                r.data->shiftLoop = 0;
                 PropagateShift(index);
             }
-            for (std::size_t i = r.elements.size(); i-- > 0;)
-                if (r.elements[i].child != kNone) Rewind(r.elements[i].child);
+            for (std::size_t i = r.data->elements.size(); i-- > 0;)
+                if (r.data->elements[i].child != kNone) Rewind(r.data->elements[i].child);
         }
     }
     r.lastTime = kTweenBeforeStart;
@@ -183,11 +183,12 @@ void TweenEngine::Rewind(std::uint32_t index) {
 
 void TweenEngine::PropagateShift(std::uint32_t index) {
     const Record& s = At(index);
-    const float runs = s.shift * NetRuns(s.loopType, s.loops) +
-                       (s.loopType == LoopType::Incremental ? static_cast<float>(s.shiftLoop) : 0.0f);
-    for (const Element& el : s.elements) {
+    const float runs = s.data->shift * NetRuns(s.loopType, s.loops) +
+                       (s.loopType == LoopType::Incremental ? static_cast<float>(s.data->shiftLoop) : 0.0f);
+    for (const Element& el : s.data->elements) {
         if (el.child == kNone) continue;
-        At(el.child).shift = runs;
+        At(el.child).data->shift = runs;
+        At(el.child).shifted = runs != 0;
         if (At(el.child).isSequence) PropagateShift(el.child);
     }
 }
@@ -230,24 +231,25 @@ void TweenEngine::AddChild(Tween sequence, Tween child, Placement where, double 
     double start = 0;
     switch (where) {
     case Placement::Append: start = s->duration; break;
-    case Placement::Join: start = s->lastStart; break;
+    case Placement::Join: start = s->data->lastStart; break;
     case Placement::Insert: start = std::max(0.0, at); break;
     case Placement::Prepend:
-        for (Element& el : s->elements) el.start += length;
+        for (Element& el : s->data->elements) el.start += length;
         break;
     }
     c->nested = true;
-    c->parent = sequence._index;
+    _rootsStale = true;
+    c->data->parent = sequence._index;
     c->paused = false;
     Element element{start, length, child._index, {}};
     if (where == Placement::Prepend) {
-        s->elements.insert(s->elements.begin(), std::move(element));
+        s->data->elements.insert(s->data->elements.begin(), std::move(element));
         s->duration += static_cast<float>(length);
     } else {
-        s->elements.push_back(std::move(element));
+        s->data->elements.push_back(std::move(element));
         s->duration = std::max(s->duration, static_cast<float>(start + length));
     }
-    s->lastStart = start;
+    s->data->lastStart = start;
 }
 
 void TweenEngine::AddCallback(Tween sequence, TweenCallback callback, Placement where, double at,
@@ -258,11 +260,11 @@ void TweenEngine::AddCallback(Tween sequence, TweenCallback callback, Placement 
         where == Placement::Prepend ? 0.0 : (where == Placement::Insert ? std::max(0.0, at) : s->duration);
     Element element{position, 0.0, kNone, std::move(callback)};
     if (where == Placement::Prepend)
-        s->elements.insert(s->elements.begin(), std::move(element));
+        s->data->elements.insert(s->data->elements.begin(), std::move(element));
     else
-        s->elements.push_back(std::move(element));
+        s->data->elements.push_back(std::move(element));
     s->duration = std::max(s->duration, static_cast<float>(position));
-    s->lastStart = position;
+    s->data->lastStart = position;
 }
 
 void TweenEngine::AddInterval(Tween sequence, double seconds, bool prepend, const char* operation) {
@@ -270,10 +272,10 @@ void TweenEngine::AddInterval(Tween sequence, double seconds, bool prepend, cons
     if (!s) return;
     const double length = seconds > 0 ? seconds : 0.0;
     if (prepend) {
-        for (Element& el : s->elements) el.start += length;
-        s->lastStart = 0;
+        for (Element& el : s->data->elements) el.start += length;
+        s->data->lastStart = 0;
     } else {
-        s->lastStart = s->duration;
+        s->data->lastStart = s->duration;
     }
     s->duration += static_cast<float>(length);
 }
