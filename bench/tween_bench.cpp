@@ -21,9 +21,9 @@ constexpr float kLong = 1e6f; // seconds: the tweens keep running for the whole 
 void Report(benchmark::State& state, const benchsupport::AllocationScope& allocations, std::int64_t items) {
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
-    state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(items),
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["ns_per_item"] =
+        benchmark::Counter(static_cast<double>(items),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * items);
 }
 
@@ -64,7 +64,8 @@ void BM_TweenyFloat(benchmark::State& state) {
     }
     benchsupport::AllocationScope allocations;
     for (auto _ : state) {
-        for (auto& t : tweens) t.step(16);
+        for (auto& t : tweens)
+            t.step(16);
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }

@@ -16,9 +16,13 @@ void ApplicationManager::Awake() {
         });
 }
 
-void ApplicationManager::OnDestroy() { engine::SceneManager::RemoveSceneLoadedListener(_sceneLoadedListener); }
+void ApplicationManager::OnDestroy() {
+    engine::SceneManager::RemoveSceneLoadedListener(_sceneLoadedListener);
+}
 
-void ApplicationManager::OnSceneLoaded(const std::string& /*scene*/) { Events::SceneLoaded.Call(); }
+void ApplicationManager::OnSceneLoaded(const std::string& /*scene*/) {
+    Events::SceneLoaded.Call();
+}
 
 void ApplicationManager::OnApplicationFocus(bool focus) {
     if (isNeedToChangeTimeScale) engine::Time::SetTimeScale(focus ? 1.0f : 0.0f);

@@ -32,7 +32,8 @@ void AutoLoader::LoadAutoLoadableObjects() {
     engine::Runtime& runtime = engine::Runtime::Current();
     if (runtime.GetService<LoadedMark>()) return;
     runtime.SetService<LoadedMark>(&Mark()); // before running: an initialiser runs at most once
-    InitializeInOrder<Scriptable::ScriptableManager, Pool::PoolsManager, ApplicationManagerLoader, TweenManager>();
+    InitializeInOrder<Scriptable::ScriptableManager, Pool::PoolsManager, ApplicationManagerLoader,
+                      TweenManager>();
 }
 
 bool AutoLoader::HasLoaded() {

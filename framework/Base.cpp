@@ -20,9 +20,13 @@ constexpr const char* kNoRectZ = "RectTransfrom does not have anchoredPosition.z
 
 } // namespace
 
-bool Base::IsRect() const { return typeid(GetTransform()) == typeid(engine::RectTransform); }
+bool Base::IsRect() const {
+    return typeid(GetTransform()) == typeid(engine::RectTransform);
+}
 
-engine::RectTransform& Base::Rect() const { return static_cast<engine::RectTransform&>(GetTransform()); }
+engine::RectTransform& Base::Rect() const {
+    return static_cast<engine::RectTransform&>(GetTransform());
+}
 
 engine::Graphic& Base::Visual() const {
     if (auto* image = GetComponent<engine::Image>()) return *image;
@@ -33,16 +37,24 @@ engine::Graphic& Base::Visual() const {
 
 // ------------------------------------------------------------------ transform
 
-void Base::Unparent() { GetTransform().SetParent(nullptr, true); }
+void Base::Unparent() {
+    GetTransform().SetParent(nullptr, true);
+}
 
-void Base::SetSiblingIndex(int index) { GetTransform().SetSiblingIndex(index < 0 ? 0u : static_cast<std::size_t>(index)); }
+void Base::SetSiblingIndex(int index) {
+    GetTransform().SetSiblingIndex(index < 0 ? 0u : static_cast<std::size_t>(index));
+}
 
 engine::Vector3 Base::GetPosition() const {
     if (IsRect()) return engine::Vector3(Rect().AnchoredPosition(), 0);
     return GetTransform().Position();
 }
-float Base::GetPositionX() const { return IsRect() ? Rect().AnchoredPosition().x : GetTransform().Position().x; }
-float Base::GetPositionY() const { return IsRect() ? Rect().AnchoredPosition().y : GetTransform().Position().y; }
+float Base::GetPositionX() const {
+    return IsRect() ? Rect().AnchoredPosition().x : GetTransform().Position().x;
+}
+float Base::GetPositionY() const {
+    return IsRect() ? Rect().AnchoredPosition().y : GetTransform().Position().y;
+}
 float Base::GetPositionZ() const {
     if (IsRect()) throw NotImplementedError(kNoRectZ);
     return GetTransform().Position().z;
@@ -63,20 +75,48 @@ float Base::GetLocalPositionZ() const {
     return GetTransform().LocalPosition().z;
 }
 
-engine::Quaternion Base::GetRotation() const { return GetTransform().Rotation(); }
-engine::Quaternion Base::GetLocalRotation() const { return GetTransform().LocalRotation(); }
-engine::Vector3 Base::GetEulerRotation() const { return GetTransform().EulerAngles(); }
-engine::Vector3 Base::GetLocalEulerRotation() const { return GetTransform().LocalEulerAngles(); }
-float Base::GetRotationX() const { return GetTransform().EulerAngles().x; }
-float Base::GetRotationY() const { return GetTransform().EulerAngles().y; }
-float Base::GetRotationZ() const { return GetTransform().EulerAngles().z; }
-float Base::GetLocalRotationX() const { return GetTransform().LocalEulerAngles().x; }
-float Base::GetLocalRotationY() const { return GetTransform().LocalEulerAngles().y; }
-float Base::GetLocalRotationZ() const { return GetTransform().LocalEulerAngles().z; }
-engine::Vector3 Base::GetScale() const { return GetTransform().LocalScale(); }
-float Base::GetScaleX() const { return GetTransform().LocalScale().x; }
-float Base::GetScaleY() const { return GetTransform().LocalScale().y; }
-float Base::GetScaleZ() const { return GetTransform().LocalScale().z; }
+engine::Quaternion Base::GetRotation() const {
+    return GetTransform().Rotation();
+}
+engine::Quaternion Base::GetLocalRotation() const {
+    return GetTransform().LocalRotation();
+}
+engine::Vector3 Base::GetEulerRotation() const {
+    return GetTransform().EulerAngles();
+}
+engine::Vector3 Base::GetLocalEulerRotation() const {
+    return GetTransform().LocalEulerAngles();
+}
+float Base::GetRotationX() const {
+    return GetTransform().EulerAngles().x;
+}
+float Base::GetRotationY() const {
+    return GetTransform().EulerAngles().y;
+}
+float Base::GetRotationZ() const {
+    return GetTransform().EulerAngles().z;
+}
+float Base::GetLocalRotationX() const {
+    return GetTransform().LocalEulerAngles().x;
+}
+float Base::GetLocalRotationY() const {
+    return GetTransform().LocalEulerAngles().y;
+}
+float Base::GetLocalRotationZ() const {
+    return GetTransform().LocalEulerAngles().z;
+}
+engine::Vector3 Base::GetScale() const {
+    return GetTransform().LocalScale();
+}
+float Base::GetScaleX() const {
+    return GetTransform().LocalScale().x;
+}
+float Base::GetScaleY() const {
+    return GetTransform().LocalScale().y;
+}
+float Base::GetScaleZ() const {
+    return GetTransform().LocalScale().z;
+}
 
 void Base::SetPosition(engine::Vector3 position) {
     if (IsRect())
@@ -144,10 +184,18 @@ void Base::SetLocalPositionZ(float z) {
     GetTransform().SetLocalPosition(p);
 }
 
-void Base::SetRotation(engine::Quaternion rotation) { GetTransform().SetRotation(rotation); }
-void Base::SetRotation(engine::Vector3 eulerAngles) { GetTransform().SetEulerAngles(eulerAngles); }
-void Base::SetLocalRotation(engine::Quaternion rotation) { GetTransform().SetLocalRotation(rotation); }
-void Base::SetLocalRotation(engine::Vector3 eulerAngles) { GetTransform().SetLocalEulerAngles(eulerAngles); }
+void Base::SetRotation(engine::Quaternion rotation) {
+    GetTransform().SetRotation(rotation);
+}
+void Base::SetRotation(engine::Vector3 eulerAngles) {
+    GetTransform().SetEulerAngles(eulerAngles);
+}
+void Base::SetLocalRotation(engine::Quaternion rotation) {
+    GetTransform().SetLocalRotation(rotation);
+}
+void Base::SetLocalRotation(engine::Vector3 eulerAngles) {
+    GetTransform().SetLocalEulerAngles(eulerAngles);
+}
 void Base::SetRotationX(float x) {
     engine::Vector3 e = GetTransform().EulerAngles();
     e.x = x;
@@ -179,9 +227,15 @@ void Base::SetLocalRotationZ(float z) {
     GetTransform().SetLocalEulerAngles(e);
 }
 
-void Base::SetScale(engine::Vector3 scale) { GetTransform().SetLocalScale(scale); }
-void Base::SetScale(float scale) { GetTransform().SetLocalScale({scale, scale, scale}); }
-void Base::SetScale(float x, float y, float z) { GetTransform().SetLocalScale({x, y, z}); }
+void Base::SetScale(engine::Vector3 scale) {
+    GetTransform().SetLocalScale(scale);
+}
+void Base::SetScale(float scale) {
+    GetTransform().SetLocalScale({scale, scale, scale});
+}
+void Base::SetScale(float x, float y, float z) {
+    GetTransform().SetLocalScale({x, y, z});
+}
 void Base::SetScaleX(float x) {
     engine::Vector3 s = GetTransform().LocalScale();
     s.x = x;
@@ -200,13 +254,16 @@ void Base::SetScaleZ(float z) {
 
 // ------------------------------------------------------------------ the sequence registry
 
-void Base::OnDisable() { KillSequences(false); }
+void Base::OnDisable() {
+    KillSequences(false);
+}
 
 engine::Tween Base::Sequence(std::span<const engine::Tween> tweens) {
     engine::Tween sequence = engine::Tweens::NewSequence();
     if (sequence.Generation() == 0) return sequence; // no tween engine (logged by Tweens)
     if (GetGameObject().Layer() == engine::LayerMask::NameToLayer("UI")) sequence.SetRealTime(true);
-    for (engine::Tween tween : tweens) sequence.Append(tween);
+    for (engine::Tween tween : tweens)
+        sequence.Append(tween);
     // The closure holds a weak handle: a kill after this component died does nothing.
     sequence.OnKill([self = engine::Ref<Base>(this), sequence] {
         if (Base* owner = self.Get()) owner->Forget(sequence);
@@ -230,7 +287,8 @@ void Base::PauseSequence(std::string_view id) {
 }
 
 void Base::PauseSequences() {
-    for (engine::Tween s : sequences) s.Pause();
+    for (engine::Tween s : sequences)
+        s.Pause();
 }
 
 void Base::ResumeSequence(std::string_view id) {
@@ -239,7 +297,8 @@ void Base::ResumeSequence(std::string_view id) {
 }
 
 void Base::ResumeSequences() {
-    for (engine::Tween s : sequences) s.Play();
+    for (engine::Tween s : sequences)
+        s.Play();
 }
 
 void Base::KillSequence(std::string_view id, bool complete) {
@@ -263,7 +322,8 @@ void Base::KillSequences(bool complete) {
     // too, without completing.
     std::vector<engine::Tween> left;
     left.swap(sequences);
-    for (engine::Tween s : left) s.Kill(false);
+    for (engine::Tween s : left)
+        s.Kill(false);
     sequences.clear();
 }
 
@@ -273,9 +333,13 @@ bool Base::ContainsSequence(std::string_view id) const {
     return false;
 }
 
-bool Base::IsAnySequenceRunning() const { return !sequences.empty(); }
+bool Base::IsAnySequenceRunning() const {
+    return !sequences.empty();
+}
 
-engine::Tween Base::Delay(float delay) { return engine::Tweens::NewSequence().AppendInterval(delay); }
+engine::Tween Base::Delay(float delay) {
+    return engine::Tweens::NewSequence().AppendInterval(delay);
+}
 
 engine::Tween Base::OnFinish(engine::TweenCallback tweenCallback) {
     return engine::Tweens::NewSequence().PrependCallback(std::move(tweenCallback));
@@ -372,7 +436,9 @@ engine::Tween Base::Color(engine::Color endValue, float duration) {
 
 // ------------------------------------------------------------------ the visual's colour
 
-float Base::GetFade() const { return Visual().GetColor().a; }
+float Base::GetFade() const {
+    return Visual().GetColor().a;
+}
 
 void Base::SetFade(float fade) {
     engine::Graphic& visual = Visual();
@@ -381,15 +447,23 @@ void Base::SetFade(float fade) {
     visual.SetColor(c);
 }
 
-engine::Color Base::GetColor() const { return Visual().GetColor(); }
+engine::Color Base::GetColor() const {
+    return Visual().GetColor();
+}
 
-void Base::SetColor(engine::Color color) { Visual().SetColor(color); }
+void Base::SetColor(engine::Color color) {
+    Visual().SetColor(color);
+}
 
 // ------------------------------------------------------------------ activation and delays
 
-void Base::Activate() { GetGameObject().SetActive(true); }
+void Base::Activate() {
+    GetGameObject().SetActive(true);
+}
 
-void Base::Deactivate() { GetGameObject().SetActive(false); }
+void Base::Deactivate() {
+    GetGameObject().SetActive(false);
+}
 
 engine::RoutineHandle Base::DelayAction(float delay, std::function<void()> action, bool timeIndependent) {
     return StartRoutine(DelayCoroutine(delay, std::move(action), timeIndependent));

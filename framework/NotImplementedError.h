@@ -10,8 +10,10 @@ namespace Torvane {
 class NotImplementedError : public std::logic_error {
 public:
     /// The generic message, for failures that carry none of their own.
-    NotImplementedError() : std::logic_error("The method or operation is not implemented.") {}
-    explicit NotImplementedError(const std::string& message) : std::logic_error(message) {}
+    NotImplementedError()
+        : std::logic_error("The method or operation is not implemented.") {}
+    explicit NotImplementedError(const std::string& message)
+        : std::logic_error(message) {}
 };
 
 } // namespace Torvane

@@ -16,8 +16,8 @@ namespace {
 
 std::string ClassName(std::type_index type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
 
@@ -32,7 +32,9 @@ std::string ShortName(const std::string& full) {
 
 // ------------------------------------------------------------------ one pool
 
-PoolsManager::Pool::Pool(std::type_index type_, std::string shortName_) : type(type_), shortName(std::move(shortName_)) {
+PoolsManager::Pool::Pool(std::type_index type_, std::string shortName_)
+    : type(type_)
+    , shortName(std::move(shortName_)) {
     Holder();
 }
 
@@ -55,8 +57,8 @@ PoolableElement* PoolsManager::Pool::GetFromInactiveElements() {
 }
 
 PoolableElement& PoolsManager::Pool::Instantiate() {
-    const engine::TemplateRef& source =
-        elementPrefabs[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(elementPrefabs.size())))];
+    const engine::TemplateRef& source = elementPrefabs[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(elementPrefabs.size())))];
     engine::GameObject& copy = source->Instantiate();
     engine::DontDestroyOnLoad(copy);
     copy.SetName(source->Name());
@@ -123,7 +125,8 @@ PoolsManager::Pool& PoolsManager::FindPool(std::type_index type) {
     return it->second;
 }
 
-PoolableElement& PoolsManager::Retrieve(std::type_index type, const std::function<void(PoolableElement&)>& preCreate) {
+PoolableElement& PoolsManager::Retrieve(std::type_index type,
+                                        const std::function<void(PoolableElement&)>& preCreate) {
     Pool& pool = FindPool(type);
     PoolableElement* element = pool.GetFromInactiveElements();
     if (!element) element = &pool.Instantiate();
@@ -136,8 +139,8 @@ void PoolsManager::ReturnElement(PoolableElement& element) {
     const engine::Ref<PoolableElement> ref(element);
     const auto it = std::find(pool.activeElements.begin(), pool.activeElements.end(), ref);
     if (it == pool.activeElements.end()) {
-        engine::Debug::LogError("PoolsManager: \"" + element.Name() + "\" is not handed out by the " + pool.shortName +
-                                " pool; the return was ignored");
+        engine::Debug::LogError("PoolsManager: \"" + element.Name() + "\" is not handed out by the " +
+                                pool.shortName + " pool; the return was ignored");
         return;
     }
     pool.ReturnElementActions(element);

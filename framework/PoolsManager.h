@@ -55,7 +55,8 @@ public:
     template <class T>
     [[nodiscard]] static std::vector<T*> GetActiveElements() {
         std::vector<T*> out;
-        for (PoolableElement* e : Active(typeid(T))) out.push_back(static_cast<T*>(e));
+        for (PoolableElement* e : Active(typeid(T)))
+            out.push_back(static_cast<T*>(e));
         return out;
     }
     /// Destroys every instance of T, handed out or idle (the templates and holder stay).
@@ -71,7 +72,8 @@ private:
 
         PoolableElement* GetFromInactiveElements();
         PoolableElement& Instantiate();
-        void RetrieveElementActions(PoolableElement& element, const std::function<void(PoolableElement&)>& preCreate);
+        void RetrieveElementActions(PoolableElement& element,
+                                    const std::function<void(PoolableElement&)>& preCreate);
         void ReturnElementActions(PoolableElement& element);
         engine::Transform& Holder();
 
@@ -85,7 +87,8 @@ private:
 
     static void CreatePools();
     static Pool& FindPool(std::type_index type);
-    static PoolableElement& Retrieve(std::type_index type, const std::function<void(PoolableElement&)>& preCreate);
+    static PoolableElement& Retrieve(std::type_index type,
+                                     const std::function<void(PoolableElement&)>& preCreate);
     static void ReturnAll(std::type_index type);
     static std::vector<PoolableElement*> Active(std::type_index type);
     static void DestroyAll(std::type_index type);

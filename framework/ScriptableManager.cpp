@@ -9,7 +9,8 @@ void ScriptableManager::Initialize() {
     for (auto& asset : engine::Resources::LoadAll<AutoLoadableScriptable>("")) {
         const std::type_index type(typeid(*asset));
         if (!scriptables.emplace(type, asset).second)
-            throw std::invalid_argument(std::string("ScriptableManager: two settings assets of type ") + type.name());
+            throw std::invalid_argument(std::string("ScriptableManager: two settings assets of type ") +
+                                        type.name());
     }
 }
 

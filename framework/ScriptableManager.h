@@ -27,7 +27,8 @@ public:
         static_assert(std::is_base_of_v<AutoLoadableScriptable, T>);
         const auto it = scriptables.find(std::type_index(typeid(T)));
         if (it == scriptables.end())
-            throw std::out_of_range(std::string("ScriptableManager: no settings asset of type ") + typeid(T).name());
+            throw std::out_of_range(std::string("ScriptableManager: no settings asset of type ") +
+                                    typeid(T).name());
         return std::static_pointer_cast<const T>(it->second);
     }
 

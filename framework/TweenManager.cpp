@@ -29,8 +29,12 @@ void TweenManager::InitializeTweenEngine() {
     engine::Tweens::SetSafeMode(false);
 }
 
-void TweenManager::OnApplicationPaused() { engine::Tweens::PauseAll(); }
+void TweenManager::OnApplicationPaused() {
+    engine::Tweens::PauseAll();
+}
 
-void TweenManager::OnApplicationResumed() { engine::Tweens::PlayAll(); }
+void TweenManager::OnApplicationResumed() {
+    engine::Tweens::PlayAll();
+}
 
 } // namespace Torvane::Core

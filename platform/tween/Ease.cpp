@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, EaseCount> kNames = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -18,6 +19,7 @@ constexpr std::array<std::string_view, EaseCount> kNames = {
     "InElastic", "OutElastic", "InOutElastic",
     "InBounce", "OutBounce", "InOutBounce",
 };
+// clang-format on
 
 } // namespace
 

@@ -13,19 +13,41 @@
 
 namespace engine {
 
+// clang-format off: the curves in their families
 enum class Ease : std::uint8_t {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
+// clang-format on
 
 inline constexpr int EaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
@@ -51,25 +73,34 @@ inline float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-inline float Pow2(float e) { return std::exp2(e); }
+inline float Pow2(float e) {
+    return std::exp2(e);
+}
 } // namespace detail
 
 /// Progress of `ease` at normalised time `t` (0..1; values outside are not clamped). Inline:
 /// the tween update evaluates one curve per running tween.
 [[nodiscard]] inline float Evaluate(Ease ease, float t) {
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * Mathf::PI / 2.0f);
-    case Ease::OutSine: return std::sin(t * Mathf::PI / 2.0f);
-    case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1.0f) / 2.0f;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * Mathf::PI / 2.0f);
+    case Ease::OutSine:
+        return std::sin(t * Mathf::PI / 2.0f);
+    case Ease::InOutSine:
+        return -(std::cos(Mathf::PI * t) - 1.0f) / 2.0f;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2.0f - t);
     case Ease::InOutQuad: {
         if (t < 0.5f) return 2.0f * t * t;
         const float u = -2.0f * t + 2.0f;
         return 1.0f - u * u / 2.0f;
     }
-    case Ease::InCubic: return t * t * t;
+    case Ease::InCubic:
+        return t * t * t;
     case Ease::OutCubic: {
         const float u = 1.0f - t;
         return 1.0f - u * u * u;
@@ -79,7 +110,8 @@ inline float Pow2(float e) { return std::exp2(e); }
         const float u = -2.0f * t + 2.0f;
         return 1.0f - u * u * u / 2.0f;
     }
-    case Ease::InQuart: return t * t * t * t;
+    case Ease::InQuart:
+        return t * t * t * t;
     case Ease::OutQuart: {
         const float u = 1.0f - t;
         return 1.0f - u * u * u * u;
@@ -89,7 +121,8 @@ inline float Pow2(float e) { return std::exp2(e); }
         const float u = -2.0f * t + 2.0f;
         return 1.0f - u * u * u * u / 2.0f;
     }
-    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::InQuint:
+        return t * t * t * t * t;
     case Ease::OutQuint: {
         const float u = 1.0f - t;
         return 1.0f - u * u * u * u * u;
@@ -100,26 +133,33 @@ inline float Pow2(float e) { return std::exp2(e); }
         return 1.0f - u * u * u * u * u / 2.0f;
     }
     // Expo is pinned at both ends: the raw formula misses 0 and 1 by about 0.001.
-    case Ease::InExpo: return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : detail::Pow2(10.0f * t - 10.0f));
-    case Ease::OutExpo: return t >= 1.0f ? 1.0f : (t <= 0.0f ? 0.0f : 1.0f - detail::Pow2(-10.0f * t));
+    case Ease::InExpo:
+        return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : detail::Pow2(10.0f * t - 10.0f));
+    case Ease::OutExpo:
+        return t >= 1.0f ? 1.0f : (t <= 0.0f ? 0.0f : 1.0f - detail::Pow2(-10.0f * t));
     case Ease::InOutExpo:
         if (t <= 0.0f) return 0.0f;
         if (t >= 1.0f) return 1.0f;
-        return t < 0.5f ? detail::Pow2(20.0f * t - 10.0f) / 2.0f : (2.0f - detail::Pow2(-20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InCirc: return 1.0f - std::sqrt(Mathf::Max(0.0f, 1.0f - t * t));
-    case Ease::OutCirc: return std::sqrt(Mathf::Max(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f)));
+        return t < 0.5f ? detail::Pow2(20.0f * t - 10.0f) / 2.0f
+                        : (2.0f - detail::Pow2(-20.0f * t + 10.0f)) / 2.0f;
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(Mathf::Max(0.0f, 1.0f - t * t));
+    case Ease::OutCirc:
+        return std::sqrt(Mathf::Max(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f)));
     case Ease::InOutCirc: {
         if (t < 0.5f) return (1.0f - std::sqrt(Mathf::Max(0.0f, 1.0f - 4.0f * t * t))) / 2.0f;
         const float u = -2.0f * t + 2.0f;
         return (std::sqrt(Mathf::Max(0.0f, 1.0f - u * u)) + 1.0f) / 2.0f;
     }
-    case Ease::InBack: return (detail::kBack + 1.0f) * t * t * t - detail::kBack * t * t;
+    case Ease::InBack:
+        return (detail::kBack + 1.0f) * t * t * t - detail::kBack * t * t;
     case Ease::OutBack: {
         const float u = t - 1.0f;
         return 1.0f + (detail::kBack + 1.0f) * u * u * u + detail::kBack * u * u;
     }
     case Ease::InOutBack: {
-        if (t < 0.5f) return (4.0f * t * t * ((detail::kBackInOut + 1.0f) * 2.0f * t - detail::kBackInOut)) / 2.0f;
+        if (t < 0.5f)
+            return (4.0f * t * t * ((detail::kBackInOut + 1.0f) * 2.0f * t - detail::kBackInOut)) / 2.0f;
         const float u = 2.0f * t - 2.0f;
         return (u * u * ((detail::kBackInOut + 1.0f) * u + detail::kBackInOut) + 2.0f) / 2.0f;
     }
@@ -134,12 +174,20 @@ inline float Pow2(float e) { return std::exp2(e); }
     case Ease::InOutElastic:
         if (t <= 0.0f) return 0.0f;
         if (t >= 1.0f) return 1.0f;
-        if (t < 0.5f) return -(detail::Pow2(20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * detail::kElasticInOut)) / 2.0f;
-        return detail::Pow2(-20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * detail::kElasticInOut) / 2.0f + 1.0f;
-    case Ease::InBounce: return 1.0f - detail::OutBounce(1.0f - t);
-    case Ease::OutBounce: return detail::OutBounce(t);
+        if (t < 0.5f)
+            return -(detail::Pow2(20.0f * t - 10.0f) *
+                     std::sin((20.0f * t - 11.125f) * detail::kElasticInOut)) /
+                   2.0f;
+        return detail::Pow2(-20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * detail::kElasticInOut) /
+                   2.0f +
+               1.0f;
+    case Ease::InBounce:
+        return 1.0f - detail::OutBounce(1.0f - t);
+    case Ease::OutBounce:
+        return detail::OutBounce(t);
     case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - detail::OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + detail::OutBounce(2.0f * t - 1.0f)) / 2.0f;
+        return t < 0.5f ? (1.0f - detail::OutBounce(1.0f - 2.0f * t)) / 2.0f
+                        : (1.0f + detail::OutBounce(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
 }

@@ -106,12 +106,14 @@ void Tween::Kill(bool complete) {
 }
 
 Tween Tween::Append(Tween tween) {
-    if (TweenEngine* e = TweenEngine::Current()) e->AddChild(*this, tween, TweenEngine::Placement::Append, 0, "Append");
+    if (TweenEngine* e = TweenEngine::Current())
+        e->AddChild(*this, tween, TweenEngine::Placement::Append, 0, "Append");
     return *this;
 }
 
 Tween Tween::Join(Tween tween) {
-    if (TweenEngine* e = TweenEngine::Current()) e->AddChild(*this, tween, TweenEngine::Placement::Join, 0, "Join");
+    if (TweenEngine* e = TweenEngine::Current())
+        e->AddChild(*this, tween, TweenEngine::Placement::Join, 0, "Join");
     return *this;
 }
 
@@ -151,7 +153,8 @@ Tween Tween::PrependCallback(TweenCallback callback) {
 
 Tween Tween::InsertCallback(float atSeconds, TweenCallback callback) {
     if (TweenEngine* e = TweenEngine::Current())
-        e->AddCallback(*this, std::move(callback), TweenEngine::Placement::Insert, atSeconds, "InsertCallback");
+        e->AddCallback(*this, std::move(callback), TweenEngine::Placement::Insert, atSeconds,
+                       "InsertCallback");
     return *this;
 }
 
@@ -165,7 +168,8 @@ bool Tween::IsPlaying() const {
     TweenEngine* e = TweenEngine::Current();
     const auto* r = e ? e->Find(*this) : nullptr;
     if (!r || (r->hasTarget && ObjectTable::Lookup(r->target) == nullptr)) return false;
-    while (r->nested) r = &e->At(r->data->parent); // a nested tween plays when its outermost sequence does
+    while (r->nested)
+        r = &e->At(r->data->parent); // a nested tween plays when its outermost sequence does
     return !r->paused;
 }
 

@@ -111,7 +111,9 @@ public:
 
 private:
     friend class TweenEngine;
-    constexpr Tween(std::uint32_t index, std::uint32_t generation) : _index(index), _generation(generation) {}
+    constexpr Tween(std::uint32_t index, std::uint32_t generation)
+        : _index(index)
+        , _generation(generation) {}
 
     std::uint32_t _index = 0;
     std::uint32_t _generation = 0; ///< 0 never names a tween

@@ -32,7 +32,10 @@ void TweenEngine::KillRecord(std::uint32_t index, bool complete) {
     // Callbacks run below, maybe outside an update: no record may be reused until they return.
     struct Depth {
         int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
+        explicit Depth(int& d)
+            : depth(d) {
+            ++depth;
+        }
         ~Depth() { --depth; }
     } depth(_callbackDepth);
     if (r.busy > 0) { // it is being moved: finish that first (see Step)

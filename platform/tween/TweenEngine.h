@@ -122,7 +122,7 @@ private:
     void Invoke(const TweenCallback& callback);
     void RunCallback(Record& r, TweenCallback RecordData::*callback);
 
-    // stepping and values (TweenEngine.cpp)
+    // stepping (TweenEngine.cpp) and values (TweenValues.cpp)
     void Step(std::uint32_t index, double time);
     void Settle(std::uint32_t index, bool completed);
     bool MoveTo(std::uint32_t index, double time, bool events, std::uint32_t root);
@@ -140,7 +140,8 @@ private:
     void PropagateShift(std::uint32_t index);
     [[nodiscard]] bool Aborted(std::uint32_t root) const;
     void AddChild(Tween sequence, Tween child, Placement where, double at, const char* operation);
-    void AddCallback(Tween sequence, TweenCallback callback, Placement where, double at, const char* operation);
+    void AddCallback(Tween sequence, TweenCallback callback, Placement where, double at,
+                     const char* operation);
     void AddInterval(Tween sequence, double seconds, bool prepend, const char* operation);
 
     // killing (TweenControl.cpp)
@@ -156,7 +157,7 @@ private:
     std::vector<std::uint32_t> _reclaiming;    // _dead being returned to the pools
     std::vector<std::uint32_t> _freeTweens;    // pooled records
     std::vector<std::uint32_t> _freeSequences; // pooled records with element capacity
-    int _callbackDepth = 0; // kills running callbacks; records must not be reused meanwhile
+    int _callbackDepth = 0;   // kills running callbacks; records must not be reused meanwhile
     bool _rootsStale = false; // _roots lists dead or nested records
     bool _updating = false;
 };

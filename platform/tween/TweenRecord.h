@@ -18,8 +18,8 @@ namespace engine {
 inline constexpr double kTweenBeforeStart = -std::numeric_limits<double>::infinity();
 
 struct TweenEngine::Element {
-    double start = 0;    ///< seconds from the sequence's start
-    double duration = 0; ///< the child's delay plus all its loops; 0 for callbacks
+    double start = 0;            ///< seconds from the sequence's start
+    double duration = 0;         ///< the child's delay plus all its loops; 0 for callbacks
     std::uint32_t child = kNone; ///< record of the tween or sequence, kNone for a callback
     TweenCallback callback;
 };
@@ -57,21 +57,21 @@ struct TweenEngine::Record {
     bool alive = false;
     bool isSequence = false;
     bool paused = false;
-    bool started = false;  ///< the first update reached it (top level)
-    bool entered = false;  ///< it has moved at least once (captured, for tweens)
-    bool done = false;     ///< reached its end in the current pass
+    bool started = false; ///< the first update reached it (top level)
+    bool entered = false; ///< it has moved at least once (captured, for tweens)
+    bool done = false;    ///< reached its end in the current pass
     bool nested = false;
     bool realTime = false;
     bool manual = false;
     bool hasTarget = false;
-    bool pendingKill = false;     ///< killed while it was being moved
+    bool pendingKill = false; ///< killed while it was being moved
     bool pendingComplete = false;
-    std::uint8_t busy = 0;        ///< moves in progress on this record
-    std::uint8_t inCallback = 0;  ///< its OnComplete is running (it must not be replaced)
-    bool shifted = false;         ///< data->shift is not 0
-    int loops = 1;                ///< -1: for ever
-    float duration = 0;           ///< one loop, seconds
-    float invDuration = 0;        ///< 1 / duration (tweens), 0 for zero-length ones
+    std::uint8_t busy = 0;       ///< moves in progress on this record
+    std::uint8_t inCallback = 0; ///< its OnComplete is running (it must not be replaced)
+    bool shifted = false;        ///< data->shift is not 0
+    int loops = 1;               ///< -1: for ever
+    float duration = 0;          ///< one loop, seconds
+    float invDuration = 0;       ///< 1 / duration (tweens), 0 for zero-length ones
     float delay = 0;
     double lastTime = kTweenBeforeStart; ///< local time of the last move, delay included
     float from[4] = {};
@@ -85,7 +85,8 @@ struct TweenEngine::Chunk {
     Record records[kChunkSize];
     RecordData data[kChunkSize];
     Chunk() {
-        for (std::uint32_t i = 0; i < kChunkSize; ++i) records[i].data = &data[i];
+        for (std::uint32_t i = 0; i < kChunkSize; ++i)
+            records[i].data = &data[i];
     }
 };
 
@@ -102,9 +103,12 @@ inline constexpr double kTweenTimeEpsilon = 1e-5;
 [[nodiscard]] inline float NetRuns(LoopType type, int loops) {
     const int n = loops < 1 ? 1 : loops;
     switch (type) {
-    case LoopType::Restart: return 1;
-    case LoopType::Yoyo: return (n & 1) ? 1.0f : 0.0f;
-    case LoopType::Incremental: return static_cast<float>(n);
+    case LoopType::Restart:
+        return 1;
+    case LoopType::Yoyo:
+        return (n & 1) ? 1.0f : 0.0f;
+    case LoopType::Incremental:
+        return static_cast<float>(n);
     }
     return 1;
 }

@@ -105,7 +105,8 @@ bool TweenEngine::MoveSequence(std::uint32_t index, double time, bool events, st
     return false;
 }
 
-bool TweenEngine::Within(std::uint32_t index, int loop, double from, double to, bool events, std::uint32_t root) {
+bool TweenEngine::Within(std::uint32_t index, int loop, double from, double to, bool events,
+                         std::uint32_t root) {
     Record& s = At(index);
     const bool mirrored = s.loopType == LoopType::Yoyo && (loop & 1);
     const double length = s.duration;
@@ -203,8 +204,9 @@ TweenEngine::Record* TweenEngine::FindOpenSequence(Tween handle, const char* ope
         return nullptr;
     }
     if (s->started || s->entered || s->nested) {
-        LogError(std::string("Tween.") + operation +
-                 ": the sequence has started or is inside another sequence and can no longer change; ignored");
+        LogError(
+            std::string("Tween.") + operation +
+            ": the sequence has started or is inside another sequence and can no longer change; ignored");
         return nullptr;
     }
     return s;
@@ -224,17 +226,25 @@ void TweenEngine::AddChild(Tween sequence, Tween child, Placement where, double 
         return;
     }
     if (c->loops < 0) {
-        LogWarning(std::string("Tween.") + operation + ": a tween looping for ever plays once inside a sequence");
+        LogWarning(std::string("Tween.") + operation +
+                   ": a tween looping for ever plays once inside a sequence");
         c->loops = 1;
     }
     const double length = c->delay + TotalDuration(c->loops, c->duration);
     double start = 0;
     switch (where) {
-    case Placement::Append: start = s->duration; break;
-    case Placement::Join: start = s->data->lastStart; break;
-    case Placement::Insert: start = std::max(0.0, at); break;
+    case Placement::Append:
+        start = s->duration;
+        break;
+    case Placement::Join:
+        start = s->data->lastStart;
+        break;
+    case Placement::Insert:
+        start = std::max(0.0, at);
+        break;
     case Placement::Prepend:
-        for (Element& el : s->data->elements) el.start += length;
+        for (Element& el : s->data->elements)
+            el.start += length;
         break;
     }
     c->nested = true;
@@ -272,7 +282,8 @@ void TweenEngine::AddInterval(Tween sequence, double seconds, bool prepend, cons
     if (!s) return;
     const double length = seconds > 0 ? seconds : 0.0;
     if (prepend) {
-        for (Element& el : s->data->elements) el.start += length;
+        for (Element& el : s->data->elements)
+            el.start += length;
         s->data->lastStart = 0;
     } else {
         s->data->lastStart = s->duration;

@@ -50,7 +50,8 @@ Tween Euler(TweenProperty property, const Object& target, Vector3 end, float dur
     return Make(std::move(def));
 }
 
-Tween OfMaterial(TweenProperty property, MaterialPtr material, std::string_view name, Vector4 end, float duration) {
+Tween OfMaterial(TweenProperty property, MaterialPtr material, std::string_view name, Vector4 end,
+                 float duration) {
     TweenDef def = Def(property, nullptr, end, duration);
     def.material = std::move(material);
     def.materialProperty = Material::PropertyToID(name);
@@ -148,7 +149,8 @@ Tween Tweens::FieldOfView(Camera& target, float end, float duration) {
     return Make(Def(TweenProperty::FieldOfView, &target, {end, 0, 0, 0}, duration));
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                 float duration) {
     TweenDef def = Def(TweenProperty::Float, nullptr, {end, 0, 0, 0}, duration);
     def.setter = std::move(setter);
     def.getter = std::move(getter);

@@ -60,7 +60,8 @@ public:
     /// World rotation along the shortest arc.
     static Tween Rotate(Transform& target, Quaternion end, float duration);
     /// World Euler angles, degrees.
-    static Tween Rotate(Transform& target, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform& target, Vector3 endEuler, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween RotateLocal(Transform& target, Quaternion end, float duration);
     static Tween RotateLocal(Transform& target, Vector3 endEuler, float duration,
                              RotateMode mode = RotateMode::Fast);
@@ -79,7 +80,8 @@ public:
     static Tween Text(TextBase& target, std::string text, float duration, bool richText = true);
 
     // ---- materials (held until the tween dies) ----
-    static Tween Color(MaterialPtr target, engine::Color end, float duration, std::string_view property = "_Color");
+    static Tween Color(MaterialPtr target, engine::Color end, float duration,
+                       std::string_view property = "_Color");
     static Tween Fade(MaterialPtr target, float end, float duration, std::string_view property = "_Color");
     static Tween Float(MaterialPtr target, std::string_view property, float end, float duration);
 
@@ -89,7 +91,8 @@ public:
 
     // ---- any float ----
     /// From getter()'s value when it starts to `end`, each value passed to `setter`.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                    float duration);
     /// From `from` to `to`, each value passed to `setter`.
     static Tween Float(float from, float to, float duration, std::function<void(float)> setter);
 

@@ -9,7 +9,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kTagNames = {"b", "i", "color", "size"};
 
 struct Tag {
-    std::size_t length = 0;  // bytes of the whole tag, 0 = not a tag
+    std::size_t length = 0; // bytes of the whole tag, 0 = not a tag
     std::string_view name;
     bool closing = false;
 };
@@ -61,7 +61,8 @@ std::size_t Cut(std::string_view text, std::size_t count, bool rich, std::array<
                 if (tag.closing) {
                     for (std::size_t k = openCount; k-- > 0;) {
                         if (open[k].substr(1, tag.name.size()) == tag.name) {
-                            for (std::size_t m = k; m + 1 < openCount; ++m) open[m] = open[m + 1];
+                            for (std::size_t m = k; m + 1 < openCount; ++m)
+                                open[m] = open[m + 1];
                             --openCount;
                             break;
                         }
@@ -123,7 +124,8 @@ void TypeText(std::string& out, std::string_view from, std::string_view to, floa
     // The start text's remainder, with the styles that were open at its own cut.
     if (VisibleLength(from, richText) <= count) return;
     const std::size_t fromCut = Cut(from, count, richText, open, openCount);
-    for (std::size_t k = 0; k < openCount; ++k) out.append(open[k]);
+    for (std::size_t k = 0; k < openCount; ++k)
+        out.append(open[k]);
     out.append(from.substr(fromCut));
 }
 

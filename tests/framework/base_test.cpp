@@ -55,7 +55,8 @@ TEST_F(FrameworkTest, SequencesOnTheUILayerRunInRealTimeOthersInGameTime) {
 
 TEST_F(FrameworkTest, SequencePlaysItsTweensOneAfterTheOtherWithDelayAndOnFinishAsSteps) {
     Probe& p = Make("p");
-    p.Sequence({p.MoveX(3, 0.25f), p.Delay(0.25f), p.OnFinish(Mark("finish")), p.ScaleY(2, 0.25f)}).OnComplete(Mark("done"));
+    p.Sequence({p.MoveX(3, 0.25f), p.Delay(0.25f), p.OnFinish(Mark("finish")), p.ScaleY(2, 0.25f)})
+        .OnComplete(Mark("done"));
     Frames(1 + 15);
     EXPECT_EQ(p.GetPositionX(), 3);
     EXPECT_EQ(p.GetScaleY(), 1) << "the scale waits for the move and the delay";
@@ -92,7 +93,9 @@ TEST_F(FrameworkTest, KillSequenceKillsEveryMatchWithoutCompletingAndLeavesTheRe
 
 TEST_F(FrameworkTest, KillSequencesWithCompleteEndsEachLastFirstBeforeEmptyingTheRegistry) {
     Probe& p = Make("p");
-    p.Sequence({p.MoveX(5, 1)}).OnComplete([&] { trace.Add("first x=" + std::to_string(int(p.GetPositionX()))); });
+    p.Sequence({p.MoveX(5, 1)}).OnComplete([&] {
+        trace.Add("first x=" + std::to_string(int(p.GetPositionX())));
+    });
     p.Sequence({p.ScaleZ(3, 1)}).OnComplete([&] {
         trace.Add("second z=" + std::to_string(int(p.GetScaleZ())));
         // A completion that starts a looping sequence: it must not escape the registry.
@@ -122,19 +125,24 @@ TEST_F(FrameworkTest, DelayActionCountsFramesTheWayItsCountdownSays) {
     Probe& p = Make("p");
     Frames(1);
     int fired = 0;
-    p.DelayAction(-1, [&] { ++fired; }, false);
+    p.DelayAction(
+        -1, [&] { ++fired; }, false);
     EXPECT_EQ(fired, 1) << "a negative delay runs before DelayAction returns";
-    p.DelayAction(0, [&] { ++fired; }, false);
+    p.DelayAction(
+        0, [&] { ++fired; }, false);
     EXPECT_EQ(fired, 1) << "a zero delay waits for the next frame";
     Frames(1);
     EXPECT_EQ(fired, 2);
 
-    RoutineHandle stopped = p.DelayAction(0.05f, [&] { ++fired; }, false);
+    RoutineHandle stopped = p.DelayAction(
+        0.05f, [&] { ++fired; }, false);
     p.StopRoutine(stopped);
     Time::SetTimeScale(0);
     int game = 0, real = 0;
-    p.DelayAction(0.1f, [&] { ++game; }, false);
-    p.DelayAction(0.1f, [&] { ++real; }, true);
+    p.DelayAction(
+        0.1f, [&] { ++game; }, false);
+    p.DelayAction(
+        0.1f, [&] { ++real; }, true);
     Frames(30);
     EXPECT_EQ(game, 0);
     EXPECT_EQ(real, 1);
@@ -155,8 +163,9 @@ TEST_F(FrameworkTest, OnAUIRectanglePositionIsTheAnchoredPosition) {
     EXPECT_EQ(rect.AnchoredPosition(), Vector2(-3, 4));
 
     const std::function<void()> zCalls[] = {
-        [&] { (void)ui.GetPositionZ(); },   [&] { (void)ui.GetLocalPositionZ(); }, [&] { ui.SetPositionZ(1); },
-        [&] { ui.SetLocalPositionZ(1); }, [&] { (void)ui.MoveZ(1, 1); },         [&] { (void)ui.MoveLocalZ(1, 1); },
+        [&] { (void)ui.GetPositionZ(); }, [&] { (void)ui.GetLocalPositionZ(); },
+        [&] { ui.SetPositionZ(1); },      [&] { ui.SetLocalPositionZ(1); },
+        [&] { (void)ui.MoveZ(1, 1); },    [&] { (void)ui.MoveLocalZ(1, 1); },
     };
     for (const auto& call : zCalls) {
         try {
@@ -222,10 +231,12 @@ TEST_F(FrameworkTest, TheVisualIsTheFirstOfImageTextRichText) {
 
     Probe& bare = Make("bare");
     const std::function<void()> colourCalls[] = {
-        [&] { (void)bare.Fade(0, 1); },   [&] { (void)bare.Color(Color::Red(), 1); }, [&] { (void)bare.GetFade(); },
-        [&] { bare.SetFade(0); },         [&] { (void)bare.GetColor(); },             [&] { bare.SetColor(Color::Red()); },
+        [&] { (void)bare.Fade(0, 1); }, [&] { (void)bare.Color(Color::Red(), 1); },
+        [&] { (void)bare.GetFade(); },  [&] { bare.SetFade(0); },
+        [&] { (void)bare.GetColor(); }, [&] { bare.SetColor(Color::Red()); },
     };
-    for (const auto& call : colourCalls) EXPECT_THROW(call(), NotImplementedError);
+    for (const auto& call : colourCalls)
+        EXPECT_THROW(call(), NotImplementedError);
 }
 
 TEST_F(FrameworkTest, RotateXKeepsTheOtherAnglesReadWhenTheTweenIsBuilt) {
@@ -240,7 +251,8 @@ TEST_F(FrameworkTest, RotateXKeepsTheOtherAnglesReadWhenTheTweenIsBuilt) {
     TiltedProbe& tilted = GameObject::Create("tilted").AddComponent<TiltedProbe>();
     tilted.Sequence({tilted.RotateLocalY(20, 0.25f), tilted.RotateX(0, 0.25f)});
     Frames(1 + 30);
-    EXPECT_TRUE(Approximately(tilted.GetRotation(), Quaternion::Euler(0, 77, 0), 1e-4f)) << "read through the override";
+    EXPECT_TRUE(Approximately(tilted.GetRotation(), Quaternion::Euler(0, 77, 0), 1e-4f))
+        << "read through the override";
 }
 
 TEST_F(FrameworkTest, RegistryOperationsOnNothingDoNothing) {

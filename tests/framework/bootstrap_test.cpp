@@ -68,7 +68,8 @@ protected:
 } // namespace
 
 TEST_F(Bootstrap, TheManagerExistsOnceBeforeTheFirstSceneAndSurvivesSceneLoads) {
-    SceneManager::Register("BootstrapScene", [] { GameObject::Create("watcher").AddComponent<SceneWatcher>(); });
+    SceneManager::Register("BootstrapScene",
+                           [] { GameObject::Create("watcher").AddComponent<SceneWatcher>(); });
     EXPECT_FALSE(AutoLoader::HasLoaded());
     AutoLoader::LoadAutoLoadableObjects();
     AutoLoader::LoadAutoLoadableObjects(); // once per runtime
@@ -127,7 +128,8 @@ TEST_F(Bootstrap, BackgroundPausesEveryTweenAndReturningPlaysThemAllFromWhereThe
 
 TEST_F(Bootstrap, TheManagerCanAlsoStopTime) {
     AutoLoader::LoadAutoLoadableObjects();
-    GameObject::Find("ApplicationManager")->GetComponent<ApplicationManager>()->isNeedToChangeTimeScale = true;
+    GameObject::Find("ApplicationManager")->GetComponent<ApplicationManager>()->isNeedToChangeTimeScale =
+        true;
     driver.SendPause(true);
     EXPECT_EQ(Time::TimeScale(), 0);
     driver.SendFocus(true);

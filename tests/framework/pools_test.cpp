@@ -78,10 +78,13 @@ TEST_F(Pools, OnePoolPerExactClassFoundAmongTheTemplates) {
     Transform* cubes = Holder("pool.ObstacleCube");
     ASSERT_TRUE(roads && cubes);
     EXPECT_TRUE(roads->GetGameObject().SurvivesSceneLoad());
-    EXPECT_EQ(runtime.ObjectCount(), 2u) << "two holders and nothing else: probes are gone, nothing made ahead";
+    EXPECT_EQ(runtime.ObjectCount(), 2u)
+        << "two holders and nothing else: probes are gone, nothing made ahead";
     std::set<std::string> names;
-    for (int i = 0; i < 20; ++i) names.insert(PoolsManager::RetrieveElement<ObstacleCube>().Name());
-    EXPECT_EQ(names, (std::set<std::string>{"CubeA", "CubeB"})) << "copies of both templates, named like them";
+    for (int i = 0; i < 20; ++i)
+        names.insert(PoolsManager::RetrieveElement<ObstacleCube>().Name());
+    EXPECT_EQ(names, (std::set<std::string>{"CubeA", "CubeB"}))
+        << "copies of both templates, named like them";
 }
 
 TEST_F(Pools, TheFirstHandOutCopiesATemplateUnderTheHolderAndRunsTheStepsInOrder) {
@@ -122,11 +125,13 @@ TEST_F(Pools, AnyIdleInstanceMayBeHandedOutNotJustTheLastReturned) {
                       &PoolsManager::RetrieveElement<Road>()};
     std::set<Road*> picked;
     for (int round = 0; round < 20; ++round) {
-        for (Road* r : roads) PoolsManager::ReturnElement(*r);
+        for (Road* r : roads)
+            PoolsManager::ReturnElement(*r);
         Road& next = PoolsManager::RetrieveElement<Road>();
         picked.insert(&next);
         PoolsManager::ReturnElement(next);
-        for (Road*& r : roads) r = &PoolsManager::RetrieveElement<Road>();
+        for (Road*& r : roads)
+            r = &PoolsManager::RetrieveElement<Road>();
     }
     EXPECT_EQ(picked.size(), 3u);
 }

@@ -24,9 +24,17 @@ TEST_F(TweenTest, TransformTweensReachTheirEndValues) {
     };
     const Quaternion turned = Quaternion::Euler(0, 90, 0);
     const Case cases[] = {
-        {"Move (world, under a moved parent)", [](Transform& t) { return Tweens::Move(t, {1, 2, 3}, 0.2f); },
-         [](const Transform& t) { return Approximately(t.Position(), {1, 2, 3}); }},
-        {"MoveLocal", [](Transform& t) { return Tweens::MoveLocal(t, {1, 2, 3}, 0.2f); },
+        {"Move (world, under a moved parent)",
+         [](Transform& t) {
+             return Tweens::Move(t, {1, 2, 3}, 0.2f);
+         },
+         [](const Transform& t) {
+             return Approximately(t.Position(), {1, 2, 3});
+         }},
+        {"MoveLocal",
+         [](Transform& t) {
+             return Tweens::MoveLocal(t, {1, 2, 3}, 0.2f);
+         },
          [](const Transform& t) { return t.LocalPosition() == Vector3(1, 2, 3); }},
         {"MoveLocalY keeps x and z", [](Transform& t) { return Tweens::MoveLocalY(t, 7, 0.2f); },
          [](const Transform& t) { return t.LocalPosition() == Vector3(4, 7, 6); }},
@@ -37,8 +45,13 @@ TEST_F(TweenTest, TransformTweensReachTheirEndValues) {
         {"RotateLocal", [&](Transform& t) { return Tweens::RotateLocal(t, turned, 0.2f); },
          [&](const Transform& t) { return Approximately(t.LocalRotation(), turned, 1e-4f); }},
         {"RotateLocal Euler", [](Transform& t) { return Tweens::RotateLocal(t, Vector3(30, 40, 50), 0.2f); },
-         [](const Transform& t) { return Approximately(t.LocalRotation(), Quaternion::Euler(30, 40, 50), 1e-4f); }},
-        {"Scale", [](Transform& t) { return Tweens::Scale(t, {1, 2, 3}, 0.2f); },
+         [](const Transform& t) {
+             return Approximately(t.LocalRotation(), Quaternion::Euler(30, 40, 50), 1e-4f);
+         }},
+        {"Scale",
+         [](Transform& t) {
+             return Tweens::Scale(t, {1, 2, 3}, 0.2f);
+         },
          [](const Transform& t) { return t.LocalScale() == Vector3(1, 2, 3); }},
         {"Scale uniform", [](Transform& t) { return Tweens::Scale(t, 0.0f, 0.2f); },
          [](const Transform& t) { return t.LocalScale() == Vector3::Zero(); }},
@@ -136,7 +149,9 @@ TEST_F(TweenTest, TextTweensTypeTheTextOutKeepingTagsWhole) {
 
 TEST_F(TweenTest, FloatTweensReadTheirStartWhenTheyStartPlaying) {
     float value = 1;
-    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 10, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 10, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.25f);
     value = 2;
     Frames(1 + 10);
     EXPECT_EQ(value, 2) << "nothing is written during the delay";
@@ -172,17 +187,23 @@ TEST(Ease, CurvesHaveTheirStandardShapes) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},          {Ease::InSine, 0.5f, 0.29289322f}, {Ease::OutSine, 0.5f, 0.70710677f},
-        {Ease::InOutSine, 0.25f, 0.14644662f}, {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},    {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},      {Ease::InQuart, 0.5f, 0.0625f},    {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::InOutQuint, 0.75f, 0.984375f}, {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutExpo, 0.5f, 0.96875f},
-        {Ease::InCirc, 0.6f, 0.2f},          {Ease::OutCirc, 0.4f, 0.8f},       {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::InBounce, 0.5f, 0.234375f},   {Ease::InOutBounce, 0.5f, 0.5f},   {Ease::InOutElastic, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},           {Ease::InSine, 0.5f, 0.29289322f},
+        {Ease::OutSine, 0.5f, 0.70710677f},   {Ease::InOutSine, 0.25f, 0.14644662f},
+        {Ease::InQuad, 0.5f, 0.25f},          {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},     {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InQuart, 0.5f, 0.0625f},       {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::InOutQuint, 0.75f, 0.984375f}, {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutExpo, 0.5f, 0.96875f},      {Ease::InCirc, 0.6f, 0.2f},
+        {Ease::OutCirc, 0.4f, 0.8f},          {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InBounce, 0.5f, 0.234375f},    {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::InOutElastic, 0.5f, 0.5f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5) << EaseName(c.ease) << " " << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5) << EaseName(c.ease) << " " << c.t;
     float peak = 0;
-    for (float t = 0; t <= 1; t += 0.01f) peak = std::max(peak, Evaluate(Ease::OutBack, t));
+    for (float t = 0; t <= 1; t += 0.01f)
+        peak = std::max(peak, Evaluate(Ease::OutBack, t));
     EXPECT_NEAR(peak, 1.1f, 0.01f) << "OutBack overshoots by about 10%";
     EXPECT_LT(Evaluate(Ease::InBack, 0.3f), 0) << "InBack pulls back first";
     EXPECT_GT(Evaluate(Ease::OutElastic, 0.1f), 1) << "OutElastic rings past the end";
@@ -207,7 +228,7 @@ TEST(TypedText, ShowsThePrefixOfTheTargetThenTheRestOfTheStartText) {
         {"<b>bold</b>", "ab", 1.0f, true, "ab<b>ld</b>"},
         {"", "<b>ab</b>", 3.0f / 9, false, "<b>"},
         {"", "h\xC3\xA9llo", 0.4f, true, "h\xC3\xA9"}, // characters, not bytes
-        {"", "a < b", 0.6f, true, "a <"},               // not a tag: typed like any character
+        {"", "a < b", 0.6f, true, "a <"},              // not a tag: typed like any character
     };
     std::string out;
     for (const Case& c : cases) {

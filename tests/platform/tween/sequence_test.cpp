@@ -102,7 +102,10 @@ TEST_F(TweenTest, RestartLoopsReplayFromTheStartAndRunCallbacksEachLoop) {
 TEST_F(TweenTest, YoyoSequencesPlayBackwardsOnReturnLoopsWithoutCallbacks) {
     float x = -1;
     Tween s = Tweens::NewSequence();
-    s.Append(Linear(0, 1, 1.0f, x)).AppendCallback(Mark("end")).SetLoops(2, LoopType::Yoyo).OnComplete(Mark("done"));
+    s.Append(Linear(0, 1, 1.0f, x))
+        .AppendCallback(Mark("end"))
+        .SetLoops(2, LoopType::Yoyo)
+        .OnComplete(Mark("done"));
     Frames(1 + 75);
     EXPECT_NEAR(x, 0.75f, 1e-3);
     Frames(45);

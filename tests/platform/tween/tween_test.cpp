@@ -80,12 +80,14 @@ TEST_F(TweenTest, LoopModesEndWhereTheirModeSays) {
     };
     // from 1 to 3, 0.5 s per loop, linear
     const Case cases[] = {
-        {LoopType::Restart, 1, 3, 3},     {LoopType::Restart, 3, 3, 2},     {LoopType::Yoyo, 2, 1, 2},
-        {LoopType::Yoyo, 3, 3, 2},        {LoopType::Incremental, 2, 5, 4}, {LoopType::Incremental, 3, 7, 4},
+        {LoopType::Restart, 1, 3, 3}, {LoopType::Restart, 3, 3, 2},     {LoopType::Yoyo, 2, 1, 2},
+        {LoopType::Yoyo, 3, 3, 2},    {LoopType::Incremental, 2, 5, 4}, {LoopType::Incremental, 3, 7, 4},
     };
     for (const Case& c : cases) {
         float value = 0;
-        Tween t = Tweens::Float(1, 3, 0.5f, [&](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+        Tween t = Tweens::Float(1, 3, 0.5f, [&](float v) { value = v; })
+                      .SetEase(Ease::Linear)
+                      .SetLoops(c.loops, c.type);
         Frames(1 + 45);
         if (c.loops > 1) {
             EXPECT_NEAR(value, c.atHalfOfSecondLoop, 1e-3) << int(c.type) << " x" << c.loops;
@@ -125,9 +127,11 @@ TEST_F(TweenTest, GameTimeFollowsTheTimeScaleAndRealTimeDoesNot) {
 
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEndThenRunsOnCompleteThenOnKill) {
     float value = 0;
-    Tween t = Tweens::Float(0, 10, 1.0f, [&](float v) { value = v; })
-                  .OnComplete([&] { trace.Add("complete " + std::to_string(int(value))); })
-                  .OnKill([&] { trace.Add("kill"); });
+    Tween t = Tweens::Float(0, 10, 1.0f, [&](float v) {
+                  value = v;
+              }).OnComplete([&] {
+                    trace.Add("complete " + std::to_string(int(value)));
+                }).OnKill([&] { trace.Add("kill"); });
     Frames(10);
     t.Kill(true);
     EXPECT_EQ(trace.Joined(), "complete 10 kill");
@@ -136,7 +140,10 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndThenRunsOnCompleteThenOnKill) {
     EXPECT_EQ(trace.lines.size(), 2u) << "callbacks run once";
 
     trace.Clear();
-    Tween u = Tweens::Float(0, 10, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear).OnComplete(Mark("complete")).OnKill(Mark("kill"));
+    Tween u = Tweens::Float(0, 10, 1.0f, [&](float v) { value = v; })
+                  .SetEase(Ease::Linear)
+                  .OnComplete(Mark("complete"))
+                  .OnKill(Mark("kill"));
     Frames(31);
     u.Kill(false);
     Frames(60);
@@ -146,7 +153,10 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndThenRunsOnCompleteThenOnKill) {
 
 TEST_F(TweenTest, CompletingATweenThatLoopsForEverEndsItsCurrentLoop) {
     float value = 0;
-    Tween t = Tweens::Float(0, 1, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental).OnComplete(Mark("complete"));
+    Tween t = Tweens::Float(0, 1, 1.0f, [&](float v) { value = v; })
+                  .SetEase(Ease::Linear)
+                  .SetLoops(-1, LoopType::Incremental)
+                  .OnComplete(Mark("complete"));
     Frames(1 + 150); // 2.5 loops
     t.Kill(true);
     EXPECT_EQ(value, 3);
@@ -190,7 +200,8 @@ TEST_F(TweenTest, KillTargetKillsOnlyThatTargetsTweens) {
 
 TEST_F(TweenTest, ADestroyedTargetKillsItsTweensWithoutCompletingThem) {
     GameObject& go = GameObject::Create("doomed");
-    Tween t = Tweens::Move(go.GetTransform(), {1, 2, 3}, 1.0f).OnComplete(Mark("complete")).OnKill(Mark("kill"));
+    Tween t =
+        Tweens::Move(go.GetTransform(), {1, 2, 3}, 1.0f).OnComplete(Mark("complete")).OnKill(Mark("kill"));
     Tween s = Tweens::NewSequence().SetTarget(go).OnKill(Mark("sequence kill"));
     s.AppendInterval(1);
     Frames(5);
@@ -226,8 +237,10 @@ TEST_F(TweenTest, ReservedCapacityIsReusedWithoutGrowing) {
     EXPECT_GE(capacity, 600u);
     int completed = 0;
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < 400; ++i) Tweens::Float(0, 1, 0.05f, [](float) {}).OnComplete([&] { ++completed; });
-        for (int i = 0; i < 80; ++i) Tweens::NewSequence().AppendInterval(0.05f).AppendCallback([&] { ++completed; });
+        for (int i = 0; i < 400; ++i)
+            Tweens::Float(0, 1, 0.05f, [](float) {}).OnComplete([&] { ++completed; });
+        for (int i = 0; i < 80; ++i)
+            Tweens::NewSequence().AppendInterval(0.05f).AppendCallback([&] { ++completed; });
         Frames(5);
     }
     EXPECT_EQ(completed, 4 * 480);
