@@ -103,6 +103,33 @@ void BM_SequenceUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_SequenceUpdate)->Arg(1000);
 
+// Making tweens and sequences once capacity is reserved: each iteration makes, kills and
+// reclaims 1000 of each (the update returns their records to the pools).
+void BM_TweenCreate(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    const auto n = static_cast<std::size_t>(state.range(0));
+    engine::Runtime runtime;
+    engine::TweenEngine tweens(runtime);
+    tweens.Reserve(static_cast<int>(2 * n), static_cast<int>(n));
+    float value = 0;
+    benchsupport::AllocationScope allocations;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i) {
+            engine::Tween s = engine::Tweens::NewSequence();
+            s.Append(engine::Tweens::Float(0, 1, 0.5f, [&value](float v) { value = v; })
+                         .SetEase(engine::Ease::OutQuad))
+                .AppendInterval(0.1f)
+                .AppendCallback([&value] { value = 0; });
+            engine::Tweens::Float(0, 1, 0.5f, [&value](float v) { value = v; }).SetId("c");
+        }
+        tweens.KillAll();
+        tweens.Update(kFrame, kFrame);
+    }
+    benchmark::DoNotOptimize(value);
+    Report(state, allocations, static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_TweenCreate)->Arg(1000);
+
 } // namespace
 
 BENCHMARK_MAIN();

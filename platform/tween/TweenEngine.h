@@ -5,11 +5,17 @@
 // through the facade Tweens and the handles Tween.
 //
 // Timing rule: a tween starts on the first tween update that runs after (or during) its
-// creation. That update captures nothing yet and adds no time: it only starts the tween's
-// clock, and a tween without delay gets its start values then. Each later update adds the
-// frame's game time (or real time, for real-time tweens), so a 1 s tween created in frame F
+// creation. That update adds no time: it starts the tween's clock and, for a tween without a
+// delay, reads its start values and writes its first value. Each later update adds the frame's
+// game time (or unscaled time, for real-time tweens), so a 1 s tween created in frame F
 // completes in frame F + 60 at 60 frames per second, exactly 1 s of clock time later. A tween
 // created by a callback during an update starts in that same update.
+//
+// Loops: the delay counts before the first loop only; a yoyo loop plays the ease backwards, so
+// an even number of yoyo loops ends at the start value; incremental loops add the change each
+// loop. Completing a tween that loops for ever ends it at the end of its current loop. Inside a
+// sequence, a tween looping for ever plays once, and the sequence's callbacks run when its
+// playhead passes them going forward (the backward halves of yoyo loops run none).
 //
 // Records are pooled: a tween costs no allocation once capacity is reserved (Reserve), and an
 // update allocates nothing. Killed records are reused only after the next update begins, so
