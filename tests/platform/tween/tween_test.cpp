@@ -321,3 +321,34 @@ TEST_F(TweenTest, ErrorsOnlyLoggingDropsWarnings) {
     u.Append(Tween{}).Append(u); // errors still show
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 2u);
 }
+
+TEST_F(TweenTest, ASetterThatCompletesItsOwnTweenEndsItOnceAndUpdatesDoNotNest) {
+    float value = 0;
+    int completions = 0;
+    Tween self;
+    self = Tweens::Float(0, 10, 1.0f,
+                         [&](float v) {
+                             value = v;
+                             if (v > 5) self.Kill(true);
+                             tweens.Update(1, 1); // refused: an update is running
+                         })
+               .SetEase(Ease::Linear)
+               .OnComplete([&] { ++completions; });
+    Frames(1 + 40);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(value, 10);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_GE(log.Count("inside a tween update", LogLevel::Error), 1u);
+}
+
+TEST_F(TweenTest, ManualTweensMoveOnlyWhenAskedTo) {
+    float value = 0;
+    Tweens::Float(0, 1, 1.0f, [&](float v) { value = v; })
+        .SetEase(Ease::Linear)
+        .SetUpdateType(UpdateType::Manual);
+    Frames(30);
+    EXPECT_EQ(value, 0);
+    tweens.ManualUpdate(0, 0); // the start
+    tweens.ManualUpdate(0.25f, 0.25f);
+    EXPECT_NEAR(value, 0.25f, 1e-5);
+}
