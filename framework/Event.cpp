@@ -21,10 +21,14 @@ void IEvent::ThrowSubscribeException() const {
 namespace detail {
 namespace {
 
+bool gTrackingLive = false; // plain flag: still readable while statics are destroyed at exit
+
 struct Tracking {
     std::unordered_map<const void*, int> receivers; // live subscriptions per receiver
-    std::vector<IEvent*> events;                    // every event that ever had a receiver
+    std::vector<IEvent*> events;                    // every live event that ever had a receiver
     bool observing = false;
+    Tracking() { gTrackingLive = true; }
+    ~Tracking() { gTrackingLive = false; }
 };
 
 Tracking& State() {
@@ -68,6 +72,10 @@ void ReceiverAdded(IEvent& event, const void* receiver) {
     ++state.receivers[receiver];
 }
 
+void EventDestroyed(const IEvent* event) {
+    if (gTrackingLive) std::erase(State().events, event);
+}
+
 void ReceiverRemoved(const void* receiver) {
     Tracking& state = State();
     auto it = state.receivers.find(receiver);
@@ -76,4 +84,9 @@ void ReceiverRemoved(const void* receiver) {
 }
 
 } // namespace detail
+
+IEvent::~IEvent() {
+    if constexpr (detail::kTrackReceivers) detail::EventDestroyed(this);
+}
+
 } // namespace Torvane

@@ -30,13 +30,15 @@ inline constexpr bool kTrackReceivers = false;
 #endif
 void ReceiverAdded(IEvent& event, const void* receiver);
 void ReceiverRemoved(const void* receiver);
+void EventDestroyed(const IEvent* event);
 } // namespace detail
 
 /// Base of all events: the name, used in the duplicate-subscription message.
 class IEvent {
 public:
     explicit constexpr IEvent(std::string_view eventName) : name(eventName) {}
-    virtual ~IEvent() = default;
+    /// Leaves the debug tracking, which would otherwise keep pointing at a dead event.
+    virtual ~IEvent();
 
     /// Logs "Event duplicate subscription detected: " + name as an exception; does not throw.
     void ThrowSubscribeException() const;

@@ -1,0 +1,193 @@
+// Killing, completing, pausing and querying tweens (one by one, by id, by target, all).
+#include <cmath>
+
+#include "platform/core/Object.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenRecord.h"
+
+namespace engine {
+
+TweenEngine::Record* TweenEngine::FindRoot(Tween handle, const char* operation) const {
+    Record* r = Find(handle);
+    if (r && r->nested) {
+        LogError(std::string("Tween.") + operation +
+                 ": a tween inside a sequence is controlled by its sequence; ignored");
+        return nullptr;
+    }
+    return r;
+}
+
+int TweenEngine::CompletedLoopsOf(const Record& r) const {
+    const double position = r.lastTime - r.delay;
+    if (!(position > 0)) return 0;
+    if (r.duration <= 0) return r.done ? (r.loops < 1 ? 1 : r.loops) : 0;
+    const double whole = std::floor(position / r.duration);
+    if (r.loops >= 0 && whole >= r.loops) return r.loops < 1 ? 1 : r.loops;
+    return static_cast<int>(whole);
+}
+
+void TweenEngine::KillRecord(std::uint32_t index, bool complete) {
+    Record& r = At(index);
+    if (!r.alive) return;
+    // Callbacks run below, maybe outside an update: no record may be reused until they return.
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d)
+            : depth(d) {
+            ++depth;
+        }
+        ~Depth() { --depth; }
+    } depth(_callbackDepth);
+    if (r.busy > 0) { // it is being moved: finish that first (see Step)
+        r.pendingKill = true;
+        r.pendingComplete = r.pendingComplete || complete;
+        return;
+    }
+    if (complete) {
+        if (!r.done) {
+            if (r.loops < 0) r.loops = CompletedLoopsOf(r) + 1; // for ever: the current loop is the last
+            r.started = true;
+            const double end = r.delay + TotalDuration(r.loops, r.duration);
+            ++r.busy;
+            MoveTo(index, end, true, index);
+            --r.busy;
+        }
+        if (r.alive) { // busy, so that a kill asked for by the callback waits for this one
+            ++r.busy;
+            RunCallback(r, &RecordData::onComplete);
+            --r.busy;
+        }
+    }
+    KillTree(index);
+}
+
+void TweenEngine::KillTree(std::uint32_t index) {
+    Record& r = At(index);
+    if (!r.alive) return;
+    r.alive = false;
+    r.pendingKill = r.pendingComplete = false;
+    _dead.push_back(index);
+    _rootsStale = true;
+    if (r.isSequence)
+        for (const Element& el : r.data->elements)
+            if (el.child != kNone) KillTree(el.child);
+    Invoke(r.data->onKill);
+}
+
+// ------------------------------------------------------------------ global control
+
+void TweenEngine::PauseAll() {
+    for (std::uint32_t index : _roots) {
+        Record& r = At(index);
+        if (r.alive && !r.nested) r.paused = true;
+    }
+}
+
+void TweenEngine::PlayAll() {
+    for (std::uint32_t index : _roots) {
+        Record& r = At(index);
+        if (r.alive && !r.nested) r.paused = false;
+    }
+}
+
+void TweenEngine::KillAll(bool complete) {
+    // Tweens made by the callbacks that run meanwhile are left alone.
+    const std::size_t count = _roots.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t index = _roots[k];
+        if (At(index).alive && !At(index).nested) KillRecord(index, complete);
+    }
+}
+
+int TweenEngine::KillTarget(const Object& target, bool complete) {
+    const ObjectId id = target.Id();
+    int killed = 0;
+    const std::size_t count = _roots.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t index = _roots[k];
+        const Record& r = At(index);
+        if (!r.alive || r.nested || !r.hasTarget || r.target != id) continue;
+        KillRecord(index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenEngine::KillTarget(const Material& target, bool complete) {
+    int killed = 0;
+    const std::size_t count = _roots.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t index = _roots[k];
+        const Record& r = At(index);
+        if (!r.alive || r.nested || r.data->material.get() != &target) continue;
+        KillRecord(index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenEngine::Kill(std::string_view id, bool complete) {
+    if (id.empty()) return 0;
+    int killed = 0;
+    const std::size_t count = _roots.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t index = _roots[k];
+        const Record& r = At(index);
+        if (!r.alive || r.nested || r.data->id != id) continue;
+        KillRecord(index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenEngine::Pause(std::string_view id) {
+    if (id.empty()) return 0;
+    int paused = 0;
+    for (std::uint32_t index : _roots) {
+        Record& r = At(index);
+        if (!r.alive || r.nested || r.data->id != id) continue;
+        r.paused = true;
+        ++paused;
+    }
+    return paused;
+}
+
+int TweenEngine::Play(std::string_view id) {
+    if (id.empty()) return 0;
+    int played = 0;
+    for (std::uint32_t index : _roots) {
+        Record& r = At(index);
+        if (!r.alive || r.nested || r.data->id != id) continue;
+        r.paused = false;
+        ++played;
+    }
+    return played;
+}
+
+bool TweenEngine::IsTweening(const Object& target) const {
+    const ObjectId id = target.Id();
+    for (std::uint32_t index : _roots) {
+        const Record& r = At(index);
+        if (r.alive && !r.nested && r.hasTarget && r.target == id) return true;
+    }
+    return false;
+}
+
+int TweenEngine::ActiveCount() const {
+    int count = 0;
+    for (const auto& chunk : _chunks)
+        for (const Record& r : chunk->records)
+            if (r.alive) ++count;
+    return count;
+}
+
+int TweenEngine::PlayingCount() const {
+    int count = 0;
+    for (std::uint32_t index : _roots) {
+        const Record& r = At(index);
+        if (r.alive && !r.nested && !r.paused) ++count;
+    }
+    return count;
+}
+
+} // namespace engine
