@@ -330,3 +330,27 @@ TEST_F(ScreenshotTest, BrokenMeshOrTextureIsLoggedAndTheRestStillDraws) {
     image = Render();
     EXPECT_EQ(log.Count("Mesh 'Broken'"), 1u) << "logged once, not every frame";
 }
+
+TEST_F(ScreenshotTest, WorldSpaceCanvasesDrawInTheSceneForCamerasThatSeeTheirLayer) {
+    auto& cam = MakeCamera();
+    // A hit-point label on a wall block: a world-space canvas 2 x 1 units, 5 units ahead.
+    auto& canvasObject = GameObject::CreateUI("Canvas10th");
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.renderMode = CanvasRenderMode::WorldSpace;
+    auto& root = static_cast<RectTransform&>(canvasObject.GetTransform());
+    root.SetSizeDelta({200, 100});
+    root.SetPosition({0, 0, 5});
+    root.SetLocalScale({0.01f, 0.01f, 0.01f});
+    Image& plate = MakeImage(root, {0.5f, 0.5f}, {0, 0}, {200, 100}, Color::Yellow());
+    (void)plate;
+    auto image = Render();
+    ASSERT_TRUE(image);
+    // 1 unit is 166 pixels at z 5: the plate spans about 332 x 166 around the centre.
+    ExpectColor(*image, 130, 420, 410, 540, 255, 235, 4, "the plate");
+    ExpectColor(*image, 130, 600, 410, 650, 25.5f, 25.5f, 25.5f, "above it", 3);
+
+    canvasObject.SetLayer(5);
+    cam.cullingMask = ~(1u << 5);
+    image = Render();
+    ExpectColor(*image, 130, 420, 410, 540, 25.5f, 25.5f, 25.5f, "layer not seen", 3);
+}
