@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "tests/platform/render/GlDriverPin.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -45,6 +46,7 @@ TEST_F(WindowedDriverTest, MouseTouchKeysFocusAndMinimiseReachTheGameAndClosingE
     events.trace = &trace;
     WindowedDriver driver(runtime);
     ASSERT_TRUE(driver.Open());
+    enginetest::KeepGlDriverLoaded();
     EXPECT_EQ(Screen::Width(), 540);
     EXPECT_EQ(Screen::Height(), 960);
     EXPECT_EQ(render.Backend() != nullptr, true) << "the window is the render target";
@@ -119,6 +121,7 @@ TEST_F(WindowedDriverTest, FramesGetTheMeasuredTimeAndWaitForTheTargetRate) {
     WindowedDriver driver(runtime, {.title = "test", .width = 270, .height = 480});
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(driver.Run(4), 4);
+    enginetest::KeepGlDriverLoaded();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsed, 4 * 0.05 - 0.005) << "each frame waits out its 50 ms";
     EXPECT_GE(Time::UnscaledDeltaTime(), 0.045f) << "the frame time is the real time between frames";

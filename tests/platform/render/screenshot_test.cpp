@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/platform/render/GlDriverPin.h"
 #include "tests/support/EngineTest.h"
 
 #define STB_IMAGE_STATIC
@@ -71,7 +72,12 @@ bool IsBright(Color32 c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 
 class ScreenshotTest : public enginetest::EngineTest {
 protected:
-    ScreenshotTest() { Screen::SetSize(kWidth, kHeight); }
+    ScreenshotTest() {
+        Screen::SetSize(kWidth, kHeight);
+        // Held open for the whole test, so the driver stays loaded while captures come and go.
+        EXPECT_TRUE(offscreen.Open());
+    }
+    ~ScreenshotTest() override { enginetest::KeepGlDriverLoaded(); }
 
     Camera& MakeCamera() {
         auto& cam = GameObject::Create("Main Camera").AddComponent<Camera>();
