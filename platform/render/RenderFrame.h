@@ -60,6 +60,7 @@ struct TransparentItem {
     std::uint32_t index = 0; ///< into batches or geometry
     int sortingOrder = 0;    ///< higher draws later
     float distance = 0;      ///< from the camera, world units
+    std::uint32_t sequence = 0; ///< submission order, which breaks ties
 };
 
 enum class CameraClearFlags : std::uint8_t {

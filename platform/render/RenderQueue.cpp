@@ -34,9 +34,10 @@ void RenderQueue::Begin(CameraPass& pass, bool instancing) {
     _pass = &pass;
     _instancing = instancing;
     pass.Clear();
-    _used = 0;
-    _lookup.clear();
-    _lastBuilder = static_cast<std::size_t>(-1);
+    ++_passNumber;
+    _active.clear();
+    _looseUsed = 0;
+    _last = nullptr;
     _group = nullptr;
     _sortingOrder = 0;
     // Frustum planes from the rows of the clip matrix (Gribb and Hartmann).
@@ -91,31 +92,37 @@ void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, cons
     const Key key{mesh.get(), texture.get(), HasOwnValues(material->shader) ? material.get() : nullptr,
                   blended ? _group : nullptr, material->shader, blended};
 
-    std::size_t index = static_cast<std::size_t>(-1);
-    if (_instancing) {
-        if (_lastBuilder < _used && _builders[_lastBuilder].key == key) {
-            index = _lastBuilder;
-        } else if (auto it = _lookup.find(key); it != _lookup.end()) {
-            index = it->second;
+    Builder* b = nullptr;
+    if (!_instancing) {
+        if (_looseUsed == _loose.size()) _loose.emplace_back();
+        b = &Activate(_loose[_looseUsed++], key, mesh, material);
+    } else if (_last && _last->key == key) {
+        b = _last;
+    } else {
+        auto it = _lookup.find(key);
+        if (it == _lookup.end()) {
+            _builders.emplace_back();
+            it = _lookup.emplace(key, &_builders.back()).first;
         }
+        b = it->second;
+        if (b->pass != _passNumber) Activate(*b, key, mesh, material);
     }
-    if (index == static_cast<std::size_t>(-1)) {
-        index = _used++;
-        if (index == _builders.size()) _builders.emplace_back();
-        Builder& b = _builders[index];
-        b.key = key;
-        b.mesh = mesh;
-        b.texture = texture;
-        b.material = material;
-        b.sortingOrder = _sortingOrder;
-        b.sortPoint = Vector3::Zero();
-        b.instances.clear();
-        if (_instancing) _lookup.emplace(key, index);
-    }
-    _lastBuilder = index;
-    Builder& b = _builders[index];
-    b.instances.push_back({model, color});
-    if (blended) b.sortPoint += model.GetPosition();
+    _last = b;
+    b->instances.push_back({model, color});
+    if (blended) b->sortPoint += model.GetPosition();
+}
+
+RenderQueue::Builder& RenderQueue::Activate(Builder& b, const Key& key, const MeshPtr& mesh, const MaterialPtr& material) {
+    b.key = key;
+    b.mesh = mesh;
+    b.texture = material->MainTexture();
+    b.material = material;
+    b.sortingOrder = _sortingOrder;
+    b.sortPoint = Vector3::Zero();
+    b.pass = _passNumber;
+    b.instances.clear();
+    _active.push_back(&b);
+    return b;
 }
 
 void RenderQueue::AddGeometry(const TexturePtr& texture, std::span<const DynamicVertex> vertices,
@@ -133,14 +140,15 @@ void RenderQueue::AddGeometry(const TexturePtr& texture, std::span<const Dynamic
     if (count < 3) return;
     pass.geometry.push_back({texture, first, count - count % 3});
     pass.transparent.push_back({TransparentItem::Kind::Geometry, static_cast<std::uint32_t>(pass.geometry.size() - 1),
-                                _sortingOrder, Vector3::Distance(sortPoint, pass.cameraPosition)});
+                                _sortingOrder, Vector3::Distance(sortPoint, pass.cameraPosition),
+                                static_cast<std::uint32_t>(pass.transparent.size())});
 }
 
 void RenderQueue::Finish() {
     if (!_pass) return;
     CameraPass& pass = *_pass;
-    for (std::size_t i = 0; i < _used; ++i) {
-        Builder& b = _builders[i];
+    for (Builder* active : _active) {
+        Builder& b = *active;
         MeshBatch batch;
         batch.mesh = std::move(b.mesh);
         batch.texture = std::move(b.texture);
@@ -154,7 +162,8 @@ void RenderQueue::Finish() {
         if (batch.blended) {
             const Vector3 center = b.sortPoint / static_cast<float>(b.instances.size());
             pass.transparent.push_back({TransparentItem::Kind::Batch, index, b.sortingOrder,
-                                        Vector3::Distance(center, pass.cameraPosition)});
+                                        Vector3::Distance(center, pass.cameraPosition),
+                                        static_cast<std::uint32_t>(pass.transparent.size())});
         } else {
             pass.opaque.push_back(index);
         }
@@ -169,13 +178,18 @@ void RenderQueue::Finish() {
         if (x.mesh != y.mesh) return std::less<const Mesh*>{}(x.mesh.get(), y.mesh.get());
         return a < b;
     });
-    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) {
-                         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-                         return a.distance > b.distance;
-                     });
-    _used = 0;
-    _lookup.clear();
+    std::sort(pass.transparent.begin(), pass.transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.sequence < b.sequence;
+    });
+    // Keys of meshes and materials gone for good pile up; start over when they dominate.
+    if (_lookup.size() > 2 * _active.size() + 256) {
+        _lookup.clear();
+        _builders.clear();
+    }
+    _active.clear();
+    _last = nullptr;
     _pass = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -65,19 +66,24 @@ private:
         MaterialPtr material;
         int sortingOrder = 0;
         Vector3 sortPoint; // sum of instance positions, for blended groups
+        std::uint64_t pass = 0; // the pass it last collected for
         std::vector<InstanceData> instances;
     };
+    Builder& Activate(Builder& b, const Key& key, const MeshPtr& mesh, const MaterialPtr& material);
 
     CameraPass* _pass = nullptr;
     bool _instancing = true;
     const void* _group = nullptr;
     int _sortingOrder = 0;
     Vector4 _planes[6];
-    std::vector<Builder> _builders; // first _used are live this pass
-    std::size_t _used = 0;
-    std::unordered_map<Key, std::size_t, KeyHash> _lookup;
-    std::size_t _lastBuilder = static_cast<std::size_t>(-1);
-    std::vector<std::uint32_t> _order; // scratch for sorting
+    // Builders and the key map outlive passes, so a steady scene allocates nothing.
+    std::deque<Builder> _builders;
+    std::unordered_map<Key, Builder*, KeyHash> _lookup;
+    std::deque<Builder> _loose; // one per instance when instancing is off
+    std::size_t _looseUsed = 0;
+    std::vector<Builder*> _active; // this pass, in first-use order
+    Builder* _last = nullptr;
+    std::uint64_t _passNumber = 0;
 };
 
 } // namespace engine

@@ -124,9 +124,11 @@ const RenderFrame& RenderSystem::BuildFrame(int width, int height) {
     frame.backgroundColor = Color::Black();
     const float targetAspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
 
+    // Insertion sort: stable, and no scratch buffer for the few cameras there are.
     _sortedCameras.assign(_cameras.items.begin(), _cameras.items.end());
-    std::stable_sort(_sortedCameras.begin(), _sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (std::size_t i = 1; i < _sortedCameras.size(); ++i)
+        for (std::size_t k = i; k > 0 && _sortedCameras[k - 1]->depth > _sortedCameras[k]->depth; --k)
+            std::swap(_sortedCameras[k - 1], _sortedCameras[k]);
     if (frame.cameras.size() < _sortedCameras.size()) frame.cameras.resize(_sortedCameras.size());
     frame.cameraCount = _sortedCameras.size();
     for (std::size_t i = frame.cameraCount; i < frame.cameras.size(); ++i) frame.cameras[i].Clear();

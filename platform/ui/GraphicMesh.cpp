@@ -117,7 +117,7 @@ void GraphicMesh::BuildImage(const Image& image, const Rect& rectIn, const Matri
 void GraphicMesh::BuildText(std::string_view text, const TextSettings& settings, Color color, const Rect& rect,
                             const Matrix4x4& m, float pixelsPerUnit, UiMeshSink& sink) {
     if (color.a <= 0.0f || text.empty()) return;
-    TextLayout::Layout(text, settings, rect.Size(), _glyphs);
+    _layout.Layout(text, settings, rect.Size(), _glyphs);
     for (const LaidGlyph& g : _glyphs) {
         Font* font = Font::Default(g.bold);
         if (!font) font = Font::Default(false);

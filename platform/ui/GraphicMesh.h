@@ -37,6 +37,7 @@ public:
     void BuildLabel(const GuiLabel& label, int screenHeight, UiMeshSink& sink);
 
 private:
+    TextLayout _layout;
     std::vector<LaidGlyph> _glyphs;
     std::vector<DynamicVertex> _vertices;
     std::vector<std::uint32_t> _indices;

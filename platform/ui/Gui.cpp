@@ -14,7 +14,7 @@ GuiBehaviour::~GuiBehaviour() {
 }
 
 void Gui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
-    if (UiSystem* ui = UiSystem::Find()) ui->AddGuiLabel({rect, std::string(text), style});
+    if (UiSystem* ui = UiSystem::Find()) (void)ui->AddGuiLabel(rect, text, style);
 }
 
 } // namespace engine

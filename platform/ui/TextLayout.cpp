@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
 
@@ -104,8 +105,11 @@ bool TextLayout::ParseColor(std::string_view text, Color& out) {
 
 void TextLayout::Parse(std::string_view text, float fontSize, bool bold, bool rich, std::vector<StyledChar>& out) {
     out.clear();
-    std::vector<float> sizes;
-    std::vector<Color> colors;
+    // Tag stacks without heap use; nesting deeper than this keeps the innermost kept values.
+    constexpr std::size_t kDepth = 8;
+    std::array<float, kDepth> sizes{};
+    std::array<Color, kDepth> colors{};
+    std::size_t sizeDepth = 0, colorDepth = 0;
     int boldDepth = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -124,15 +128,15 @@ void TextLayout::Parse(std::string_view text, float fontSize, bool bold, bool ri
                     float size = 0;
                     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
                     known = ec == std::errc() && end == v.data() + v.size() && size > 0;
-                    if (known) sizes.push_back(size);
+                    if (known) sizes[std::min(sizeDepth++, kDepth - 1)] = size;
                 } else if (tag == "/size") {
-                    if (!sizes.empty()) sizes.pop_back();
+                    if (sizeDepth > 0) --sizeDepth;
                 } else if (tag.starts_with("color=")) {
                     Color c;
                     known = ParseColor(tag.substr(6), c);
-                    if (known) colors.push_back(c);
+                    if (known) colors[std::min(colorDepth++, kDepth - 1)] = c;
                 } else if (tag == "/color") {
-                    if (!colors.empty()) colors.pop_back();
+                    if (colorDepth > 0) --colorDepth;
                 } else {
                     known = false;
                 }
@@ -144,10 +148,10 @@ void TextLayout::Parse(std::string_view text, float fontSize, bool bold, bool ri
         }
         StyledChar c;
         c.codepoint = Decode(text, i);
-        c.size = sizes.empty() ? fontSize : sizes.back();
+        c.size = sizeDepth == 0 ? fontSize : sizes[std::min(sizeDepth, kDepth) - 1];
         c.bold = bold || boldDepth > 0;
-        c.hasColor = !colors.empty();
-        if (c.hasColor) c.color = colors.back();
+        c.hasColor = colorDepth > 0;
+        if (c.hasColor) c.color = colors[std::min(colorDepth, kDepth) - 1];
         out.push_back(c);
     }
 }
@@ -176,18 +180,12 @@ float TextLayout::PreferredWidth(std::string_view text, float fontSize, bool bol
 void TextLayout::Layout(std::string_view text, const TextSettings& settings, Vector2 box, std::vector<LaidGlyph>& out) {
     out.clear();
     if (!FontFor(false)) return;
-    std::vector<StyledChar> chars;
+    std::vector<StyledChar>& chars = _chars;
     Parse(text, settings.fontSize, settings.bold, settings.rich, chars);
-    std::vector<float> advances;
+    std::vector<float>& advances = _advances;
     Measure(chars, advances);
-
-    struct Line {
-        std::size_t begin, end; // chars [begin, end)
-        float width;            // without trailing spaces
-        float ascent;
-        float height;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = _lines;
+    lines.clear();
     auto closeLine = [&](std::size_t begin, std::size_t end) {
         Line line{begin, end, 0, 0, 0};
         float pen = 0;

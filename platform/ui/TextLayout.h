@@ -45,8 +45,9 @@ struct StyledChar {
 
 class TextLayout {
 public:
-    /// Lays `text` out in a box of `box` size; nothing when the font is missing.
-    static void Layout(std::string_view text, const TextSettings& settings, Vector2 box, std::vector<LaidGlyph>& out);
+    /// Lays `text` out in a box of `box` size; nothing when the font is missing. Reuses this
+    /// object's buffers, so laying out every frame allocates nothing once they have grown.
+    void Layout(std::string_view text, const TextSettings& settings, Vector2 box, std::vector<LaidGlyph>& out);
     /// Width of the widest line without wrapping, in layout units (an estimate of 0.55 em per
     /// character when the font is missing).
     [[nodiscard]] static float PreferredWidth(std::string_view text, float fontSize, bool bold, bool rich);
@@ -54,6 +55,17 @@ public:
     static void Parse(std::string_view text, float fontSize, bool bold, bool rich, std::vector<StyledChar>& out);
     /// "#rrggbb", "#rrggbbaa" or a colour name ("red", "white"...); false when not a colour.
     [[nodiscard]] static bool ParseColor(std::string_view text, Color& out);
+
+private:
+    struct Line {
+        std::size_t begin, end; // chars [begin, end)
+        float width;            // without trailing spaces
+        float ascent;
+        float height;
+    };
+    std::vector<StyledChar> _chars;
+    std::vector<float> _advances;
+    std::vector<Line> _lines;
 };
 
 } // namespace engine

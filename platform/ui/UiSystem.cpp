@@ -138,8 +138,10 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() {
                 nested = true;
         if (!nested) _roots.push_back(c);
     }
-    std::stable_sort(_roots.begin(), _roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, and no scratch buffer for the few canvases there are.
+    for (std::size_t i = 1; i < _roots.size(); ++i)
+        for (std::size_t k = i; k > 0 && _roots[k - 1]->sortingOrder > _roots[k]->sortingOrder; --k)
+            std::swap(_roots[k - 1], _roots[k]);
     return _roots;
 }
 
@@ -202,6 +204,7 @@ void UiSystem::BuildOverlay(OverlayList& overlay, int width, int height) {
 }
 
 const std::vector<GuiLabel>& UiSystem::RunGuiPass() {
+    for (GuiLabel& l : _labels) _spareTexts.push_back(std::move(l.text)); // keeps their capacity
     _labels.clear();
     _inGuiPass = true;
     const std::size_t n = _gui.size(); // behaviours made during the pass wait for the next one
@@ -216,8 +219,14 @@ const std::vector<GuiLabel>& UiSystem::RunGuiPass() {
     return _labels;
 }
 
-bool UiSystem::AddGuiLabel(GuiLabel label) {
+bool UiSystem::AddGuiLabel(Rect rect, std::string_view text, const GuiStyle& style) {
     if (!_inGuiPass) return false;
+    GuiLabel label{rect, {}, style};
+    if (!_spareTexts.empty()) {
+        label.text.swap(_spareTexts.back());
+        _spareTexts.pop_back();
+    }
+    label.text.assign(text);
     _labels.push_back(std::move(label));
     return true;
 }

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Rect.h"
@@ -57,7 +59,7 @@ public:
     const std::vector<GuiLabel>& RunGuiPass();
     [[nodiscard]] const std::vector<GuiLabel>& GuiLabels() const { return _labels; }
     /// Gui::Label lands here; ignored (false) outside a pass.
-    bool AddGuiLabel(GuiLabel label);
+    bool AddGuiLabel(Rect rect, std::string_view text, const GuiStyle& style);
 
     // Listing (canvases call these when enabled and disabled; GUI behaviours when made and freed).
     void Register(Canvas& canvas);
@@ -75,6 +77,7 @@ private:
     std::vector<Canvas*> _roots;
     std::vector<UiNode> _nodes;
     std::vector<GuiLabel> _labels;
+    std::vector<std::string> _spareTexts;
     bool _inGuiPass = false;
     GraphicMesh _mesh;
 };

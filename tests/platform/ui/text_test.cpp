@@ -90,11 +90,12 @@ TEST_F(TextTest, RichTagsSetColourBoldAndSizeAndBrokenTagsShowAsWritten) {
 
 TEST_F(TextTest, LinesWrapAtSpacesAndAlignInTheirBox) {
     std::vector<LaidGlyph> glyphs;
+    TextLayout layout;
     TextSettings s;
     s.fontSize = 20;
     s.wrap = true;
     const float wordWidth = TextLayout::PreferredWidth("word", 20, false, false);
-    TextLayout::Layout("word word word", s, {wordWidth * 2.5f, 200}, glyphs);
+    layout.Layout("word word word", s, {wordWidth * 2.5f, 200}, glyphs);
     ASSERT_EQ(glyphs.size(), 12u);
     EXPECT_EQ(glyphs[0].pen.y, glyphs[4].pen.y) << "two words fit on the first line";
     EXPECT_LT(glyphs[8].pen.y, glyphs[0].pen.y) << "the third wraps";
@@ -102,7 +103,7 @@ TEST_F(TextTest, LinesWrapAtSpacesAndAlignInTheirBox) {
 
     s.wrap = false;
     s.alignment = TextAnchor::MiddleRight;
-    TextLayout::Layout("word", s, {300, 100}, glyphs);
+    layout.Layout("word", s, {300, 100}, glyphs);
     ASSERT_EQ(glyphs.size(), 4u);
     EXPECT_NEAR(glyphs[0].pen.x, 300 - wordWidth, 0.01f);
     Font* font = Font::Default(false);
