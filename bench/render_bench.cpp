@@ -50,7 +50,8 @@ RectTransform& UiRect(Transform& parent, const char* name, Vector2 anchor, Vecto
 }
 
 template <class T>
-T& UiText(Transform& parent, const char* name, Vector2 anchor, Vector2 position, const char* text, float size) {
+T& UiText(Transform& parent, const char* name, Vector2 anchor, Vector2 position, const char* text,
+          float size) {
     auto& t = UiRect(parent, name, anchor, position, {900, size * 1.5f}).GetGameObject().AddComponent<T>();
     t.SetText(text);
     t.fontSize = size;
@@ -97,19 +98,25 @@ struct Scene {
         auto& canvasObject = GameObject::CreateUI("Canvas");
         canvasObject.AddComponent<Canvas>();
         Transform& canvas = canvasObject.GetTransform();
-        auto& top = UiRect(canvas, "TopBar", {0.5f, 1}, {0, -120}, {1000, 160}).GetGameObject().AddComponent<Image>();
+        auto& top =
+            UiRect(canvas, "TopBar", {0.5f, 1}, {0, -120}, {1000, 160}).GetGameObject().AddComponent<Image>();
         top.SetColor(Color(0, 0, 0, 0.35f));
-        auto& bar = UiRect(canvas, "Progress", {0.5f, 1}, {0, -120}, {700, 40}).GetGameObject().AddComponent<Image>();
+        auto& bar =
+            UiRect(canvas, "Progress", {0.5f, 1}, {0, -120}, {700, 40}).GetGameObject().AddComponent<Image>();
         bar.type = ImageType::Filled;
         bar.SetFillAmount(0.4f);
         UiText<Text>(canvas, "Current", {0.5f, 1}, {-420, -120}, "1", 60);
         UiText<Text>(canvas, "Next", {0.5f, 1}, {420, -120}, "2", 60);
-        UiText<RichText>(canvas, "Score", {0.5f, 1}, {0, -260}, "<b>SCORE</b> <color=#ffd700>128</color>", 56);
+        UiText<RichText>(canvas, "Score", {0.5f, 1}, {0, -260}, "<b>SCORE</b> <color=#ffd700>128</color>",
+                         56);
         UiText<Text>(canvas, "Coins", {1, 1}, {-200, -380}, "2450", 48);
         UiText<Text>(canvas, "Hint", {0.5f, 0}, {0, 300}, "TAP TO START", 72);
-        auto& finger = UiRect(canvas, "Finger", {0.5f, 0}, {0, 500}, {160, 160}).GetGameObject().AddComponent<Image>();
+        auto& finger =
+            UiRect(canvas, "Finger", {0.5f, 0}, {0, 500}, {160, 160}).GetGameObject().AddComponent<Image>();
         finger.SetColor(Color(1, 1, 1, 0.8f));
-        auto& store = UiRect(canvas, "StoreButton", {1, 0}, {-140, 140}, {180, 180}).GetGameObject().AddComponent<Image>();
+        auto& store = UiRect(canvas, "StoreButton", {1, 0}, {-140, 140}, {180, 180})
+                          .GetGameObject()
+                          .AddComponent<Image>();
         store.SetColor(Color(0.2f, 0.6f, 1));
         UiText<Text>(store.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, "STORE", 36);
         GameObject::Create("FPS").AddComponent<FpsLabel>();
@@ -130,17 +137,22 @@ void RenderFrames(benchmark::State& state, bool instancing) {
         return;
     }
     offscreen.Draw(scene.render, true); // uploads and glyphs happen once, outside the timing
-    for (auto _ : state) offscreen.Draw(scene.render, true);
+    for (auto _ : state)
+        offscreen.Draw(scene.render, true);
     const RenderStats stats = offscreen.Stats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["instances"] = static_cast<double>(stats.instances);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
 
-void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, true); }
+void BM_RenderFrame(benchmark::State& state) {
+    RenderFrames(state, true);
+}
 BENCHMARK(BM_RenderFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderFrameWithoutInstancing(benchmark::State& state) { RenderFrames(state, false); }
+void BM_RenderFrameWithoutInstancing(benchmark::State& state) {
+    RenderFrames(state, false);
+}
 BENCHMARK(BM_RenderFrameWithoutInstancing)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CPU side alone: listing, culling, batching and UI triangles, no GPU.
@@ -148,7 +160,8 @@ void BM_BuildFrame(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     (void)scene.render.BuildFrame(kWidth, kHeight);
     benchsupport::AllocationScope allocations;
-    for (auto _ : state) benchmark::DoNotOptimize(scene.render.BuildFrame(kWidth, kHeight).CameraCount());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.render.BuildFrame(kWidth, kHeight).CameraCount());
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }

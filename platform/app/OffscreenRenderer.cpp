@@ -9,7 +9,9 @@
 
 namespace engine {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(std::max(1, width)), _height(std::max(1, height)) {}
+OffscreenRenderer::OffscreenRenderer(int width, int height)
+    : _width(std::max(1, width))
+    , _height(std::max(1, height)) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
     if (_context) _context->MakeCurrent();
@@ -21,8 +23,12 @@ bool OffscreenRenderer::Open() {
     if (_backend) return true;
     if (_failed) return false;
     std::string error;
-    _context = GlesContext::Create({.title = "offscreen", .width = 16, .height = 16, .visible = false,
-                                    .resizable = false, .vsync = false},
+    _context = GlesContext::Create({.title = "offscreen",
+                                    .width = 16,
+                                    .height = 16,
+                                    .visible = false,
+                                    .resizable = false,
+                                    .vsync = false},
                                    &error);
     if (!_context) {
         _failed = true;
@@ -47,6 +53,8 @@ std::shared_ptr<Texture> OffscreenRenderer::Render(RenderSystem& system) {
     return _backend->ReadPixels();
 }
 
-RenderStats OffscreenRenderer::Stats() const { return _backend ? _backend->LastStats() : RenderStats{}; }
+RenderStats OffscreenRenderer::Stats() const {
+    return _backend ? _backend->LastStats() : RenderStats{};
+}
 
 } // namespace engine

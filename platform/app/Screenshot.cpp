@@ -30,8 +30,11 @@ bool Screenshot::WritePng(const Texture& image, const std::string& path) {
     const auto& pixels = image.GetPixels32();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const Color32 c = pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w)];
-            unsigned char* out = &rows[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+            const Color32 c = pixels[static_cast<std::size_t>(x) +
+                                     static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w)];
+            unsigned char* out = &rows[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                        static_cast<std::size_t>(x)) *
+                                       4];
             out[0] = c.r;
             out[1] = c.g;
             out[2] = c.b;
@@ -61,12 +64,15 @@ bool Screenshot::Capture(Runtime& runtime, const std::string& path, int width, i
 }
 
 FrameCapture::FrameCapture(Runtime& runtime, FrameCaptureRequest request)
-    : _runtime(runtime), _request(std::move(request)) {
+    : _runtime(runtime)
+    , _request(std::move(request)) {
     Screen::SetSize(_request.width, _request.height);
     _runtime.AddSubsystem(*this, 1000); // after the render system's own pass
 }
 
-FrameCapture::~FrameCapture() { _runtime.RemoveSubsystem(*this); }
+FrameCapture::~FrameCapture() {
+    _runtime.RemoveSubsystem(*this);
+}
 
 void FrameCapture::OnRender() {
     if (_done || _runtime.Clock().frameCount < _request.frame) return;

@@ -17,7 +17,8 @@ public:
     [[nodiscard]] static bool WritePng(const Texture& image, const std::string& path);
     /// Renders the current scene of `runtime` at width x height and writes it to `path`. Uses
     /// the runtime's render system, or a temporary one when it has none.
-    [[nodiscard]] static bool Capture(Runtime& runtime, const std::string& path, int width = 540, int height = 960);
+    [[nodiscard]] static bool Capture(Runtime& runtime, const std::string& path, int width = 540,
+                                      int height = 960);
 };
 
 struct FrameCaptureRequest {

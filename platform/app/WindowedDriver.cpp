@@ -15,29 +15,47 @@ namespace engine {
 namespace {
 
 KeyCode MapKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     switch (key) {
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+        return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape; // a phone's back button
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+    case SDLK_AC_BACK:
+        return KeyCode::Escape; // a phone's back button
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    default:
+        return KeyCode::None;
     }
 }
 
@@ -57,7 +75,9 @@ struct WindowedDriver::Impl {
     SDL_FingerID finger = 0;
     bool fingerDown = false;
 
-    Impl(Runtime& rt, WindowedDriverOptions o) : runtime(rt), options(std::move(o)) {}
+    Impl(Runtime& rt, WindowedDriverOptions o)
+        : runtime(rt)
+        , options(std::move(o)) {}
     ~Impl() {
         if (render && render->Backend() == backend.get()) render->SetBackend(nullptr);
         if (context) context->MakeCurrent();
@@ -97,22 +117,41 @@ struct WindowedDriver::Impl {
     void Handle(const SDL_Event& e) {
         InputSystem* input = runtime.GetService<InputSystem>();
         switch (e.type) {
-        case SDL_QUIT: quitting = true; break;
+        case SDL_QUIT:
+            quitting = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: quitting = true; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SendApplicationFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SendApplicationFocus(false); break;
-            case SDL_WINDOWEVENT_MINIMIZED: SetMinimized(true); break;
+            case SDL_WINDOWEVENT_CLOSE:
+                quitting = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                runtime.SendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                runtime.SendApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                SetMinimized(true);
+                break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: SetMinimized(false); break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                SetMinimized(false);
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
-            default: break;
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenSize();
+                break;
+            default:
+                break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: SetMinimized(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetMinimized(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetMinimized(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetMinimized(false);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (input && !e.key.repeat) input->QueueKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
@@ -121,13 +160,16 @@ struct WindowedDriver::Impl {
         case SDL_MOUSEBUTTONUP:
             if (!input || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                input->QueuePointerDown(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                input->QueuePointerDown(
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             else
-                input->QueuePointerUp(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                input->QueuePointerUp(
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (input && e.motion.which != SDL_TOUCH_MOUSEID)
-                input->QueuePointerMove(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                input->QueuePointerMove(
+                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
             if (!input || fingerDown) break; // further fingers are not the primary pointer
@@ -145,7 +187,8 @@ struct WindowedDriver::Impl {
                 input->QueuePointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 };
@@ -160,8 +203,12 @@ bool WindowedDriver::Open() {
     if (d.context) return true;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
     std::string error;
-    d.context = GlesContext::Create({.title = d.options.title, .width = d.options.width, .height = d.options.height,
-                                     .visible = true, .resizable = d.options.resizable, .vsync = d.options.vsync},
+    d.context = GlesContext::Create({.title = d.options.title,
+                                     .width = d.options.width,
+                                     .height = d.options.height,
+                                     .visible = true,
+                                     .resizable = d.options.resizable,
+                                     .vsync = d.options.vsync},
                                     &error);
     if (!d.context) {
         Debug::LogError("Cannot open the game window (" + error + ")");
@@ -180,21 +227,27 @@ bool WindowedDriver::Open() {
     return true;
 }
 
-bool WindowedDriver::IsOpen() const { return _impl->context != nullptr; }
+bool WindowedDriver::IsOpen() const {
+    return _impl->context != nullptr;
+}
 
-bool WindowedDriver::Quitting() const { return _impl->quitting || Application::QuitRequested(); }
+bool WindowedDriver::Quitting() const {
+    return _impl->quitting || Application::QuitRequested();
+}
 
 bool WindowedDriver::Step() {
     Impl& d = *_impl;
     if (!d.context || Quitting()) return false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) d.Handle(e);
+    while (SDL_PollEvent(&e))
+        d.Handle(e);
     if (Quitting()) return false;
 
     const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     const Uint64 start = SDL_GetPerformanceCounter();
-    const float dt = d.lastFrame == 0 ? 1.0f / static_cast<float>(fps)
-                                      : static_cast<float>(start - d.lastFrame) / static_cast<float>(d.frequency);
+    const float dt = d.lastFrame == 0
+                         ? 1.0f / static_cast<float>(fps)
+                         : static_cast<float>(start - d.lastFrame) / static_cast<float>(d.frequency);
     d.lastFrame = start;
     d.context->MakeCurrent();
     d.runtime.Frame(dt);
@@ -212,7 +265,8 @@ bool WindowedDriver::Step() {
 int WindowedDriver::Run(int maxFrames) {
     if (!Open()) return 0;
     int frames = 0;
-    while ((maxFrames < 0 || frames < maxFrames) && Step()) ++frames;
+    while ((maxFrames < 0 || frames < maxFrames) && Step())
+        ++frames;
     return frames;
 }
 

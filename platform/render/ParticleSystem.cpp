@@ -10,7 +10,9 @@
 
 namespace engine {
 namespace {
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 float ParticleSystem::NextFloat() {
@@ -92,7 +94,8 @@ void ParticleSystem::Update() {
         // A pooled object is often placed after it was enabled: follow it once.
         const Vector3 shift = GetTransform().Position() - _origin;
         if (shift != Vector3::Zero())
-            for (Particle& p : _particles) p.position += shift;
+            for (Particle& p : _particles)
+                p.position += shift;
         _anchorPending = false;
     }
     const float dt = Time::DeltaTime();

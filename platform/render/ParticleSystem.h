@@ -21,23 +21,23 @@ namespace engine {
 class ParticleSystem : public Component {
 public:
     struct Particle {
-        Vector3 position; ///< world
-        Vector3 velocity; ///< world units per second
-        Vector3 axis;     ///< spin axis (unit)
-        float angle = 0;  ///< degrees about axis
+        Vector3 position;       ///< world
+        Vector3 velocity;       ///< world units per second
+        Vector3 axis;           ///< spin axis (unit)
+        float angle = 0;        ///< degrees about axis
         float angularSpeed = 0; ///< degrees per second
         float age = 0;          ///< seconds
         float lifetime = 1;     ///< seconds
         float size = 0.2f;      ///< world units at age 0
     };
 
-    int burstCount = 24;          ///< particles per burst
-    float startLifetime = 0.7f;   ///< seconds; each particle lives 60..100 % of it
-    float startSpeed = 5.0f;      ///< world units per second; each particle 50..100 % of it
-    float startSize = 0.2f;       ///< world units; each particle 70..100 % of it
-    float gravityModifier = 1.0f; ///< times 9.81 units per second squared, downwards
-    float shapeRadius = 0.2f;     ///< particles start inside this sphere around the object
-    float coneAngle = 180.0f;     ///< spread around the object's up axis, degrees (180: all ways)
+    int burstCount = 24;               ///< particles per burst
+    float startLifetime = 0.7f;        ///< seconds; each particle lives 60..100 % of it
+    float startSpeed = 5.0f;           ///< world units per second; each particle 50..100 % of it
+    float startSize = 0.2f;            ///< world units; each particle 70..100 % of it
+    float gravityModifier = 1.0f;      ///< times 9.81 units per second squared, downwards
+    float shapeRadius = 0.2f;          ///< particles start inside this sphere around the object
+    float coneAngle = 180.0f;          ///< spread around the object's up axis, degrees (180: all ways)
     Color startColor = Color::White(); ///< multiplies the material colour
     bool playOnEnable = true;
     bool shrink = true;           ///< size falls to 0 over the life

@@ -24,7 +24,8 @@ void ParticleSystemRenderer::Submit(RenderQueue& queue) {
     for (const ParticleSystem::Particle& p : system->Particles()) {
         const float size = system->SizeOf(p);
         if (size <= 0 || !queue.IsVisible(p.position, size)) continue;
-        const Matrix4x4 model = Matrix4x4::TRS(p.position, Quaternion::AngleAxis(p.angle, p.axis), Vector3(size, size, size));
+        const Matrix4x4 model =
+            Matrix4x4::TRS(p.position, Quaternion::AngleAxis(p.angle, p.axis), Vector3(size, size, size));
         queue.AddMesh(m, material, model, system->ColorOf(p));
     }
 }

@@ -22,7 +22,8 @@ public:
     enum Part : std::uint8_t { Body, Head, LeftArm, RightArm, LeftLeg, RightLeg, PartCount };
 
     /// Names of the parts, looked up among the descendants when the pose starts.
-    std::array<std::string, PartCount> partNames{"Body", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"};
+    std::array<std::string, PartCount> partNames{"Body",     "Head",    "LeftArm",
+                                                 "RightArm", "LeftLeg", "RightLeg"};
     float strideFrequency = 2.5f; ///< stride cycles per second while running
     float swingAngle = 40.0f;     ///< degrees a leg swings either way
     float bobHeight = 0.06f;      ///< world units the body bobs while running

@@ -14,7 +14,7 @@ struct RenderStats {
     std::uint32_t drawCalls = 0;
     std::uint32_t instances = 0; ///< mesh instances drawn
     std::uint32_t triangles = 0;
-    std::uint32_t batches = 0;   ///< mesh batches (opaque and transparent)
+    std::uint32_t batches = 0; ///< mesh batches (opaque and transparent)
 };
 
 class RenderBackend {

@@ -25,7 +25,8 @@ void OverlayList::AddTriangles(const TexturePtr& texture, const DynamicVertex* v
     vertices.insert(vertices.end(), verts, verts + vertexCount);
     if (draws.empty() || draws.back().texture != texture)
         draws.push_back({texture, static_cast<std::uint32_t>(indices.size()), 0});
-    for (std::size_t i = 0; i < indexCount; ++i) indices.push_back(base + idx[i]);
+    for (std::size_t i = 0; i < indexCount; ++i)
+        indices.push_back(base + idx[i]);
     draws.back().indexCount += static_cast<std::uint32_t>(indexCount);
 }
 

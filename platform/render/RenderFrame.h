@@ -57,9 +57,9 @@ struct GeometryDraw {
 /// One entry of a pass's back-to-front transparent list.
 struct TransparentItem {
     enum class Kind : std::uint8_t { Batch, Geometry } kind = Kind::Batch;
-    std::uint32_t index = 0; ///< into batches or geometry
-    int sortingOrder = 0;    ///< higher draws later
-    float distance = 0;      ///< from the camera, world units
+    std::uint32_t index = 0;    ///< into batches or geometry
+    int sortingOrder = 0;       ///< higher draws later
+    float distance = 0;         ///< from the camera, world units
     std::uint32_t sequence = 0; ///< submission order, which breaks ties
 };
 
@@ -80,7 +80,7 @@ struct LightData {
 struct FogData {
     bool enabled = false;
     Color color{0.5f, 0.5f, 0.5f, 1.0f};
-    float start = 0;  ///< world units from the camera
+    float start = 0; ///< world units from the camera
     float end = 300;
 };
 
@@ -122,7 +122,7 @@ struct OverlayList {
 };
 
 struct RenderFrame {
-    int width = 0;  ///< target size, pixels
+    int width = 0; ///< target size, pixels
     int height = 0;
     Color backgroundColor = Color::Black(); ///< cleared first (seen when no camera clears)
     std::vector<CameraPass> cameras;        ///< only the first `cameraCount` are in use

@@ -16,7 +16,9 @@ bool HasOwnValues(ShaderKind shader) {
     return shader == ShaderKind::Ground || shader == ShaderKind::Hole || shader == ShaderKind::Gradient;
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 } // namespace
 
@@ -83,14 +85,19 @@ bool RenderQueue::IsBlended(const Material& material, Color color) {
            color.a < 0.999f;
 }
 
-void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, const Matrix4x4& model, Color tint) {
+void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, const Matrix4x4& model,
+                          Color tint) {
     if (!_pass || !mesh || !material || mesh->indices.empty()) return;
     const Color color = Multiply(InstanceColor(*material), tint);
     if (color.a <= 0.001f) return; // faded out completely
     const bool blended = IsBlended(*material, color);
     const TexturePtr& texture = material->MainTexture();
-    const Key key{mesh.get(), texture.get(), HasOwnValues(material->shader) ? material.get() : nullptr,
-                  blended ? _group : nullptr, material->shader, blended};
+    const Key key{mesh.get(),
+                  texture.get(),
+                  HasOwnValues(material->shader) ? material.get() : nullptr,
+                  blended ? _group : nullptr,
+                  material->shader,
+                  blended};
 
     Builder* b = nullptr;
     if (!_instancing) {
@@ -112,7 +119,8 @@ void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, cons
     if (blended) b->sortPoint += model.GetPosition();
 }
 
-RenderQueue::Builder& RenderQueue::Activate(Builder& b, const Key& key, const MeshPtr& mesh, const MaterialPtr& material) {
+RenderQueue::Builder& RenderQueue::Activate(Builder& b, const Key& key, const MeshPtr& mesh,
+                                            const MaterialPtr& material) {
     b.key = key;
     b.mesh = mesh;
     b.texture = material->MainTexture();
@@ -139,8 +147,9 @@ void RenderQueue::AddGeometry(const TexturePtr& texture, std::span<const Dynamic
     const auto count = static_cast<std::uint32_t>(pass.indices.size()) - first;
     if (count < 3) return;
     pass.geometry.push_back({texture, first, count - count % 3});
-    pass.transparent.push_back({TransparentItem::Kind::Geometry, static_cast<std::uint32_t>(pass.geometry.size() - 1),
-                                _sortingOrder, Vector3::Distance(sortPoint, pass.cameraPosition),
+    pass.transparent.push_back({TransparentItem::Kind::Geometry,
+                                static_cast<std::uint32_t>(pass.geometry.size() - 1), _sortingOrder,
+                                Vector3::Distance(sortPoint, pass.cameraPosition),
                                 static_cast<std::uint32_t>(pass.transparent.size())});
 }
 
@@ -178,11 +187,12 @@ void RenderQueue::Finish() {
         if (x.mesh != y.mesh) return std::less<const Mesh*>{}(x.mesh.get(), y.mesh.get());
         return a < b;
     });
-    std::sort(pass.transparent.begin(), pass.transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        return a.sequence < b.sequence;
-    });
+    std::sort(pass.transparent.begin(), pass.transparent.end(),
+              [](const TransparentItem& a, const TransparentItem& b) {
+                  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                  if (a.distance != b.distance) return a.distance > b.distance;
+                  return a.sequence < b.sequence;
+              });
     // Keys of meshes and materials gone for good pile up; start over when they dominate.
     if (_lookup.size() > 2 * _active.size() + 256) {
         _lookup.clear();

@@ -65,7 +65,7 @@ private:
         TexturePtr texture;
         MaterialPtr material;
         int sortingOrder = 0;
-        Vector3 sortPoint; // sum of instance positions, for blended groups
+        Vector3 sortPoint;      // sum of instance positions, for blended groups
         std::uint64_t pass = 0; // the pass it last collected for
         std::vector<InstanceData> instances;
     };

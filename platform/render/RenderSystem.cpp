@@ -13,7 +13,8 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(Runtime& runtime) : _runtime(runtime) {
+RenderSystem::RenderSystem(Runtime& runtime)
+    : _runtime(runtime) {
     _runtime.SetService<RenderSystem>(this);
     _runtime.AddSubsystem(*this, 0);
     ScanScene();
@@ -73,14 +74,30 @@ void RenderSystem::Release(List<T>& list) {
     list.holes = 0;
 }
 
-void RenderSystem::Register(Renderer& r) { Link(_renderers, r); }
-void RenderSystem::Unregister(Renderer& r) { Unlink(_renderers, r); }
-void RenderSystem::Register(Camera& c) { Link(_cameras, c); }
-void RenderSystem::Unregister(Camera& c) { Unlink(_cameras, c); }
-void RenderSystem::Register(Light& l) { Link(_lights, l); }
-void RenderSystem::Unregister(Light& l) { Unlink(_lights, l); }
-void RenderSystem::Register(Fog& f) { Link(_fogs, f); }
-void RenderSystem::Unregister(Fog& f) { Unlink(_fogs, f); }
+void RenderSystem::Register(Renderer& r) {
+    Link(_renderers, r);
+}
+void RenderSystem::Unregister(Renderer& r) {
+    Unlink(_renderers, r);
+}
+void RenderSystem::Register(Camera& c) {
+    Link(_cameras, c);
+}
+void RenderSystem::Unregister(Camera& c) {
+    Unlink(_cameras, c);
+}
+void RenderSystem::Register(Light& l) {
+    Link(_lights, l);
+}
+void RenderSystem::Unregister(Light& l) {
+    Unlink(_lights, l);
+}
+void RenderSystem::Register(Fog& f) {
+    Link(_fogs, f);
+}
+void RenderSystem::Unregister(Fog& f) {
+    Unlink(_fogs, f);
+}
 
 void RenderSystem::ScanScene() {
     // Components enabled before this system existed; later ones list themselves.
@@ -91,13 +108,18 @@ void RenderSystem::ScanScene() {
         if (!go->ActiveInHierarchy()) continue;
         go->ForEachComponent([&](Component& c) {
             if (!c.Enabled() || !c.HasAwoken()) return;
-            if (auto* r = dynamic_cast<Renderer*>(&c)) Register(*r);
-            else if (auto* cam = dynamic_cast<Camera*>(&c)) Register(*cam);
-            else if (auto* l = dynamic_cast<Light*>(&c)) Register(*l);
-            else if (auto* f = dynamic_cast<Fog*>(&c)) Register(*f);
+            if (auto* r = dynamic_cast<Renderer*>(&c))
+                Register(*r);
+            else if (auto* cam = dynamic_cast<Camera*>(&c))
+                Register(*cam);
+            else if (auto* l = dynamic_cast<Light*>(&c))
+                Register(*l);
+            else if (auto* f = dynamic_cast<Fog*>(&c))
+                Register(*f);
         });
         const Transform& t = go->GetTransform();
-        for (std::size_t i = t.ChildCount(); i-- > 0;) stack.push_back(&t.GetChild(i).GetGameObject());
+        for (std::size_t i = t.ChildCount(); i-- > 0;)
+            stack.push_back(&t.GetChild(i).GetGameObject());
     }
 }
 
@@ -131,7 +153,8 @@ const RenderFrame& RenderSystem::BuildFrame(int width, int height) {
             std::swap(_sortedCameras[k - 1], _sortedCameras[k]);
     if (frame.cameras.size() < _sortedCameras.size()) frame.cameras.resize(_sortedCameras.size());
     frame.cameraCount = _sortedCameras.size();
-    for (std::size_t i = frame.cameraCount; i < frame.cameras.size(); ++i) frame.cameras[i].Clear();
+    for (std::size_t i = frame.cameraCount; i < frame.cameras.size(); ++i)
+        frame.cameras[i].Clear();
 
     LightData light;
     if (!_lights.items.empty()) {

@@ -14,9 +14,12 @@ int TintId() {
     return id;
 }
 Color Lerp(Color a, Color b, float t) {
-    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t),
+            Mathf::Lerp(a.a, b.a, t)};
 }
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 } // namespace
 
 void TrailRenderer::OnEnable() {
@@ -26,8 +29,9 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
     const double now = Time::GameTime();
-    const auto expired = std::find_if(_points.begin(), _points.end(),
-                                      [&](const Point& p) { return now - p.time < static_cast<double>(time); });
+    const auto expired = std::find_if(_points.begin(), _points.end(), [&](const Point& p) {
+        return now - p.time < static_cast<double>(time);
+    });
     _points.erase(_points.begin(), expired);
     if (!emitting) return;
     const Vector3 position = GetTransform().Position();
@@ -65,7 +69,8 @@ void TrailRenderer::Submit(RenderQueue& queue) {
     }
     for (std::uint32_t i = 0; i + 1 < count; ++i) {
         const std::uint32_t a = i * 2, b = a + 1, c = a + 2, d = a + 3;
-        for (std::uint32_t k : {a, b, d, a, d, c}) _indices.push_back(k);
+        for (std::uint32_t k : {a, b, d, a, d, c})
+            _indices.push_back(k);
     }
     queue.AddGeometry(material->MainTexture(), _vertices, _indices, head);
 }

@@ -17,7 +17,9 @@ float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
     return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));
 }
 
-float Canvas::ScaleFactor() const { return ScaleFactor(Screen::Width(), Screen::Height()); }
+float Canvas::ScaleFactor() const {
+    return ScaleFactor(Screen::Width(), Screen::Height());
+}
 
 void Canvas::OnEnable() {
     if (UiSystem* ui = UiSystem::Find()) ui->Register(*this);

@@ -30,7 +30,8 @@ void Send(const Ref<GameObject>& target, Call&& call) {
     GameObject* go = target.Get();
     if (!go || !go->ActiveInHierarchy()) return;
     go->ForEachComponent([&](Component& c) {
-        if (auto* h = dynamic_cast<Handler*>(&c); h && c.IsActiveAndEnabled()) Runtime::Guard([&] { call(*h); });
+        if (auto* h = dynamic_cast<Handler*>(&c); h && c.IsActiveAndEnabled())
+            Runtime::Guard([&] { call(*h); });
     });
 }
 
@@ -42,7 +43,8 @@ GameObject* HitObject(Vector2 position) {
 
 } // namespace
 
-EventSystem::EventSystem(Runtime& runtime) : _runtime(runtime) {
+EventSystem::EventSystem(Runtime& runtime)
+    : _runtime(runtime) {
     _runtime.SetService<EventSystem>(this);
     _runtime.AddSubsystem(*this, 100);
 }
@@ -60,10 +62,13 @@ EventSystem* EventSystem::Find() {
 void EventSystem::OnInput() {
     const InputSystem* input = _runtime.GetService<InputSystem>();
     if (!input) return;
-    for (const PointerEvent& e : input->PointerEvents()) Process(e);
+    for (const PointerEvent& e : input->PointerEvents())
+        Process(e);
 }
 
-bool EventSystem::IsPointerOverGameObject() const { return HitObject(_last) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() const {
+    return HitObject(_last) != nullptr;
+}
 
 void EventSystem::Process(const PointerEvent& event) {
     const Vector2 delta = event.position - _last;

@@ -75,9 +75,12 @@ void Font::SetDefaultPath(bool bold, std::string path) {
     slot.tried = false;
 }
 
-const std::string& Font::DefaultPath(bool bold) { return Slot(bold).path; }
+const std::string& Font::DefaultPath(bool bold) {
+    return Slot(bold).path;
+}
 
-Font::Font(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Font::Font(std::unique_ptr<Impl> impl)
+    : _impl(std::move(impl)) {}
 Font::~Font() = default;
 
 float Font::Ascent(float size) const {
@@ -155,7 +158,8 @@ bool Font::Place(int w, int h, int& page, int& x, int& y) {
 
 Font::Glyph Font::GetGlyph(char32_t codepoint, int pixelSize) {
     const int size = std::clamp(pixelSize, 1, 256);
-    const std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | static_cast<std::uint64_t>(codepoint);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(size) << 32) | static_cast<std::uint64_t>(codepoint);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
 
     const float scale = stbtt_ScaleForMappingEmToPixels(&_impl->info, static_cast<float>(size));
@@ -174,7 +178,8 @@ Font::Glyph Font::GetGlyph(char32_t codepoint, int pixelSize) {
             const std::size_t row = static_cast<std::size_t>(py + 1 + (h - 1 - r)) * kPageSize;
             for (int c = 0; c < w; ++c)
                 p.pixels[row + static_cast<std::size_t>(px + 1 + c)].a =
-                    _bitmap[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)];
+                    _bitmap[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) +
+                            static_cast<std::size_t>(c)];
         }
         p.dirty = true;
         constexpr float inv = 1.0f / kPageSize;

@@ -50,7 +50,9 @@ public:
     /// The glyph at `pixelSize` (clamped to 1..256), baked on first use.
     [[nodiscard]] Glyph GetGlyph(char32_t codepoint, int pixelSize);
     /// Atlas page texture (valid until the pages are rebuilt; see Flush).
-    [[nodiscard]] const TexturePtr& Page(int index) const { return _pages.at(static_cast<std::size_t>(index)).texture; }
+    [[nodiscard]] const TexturePtr& Page(int index) const {
+        return _pages.at(static_cast<std::size_t>(index)).texture;
+    }
     /// Pushes newly baked glyph pixels into the page textures (once per frame is enough).
     void Flush();
     [[nodiscard]] std::size_t PageCount() const { return _pages.size(); }

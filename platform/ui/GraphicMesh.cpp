@@ -19,7 +19,8 @@ DynamicVertex Vertex(const Matrix4x4& m, float x, float y, float u, float v, Col
     return {m.MultiplyPoint3x4(Vector3(x, y, 0)), Vector2(u, v), c};
 }
 
-void Quad(UiMeshSink& sink, const TexturePtr& texture, const Matrix4x4& m, const Rect& r, const Rect& uv, Color32 c) {
+void Quad(UiMeshSink& sink, const TexturePtr& texture, const Matrix4x4& m, const Rect& r, const Rect& uv,
+          Color32 c) {
     const DynamicVertex q[4] = {Vertex(m, r.XMin(), r.YMin(), uv.XMin(), uv.YMin(), c),
                                 Vertex(m, r.XMax(), r.YMin(), uv.XMax(), uv.YMin(), c),
                                 Vertex(m, r.XMax(), r.YMax(), uv.XMax(), uv.YMax(), c),
@@ -46,8 +47,8 @@ void GraphicMesh::Build(const UiNode& node, UiMeshSink& sink) {
     if (const auto* image = dynamic_cast<const Image*>(graphic)) {
         BuildImage(*image, node.rect, node.toTarget, sink);
     } else if (const auto* text = dynamic_cast<const TextBase*>(graphic)) {
-        const TextSettings settings{text->fontSize, text->alignment, text->bold, text->IsRich(), text->wrap,
-                                    text->lineSpacing};
+        const TextSettings settings{text->fontSize, text->alignment, text->bold,
+                                    text->IsRich(), text->wrap,      text->lineSpacing};
         BuildText(text->GetText(), settings, text->GetColor(), node.rect, node.toTarget,
                   node.screenSpace ? node.pixelsPerUnit : 0.0f, sink);
     }
@@ -59,7 +60,8 @@ void GraphicMesh::BuildImage(const Image& image, const Rect& rectIn, const Matri
     Rect r = rectIn;
     if (image.preserveAspect && image.sprite && image.sprite->Width() > 0 && image.sprite->Height() > 0 &&
         r.width > 0 && r.height > 0) {
-        const float spriteAspect = static_cast<float>(image.sprite->Width()) / static_cast<float>(image.sprite->Height());
+        const float spriteAspect =
+            static_cast<float>(image.sprite->Width()) / static_cast<float>(image.sprite->Height());
         const Vector2 c = r.Center();
         if (r.width / r.height > spriteAspect)
             r.width = r.height * spriteAspect;
@@ -94,7 +96,8 @@ void GraphicMesh::BuildImage(const Image& image, const Rect& rectIn, const Matri
         const float sweep = 2.0f * Mathf::PI * fill;
         const int steps = std::max(1, static_cast<int>(std::ceil(96.0f * fill)));
         auto uvOf = [&](Vector2 p) {
-            return Vector2(r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0);
+            return Vector2(r.width > 0 ? (p.x - r.x) / r.width : 0,
+                           r.height > 0 ? (p.y - r.y) / r.height : 0);
         };
         _vertices.clear();
         _indices.clear();
@@ -114,8 +117,8 @@ void GraphicMesh::BuildImage(const Image& image, const Rect& rectIn, const Matri
     }
 }
 
-void GraphicMesh::BuildText(std::string_view text, const TextSettings& settings, Color color, const Rect& rect,
-                            const Matrix4x4& m, float pixelsPerUnit, UiMeshSink& sink) {
+void GraphicMesh::BuildText(std::string_view text, const TextSettings& settings, Color color,
+                            const Rect& rect, const Matrix4x4& m, float pixelsPerUnit, UiMeshSink& sink) {
     if (color.a <= 0.0f || text.empty()) return;
     _layout.Layout(text, settings, rect.Size(), _glyphs);
     for (const LaidGlyph& g : _glyphs) {
@@ -128,8 +131,8 @@ void GraphicMesh::BuildText(std::string_view text, const TextSettings& settings,
         const Font::Glyph glyph = font->GetGlyph(g.codepoint, px);
         if (glyph.page < 0) continue;
         const float k = g.size / static_cast<float>(px);
-        const Rect quad(rect.x + g.pen.x + glyph.left * k, rect.y + g.pen.y + glyph.bottom * k, glyph.width * k,
-                        glyph.height * k);
+        const Rect quad(rect.x + g.pen.x + glyph.left * k, rect.y + g.pen.y + glyph.bottom * k,
+                        glyph.width * k, glyph.height * k);
         const Color c = g.hasColor ? Color(g.color.r, g.color.g, g.color.b, g.color.a * color.a) : color;
         Quad(sink, font->Page(glyph.page), m, quad, Rect::MinMaxRect(glyph.u0, glyph.v0, glyph.u1, glyph.v1),
              c.ToColor32());
@@ -138,9 +141,10 @@ void GraphicMesh::BuildText(std::string_view text, const TextSettings& settings,
 
 void GraphicMesh::BuildLabel(const GuiLabel& label, int screenHeight, UiMeshSink& sink) {
     const GuiStyle& s = label.style;
-    const Rect r(label.rect.x, static_cast<float>(screenHeight) - label.rect.y - label.rect.height, label.rect.width,
-                 label.rect.height);
-    const TextSettings settings{static_cast<float>(std::max(1, s.fontSize)), s.alignment, s.bold, false, s.wordWrap, 1.0f};
+    const Rect r(label.rect.x, static_cast<float>(screenHeight) - label.rect.y - label.rect.height,
+                 label.rect.width, label.rect.height);
+    const TextSettings settings{
+        static_cast<float>(std::max(1, s.fontSize)), s.alignment, s.bold, false, s.wordWrap, 1.0f};
     BuildText(label.text, settings, s.textColor, r, Matrix4x4::Identity(), 1.0f, sink);
 }
 

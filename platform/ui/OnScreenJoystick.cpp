@@ -11,8 +11,12 @@ void OnScreenJoystick::Awake() {
     joystick = own ? own : &GetGameObject().AddComponent<Joystick>();
 }
 
-void OnScreenJoystick::OnPointerDown(const PointerEventData& eventData) { Apply(eventData.position); }
-void OnScreenJoystick::OnDrag(const PointerEventData& eventData) { Apply(eventData.position); }
+void OnScreenJoystick::OnPointerDown(const PointerEventData& eventData) {
+    Apply(eventData.position);
+}
+void OnScreenJoystick::OnDrag(const PointerEventData& eventData) {
+    Apply(eventData.position);
+}
 
 void OnScreenJoystick::OnPointerUp(const PointerEventData& /*eventData*/) {
     if (joystick) joystick->Release();
@@ -26,12 +30,15 @@ void OnScreenJoystick::Apply(Vector2 screenPosition) {
     const Rect bounds = node.TargetBounds();
     if (bounds.width <= 0 || bounds.height <= 0) return;
     const Vector2 centre = bounds.Center();
-    Vector2 v((screenPosition.x - centre.x) / (bounds.width * 0.5f), (screenPosition.y - centre.y) / (bounds.height * 0.5f));
+    Vector2 v((screenPosition.x - centre.x) / (bounds.width * 0.5f),
+              (screenPosition.y - centre.y) / (bounds.height * 0.5f));
     const float m = v.Magnitude();
     if (m > 1.0f) v = v / m;
     if (m < deadZone) v = Vector2::Zero();
     if (joystick) joystick->SetValue(v);
-    if (handle) handle->SetAnchoredPosition(Vector2(v.x * node.rect.width * 0.5f, v.y * node.rect.height * 0.5f) * handleRange);
+    if (handle)
+        handle->SetAnchoredPosition(Vector2(v.x * node.rect.width * 0.5f, v.y * node.rect.height * 0.5f) *
+                                    handleRange);
 }
 
 } // namespace engine

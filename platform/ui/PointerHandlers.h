@@ -10,12 +10,12 @@
 namespace engine {
 
 struct PointerEventData {
-    Vector2 position;      ///< where the pointer is now
-    Vector2 delta;         ///< movement since the previous pointer event
-    Vector2 pressPosition; ///< where the current press began
+    Vector2 position;                      ///< where the pointer is now
+    Vector2 delta;                         ///< movement since the previous pointer event
+    Vector2 pressPosition;                 ///< where the current press began
     Ref<GameObject> pointerPress;          ///< the object that took the press, if any
     Ref<GameObject> pointerCurrentRaycast; ///< the hit target's object under the pointer now
-    bool dragging = false; ///< drag events are being sent for this press
+    bool dragging = false;                 ///< drag events are being sent for this press
 };
 
 class IPointerDownHandler {

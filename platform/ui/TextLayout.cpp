@@ -18,7 +18,9 @@ char32_t Decode(std::string_view s, std::size_t& i) {
     auto cont = [&](std::size_t k) {
         return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
     };
-    auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+    auto byte = [&](std::size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F);
+    };
     if (b0 < 0x80) {
         ++i;
         return b0;
@@ -36,7 +38,8 @@ char32_t Decode(std::string_view s, std::size_t& i) {
         }
     }
     if ((b0 & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
-        const char32_t cp = (static_cast<char32_t>(b0 & 0x07) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
+        const char32_t cp =
+            (static_cast<char32_t>(b0 & 0x07) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
         if (cp >= 0x10000 && cp <= 0x10FFFF) {
             i += 4;
             return cp;
@@ -47,7 +50,8 @@ char32_t Decode(std::string_view s, std::size_t& i) {
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -89,10 +93,10 @@ bool TextLayout::ParseColor(std::string_view text, Color& out) {
         return true;
     }
     static const std::pair<std::string_view, Color> names[] = {
-        {"black", Color::Black()},   {"white", Color::White()},   {"red", Color::Red()},
-        {"green", Color(0, 0.5f, 0)}, {"lime", Color::Green()},    {"blue", Color::Blue()},
-        {"yellow", Color(1, 1, 0)},  {"cyan", Color::Cyan()},     {"magenta", Color::Magenta()},
-        {"grey", Color::Gray()},     {"gray", Color::Gray()},     {"orange", Color(1, 0.647f, 0)},
+        {"black", Color::Black()},    {"white", Color::White()}, {"red", Color::Red()},
+        {"green", Color(0, 0.5f, 0)}, {"lime", Color::Green()},  {"blue", Color::Blue()},
+        {"yellow", Color(1, 1, 0)},   {"cyan", Color::Cyan()},   {"magenta", Color::Magenta()},
+        {"grey", Color::Gray()},      {"gray", Color::Gray()},   {"orange", Color(1, 0.647f, 0)},
     };
     for (const auto& [name, color] : names) {
         if (name == text) {
@@ -103,7 +107,8 @@ bool TextLayout::ParseColor(std::string_view text, Color& out) {
     return false;
 }
 
-void TextLayout::Parse(std::string_view text, float fontSize, bool bold, bool rich, std::vector<StyledChar>& out) {
+void TextLayout::Parse(std::string_view text, float fontSize, bool bold, bool rich,
+                       std::vector<StyledChar>& out) {
     out.clear();
     // Tag stacks without heap use; nesting deeper than this keeps the innermost kept values.
     constexpr std::size_t kDepth = 8;
@@ -177,7 +182,8 @@ float TextLayout::PreferredWidth(std::string_view text, float fontSize, bool bol
     return widest;
 }
 
-void TextLayout::Layout(std::string_view text, const TextSettings& settings, Vector2 box, std::vector<LaidGlyph>& out) {
+void TextLayout::Layout(std::string_view text, const TextSettings& settings, Vector2 box,
+                        std::vector<LaidGlyph>& out) {
     out.clear();
     if (!FontFor(false)) return;
     std::vector<StyledChar>& chars = _chars;
@@ -196,7 +202,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& settings, Vec
         float size = settings.fontSize;
         if (begin < end) {
             size = 0;
-            for (std::size_t k = begin; k < end; ++k) size = std::max(size, chars[k].size);
+            for (std::size_t k = begin; k < end; ++k)
+                size = std::max(size, chars[k].size);
         }
         Font* font = FontFor(settings.bold);
         line.ascent = font->Ascent(size);
@@ -216,13 +223,14 @@ void TextLayout::Layout(std::string_view text, const TextSettings& settings, Vec
             lastSpace = static_cast<std::size_t>(-1);
             continue;
         }
-        if (settings.wrap && box.x > 0 && cp != U' ' && pen + advances[i] > box.x && lastSpace != static_cast<std::size_t>(-1) &&
-            lastSpace >= begin) {
+        if (settings.wrap && box.x > 0 && cp != U' ' && pen + advances[i] > box.x &&
+            lastSpace != static_cast<std::size_t>(-1) && lastSpace >= begin) {
             // Break at the last space; a single word wider than the box overflows.
             closeLine(begin, lastSpace);
             begin = lastSpace + 1;
             pen = 0;
-            for (std::size_t k = begin; k < i; ++k) pen += advances[k];
+            for (std::size_t k = begin; k < i; ++k)
+                pen += advances[k];
             lastSpace = static_cast<std::size_t>(-1);
         }
         if (cp == U' ') lastSpace = i;
@@ -231,7 +239,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& settings, Vec
     closeLine(begin, chars.size());
 
     float total = 0;
-    for (const Line& l : lines) total += l.height;
+    for (const Line& l : lines)
+        total += l.height;
     const int row = static_cast<int>(settings.alignment) / 3; // 0 upper, 1 middle, 2 lower
     const int col = static_cast<int>(settings.alignment) % 3; // 0 left, 1 centre, 2 right
     float top = box.y;

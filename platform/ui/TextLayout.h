@@ -20,15 +20,15 @@ struct TextSettings {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     bool rich = false;
-    bool wrap = false;      ///< break lines at spaces to fit the box width
+    bool wrap = false; ///< break lines at spaces to fit the box width
     float lineSpacing = 1.0f;
 };
 
 /// One character placed by the layout.
 struct LaidGlyph {
     char32_t codepoint = 0;
-    Vector2 pen;       ///< pen position on the baseline, layout units, origin at the box's bottom left
-    float size = 0;    ///< em size
+    Vector2 pen;    ///< pen position on the baseline, layout units, origin at the box's bottom left
+    float size = 0; ///< em size
     bool bold = false;
     bool hasColor = false; ///< a colour tag applies
     Color color;
@@ -47,12 +47,14 @@ class TextLayout {
 public:
     /// Lays `text` out in a box of `box` size; nothing when the font is missing. Reuses this
     /// object's buffers, so laying out every frame allocates nothing once they have grown.
-    void Layout(std::string_view text, const TextSettings& settings, Vector2 box, std::vector<LaidGlyph>& out);
+    void Layout(std::string_view text, const TextSettings& settings, Vector2 box,
+                std::vector<LaidGlyph>& out);
     /// Width of the widest line without wrapping, in layout units (an estimate of 0.55 em per
     /// character when the font is missing).
     [[nodiscard]] static float PreferredWidth(std::string_view text, float fontSize, bool bold, bool rich);
     /// UTF-8 to styled characters, with rich tags applied when `rich` (invalid bytes become U+FFFD).
-    static void Parse(std::string_view text, float fontSize, bool bold, bool rich, std::vector<StyledChar>& out);
+    static void Parse(std::string_view text, float fontSize, bool bold, bool rich,
+                      std::vector<StyledChar>& out);
     /// "#rrggbb", "#rrggbbaa" or a colour name ("red", "white"...); false when not a colour.
     [[nodiscard]] static bool ParseColor(std::string_view text, Color& out);
 

@@ -41,7 +41,8 @@ struct Walker {
                 const Quaternion r = rt->LocalRotation();
                 const Vector3 s = rt->LocalScale();
                 if (r != Quaternion::Identity() || s != Vector3::One()) {
-                    const Vector3 pivot(rect.x + rect.width * rt->Pivot().x, rect.y + rect.height * rt->Pivot().y, 0);
+                    const Vector3 pivot(rect.x + rect.width * rt->Pivot().x,
+                                        rect.y + rect.height * rt->Pivot().y, 0);
                     m = m * Matrix4x4::Translate(pivot) * Matrix4x4::Rotate(r) * Matrix4x4::Scale(s) *
                         Matrix4x4::Translate(-pivot);
                 }

@@ -25,9 +25,9 @@ struct UiNode {
     Graphic* graphic = nullptr;     ///< the object's graphic, if it has one
     const Canvas* canvas = nullptr; ///< the root canvas
     bool screenSpace = true;
-    Rect rect;                      ///< layout units
-    Matrix4x4 toTarget;             ///< layout units to screen pixels or to world units
-    float pixelsPerUnit = 1.0f;     ///< screen pixels per layout unit along x (screen space)
+    Rect rect;                  ///< layout units
+    Matrix4x4 toTarget;         ///< layout units to screen pixels or to world units
+    float pixelsPerUnit = 1.0f; ///< screen pixels per layout unit along x (screen space)
 
     /// Whether a screen point (pixels) lies inside the rectangle.
     [[nodiscard]] bool Contains(Vector2 screenPoint) const;

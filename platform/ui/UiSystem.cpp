@@ -15,8 +15,10 @@ namespace {
 
 class OverlaySink final : public UiMeshSink {
 public:
-    explicit OverlaySink(OverlayList& overlay) : _overlay(overlay) {}
-    void Add(const TexturePtr& texture, std::span<const DynamicVertex> v, std::span<const std::uint32_t> i) override {
+    explicit OverlaySink(OverlayList& overlay)
+        : _overlay(overlay) {}
+    void Add(const TexturePtr& texture, std::span<const DynamicVertex> v,
+             std::span<const std::uint32_t> i) override {
         _overlay.AddTriangles(texture, v.data(), v.size(), i.data(), i.size());
     }
 
@@ -28,14 +30,18 @@ private:
 // so they keep their hierarchy order among the transparent items.
 class WorldSink final : public UiMeshSink {
 public:
-    WorldSink(RenderQueue& queue, Vector3 sortPoint) : _queue(queue), _sortPoint(sortPoint) {}
+    WorldSink(RenderQueue& queue, Vector3 sortPoint)
+        : _queue(queue)
+        , _sortPoint(sortPoint) {}
     ~WorldSink() override { Flush(); }
-    void Add(const TexturePtr& texture, std::span<const DynamicVertex> v, std::span<const std::uint32_t> i) override {
+    void Add(const TexturePtr& texture, std::span<const DynamicVertex> v,
+             std::span<const std::uint32_t> i) override {
         if (texture != _texture) Flush();
         _texture = texture;
         const auto base = static_cast<std::uint32_t>(_vertices.size());
         _vertices.insert(_vertices.end(), v.begin(), v.end());
-        for (std::uint32_t k : i) _indices.push_back(base + k);
+        for (std::uint32_t k : i)
+            _indices.push_back(base + k);
     }
     void Flush() {
         if (!_indices.empty()) _queue.AddGeometry(_texture, _vertices, _indices, _sortPoint);
@@ -51,10 +57,10 @@ private:
     std::vector<std::uint32_t> _indices;
 };
 
-
 } // namespace
 
-UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime) {
+UiSystem::UiSystem(Runtime& runtime)
+    : _runtime(runtime) {
     _runtime.SetService<UiSystem>(this);
     _runtime.SetService<OverlaySource>(this);
     ScanScene();
@@ -116,7 +122,8 @@ void UiSystem::ScanScene() {
             }
         });
         const Transform& t = go->GetTransform();
-        for (std::size_t i = t.ChildCount(); i-- > 0;) stack.push_back(&t.GetChild(i).GetGameObject());
+        for (std::size_t i = t.ChildCount(); i-- > 0;)
+            stack.push_back(&t.GetChild(i).GetGameObject());
     }
 }
 
@@ -134,7 +141,8 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() {
     for (Canvas* c : _canvases) {
         bool nested = false;
         for (const Transform* t = c->GetTransform().Parent(); t && !nested; t = t->Parent())
-            if (const auto* above = t->GetGameObject().GetComponent<Canvas>(); above && above->IsActiveAndEnabled())
+            if (const auto* above = t->GetGameObject().GetComponent<Canvas>();
+                above && above->IsActiveAndEnabled())
                 nested = true;
         if (!nested) _roots.push_back(c);
     }
@@ -150,7 +158,9 @@ const std::vector<UiNode>& UiSystem::Layout(int width, int height) {
     return _nodes;
 }
 
-const std::vector<UiNode>& UiSystem::Layout() { return Layout(Screen::Width(), Screen::Height()); }
+const std::vector<UiNode>& UiSystem::Layout() {
+    return Layout(Screen::Width(), Screen::Height());
+}
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) {
     const std::vector<UiNode>& nodes = Layout();
@@ -183,11 +193,13 @@ void UiSystem::SubmitWorld(RenderQueue& queue, std::uint32_t cullingMask) {
     for (std::size_t i = 0; i < nodes.size();) {
         const Canvas* canvas = nodes[i].canvas;
         std::size_t end = i;
-        while (end < nodes.size() && nodes[end].canvas == canvas) ++end;
+        while (end < nodes.size() && nodes[end].canvas == canvas)
+            ++end;
         const bool visible = !nodes[i].screenSpace && (cullingMask & (1u << canvas->GetGameObject().Layer()));
         if (visible) {
             WorldSink sink(queue, canvas->GetTransform().Position());
-            for (std::size_t k = i; k < end; ++k) _mesh.Build(nodes[k], sink);
+            for (std::size_t k = i; k < end; ++k)
+                _mesh.Build(nodes[k], sink);
             any = true;
         }
         i = end;
@@ -199,12 +211,14 @@ void UiSystem::BuildOverlay(OverlayList& overlay, int width, int height) {
     OverlaySink sink(overlay);
     for (const UiNode& node : Layout(width, height))
         if (node.screenSpace) _mesh.Build(node, sink);
-    for (const GuiLabel& label : RunGuiPass()) _mesh.BuildLabel(label, height, sink);
+    for (const GuiLabel& label : RunGuiPass())
+        _mesh.BuildLabel(label, height, sink);
     FlushFonts();
 }
 
 const std::vector<GuiLabel>& UiSystem::RunGuiPass() {
-    for (GuiLabel& l : _labels) _spareTexts.push_back(std::move(l.text)); // keeps their capacity
+    for (GuiLabel& l : _labels)
+        _spareTexts.push_back(std::move(l.text)); // keeps their capacity
     _labels.clear();
     _inGuiPass = true;
     const std::size_t n = _gui.size(); // behaviours made during the pass wait for the next one
@@ -215,7 +229,8 @@ const std::vector<GuiLabel>& UiSystem::RunGuiPass() {
     }
     _inGuiPass = false;
     std::erase(_gui, nullptr);
-    for (std::size_t i = 0; i < _gui.size(); ++i) _gui[i]->_link.slot = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < _gui.size(); ++i)
+        _gui[i]->_link.slot = static_cast<std::uint32_t>(i);
     return _labels;
 }
 

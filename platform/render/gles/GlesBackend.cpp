@@ -45,18 +45,25 @@ struct TextureEntry {
 const char* Defines(ShaderKind kind) {
     switch (kind) {
     case ShaderKind::Lit:
-    case ShaderKind::Transparent: return "#define LIT\n#define FOG\n";
-    case ShaderKind::Unlit: return "#define FOG\n";
-    case ShaderKind::Ground: return "#define LIT\n#define FOG\n#define GROUND\n";
-    case ShaderKind::Hole: return "#define HOLE\n#define FOG\n";
-    case ShaderKind::Particle: return "";
-    case ShaderKind::Gradient: return "#define GRADIENT\n";
+    case ShaderKind::Transparent:
+        return "#define LIT\n#define FOG\n";
+    case ShaderKind::Unlit:
+        return "#define FOG\n";
+    case ShaderKind::Ground:
+        return "#define LIT\n#define FOG\n#define GROUND\n";
+    case ShaderKind::Hole:
+        return "#define HOLE\n#define FOG\n";
+    case ShaderKind::Particle:
+        return "";
+    case ShaderKind::Gradient:
+        return "#define GRADIENT\n";
     }
     return "";
 }
 
 const char* KindName(ShaderKind kind) {
-    static const char* const names[] = {"Lit", "Unlit", "Transparent", "Ground", "Hole", "Particle", "Gradient"};
+    static const char* const names[] = {"Lit",  "Unlit",    "Transparent", "Ground",
+                                        "Hole", "Particle", "Gradient"};
     return names[static_cast<std::size_t>(kind)];
 }
 
@@ -114,8 +121,8 @@ struct GlesBackend::Impl {
 GlesBackend::Impl::Impl() {
     for (std::size_t k = 0; k < kShaderKinds; ++k) {
         const auto kind = static_cast<ShaderKind>(k);
-        meshPrograms[k] = GlesProgram::Build(KindName(kind), gles_shaders::MeshVertex, gles_shaders::MeshFragment,
-                                             Defines(kind));
+        meshPrograms[k] = GlesProgram::Build(KindName(kind), gles_shaders::MeshVertex,
+                                             gles_shaders::MeshFragment, Defines(kind));
     }
     sprite = GlesProgram::Build("Sprite", gles_shaders::SpriteVertex, gles_shaders::SpriteFragment, "");
     ready = sprite.Valid() && meshPrograms[static_cast<std::size_t>(ShaderKind::Unlit)].Valid();
@@ -161,8 +168,10 @@ GlesBackend::Impl::~Impl() {
         glDeleteBuffers(1, &e.vbo);
         glDeleteBuffers(1, &e.ibo);
     }
-    for (auto& [ptr, e] : textures) glDeleteTextures(1, &e.id);
-    for (GlesProgram& p : meshPrograms) p.Destroy();
+    for (auto& [ptr, e] : textures)
+        glDeleteTextures(1, &e.id);
+    for (GlesProgram& p : meshPrograms)
+        p.Destroy();
     sprite.Destroy();
     glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &dynamicVao);
@@ -256,10 +265,12 @@ MeshEntry* GlesBackend::Impl::Prepare(const MeshPtr& mesh) {
         glBindVertexArray(e.vao);
         glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), scratch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), scratch.data(),
+                 GL_STATIC_DRAW);
     e.indexCount = static_cast<GLsizei>(mesh->indices.size() - mesh->indices.size() % 3);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     e.drawable = e.indexCount > 0;
     return e.drawable ? &e : nullptr;
@@ -293,7 +304,8 @@ GLuint GlesBackend::Impl::Prepare(const TexturePtr& texture) {
     return e.id;
 }
 
-void GlesBackend::Impl::Use(const GlesProgram& program, const CameraPass* pass, const Matrix4x4& viewProjection) {
+void GlesBackend::Impl::Use(const GlesProgram& program, const CameraPass* pass,
+                            const Matrix4x4& viewProjection) {
     if (current == &program && currentPass == pass) return;
     current = &program;
     currentPass = pass;
@@ -355,8 +367,9 @@ void GlesBackend::Impl::DrawGeometry(const CameraPass& pass, const GeometryDraw&
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, Prepare(draw.texture));
     glBindVertexArray(dynamicVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(std::uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;
     stats.triangles += draw.indexCount / 3;
 }
@@ -386,7 +399,8 @@ void GlesBackend::Impl::DrawPass(const CameraPass& pass) {
         Upload(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo, dynamicIndexCapacity, pass.indices.data(),
                static_cast<GLsizeiptr>(pass.indices.size() * sizeof(std::uint32_t)));
     }
-    for (std::uint32_t index : pass.opaque) DrawBatch(pass, pass.batches[index]);
+    for (std::uint32_t index : pass.opaque)
+        DrawBatch(pass, pass.batches[index]);
 
     if (!pass.transparent.empty()) {
         glEnable(GL_BLEND);
@@ -419,15 +433,17 @@ void GlesBackend::Impl::DrawOverlay(const RenderFrame& frame) {
            static_cast<GLsizeiptr>(o.vertices.size() * sizeof(DynamicVertex)));
     Upload(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo, dynamicIndexCapacity, o.indices.data(),
            static_cast<GLsizeiptr>(o.indices.size() * sizeof(std::uint32_t)));
-    const Matrix4x4 ortho = Matrix4x4::Ortho(0, static_cast<float>(frame.width), 0, static_cast<float>(frame.height), -1, 1);
+    const Matrix4x4 ortho =
+        Matrix4x4::Ortho(0, static_cast<float>(frame.width), 0, static_cast<float>(frame.height), -1, 1);
     current = nullptr;
     Use(sprite, nullptr, ortho);
     glBindVertexArray(dynamicVao);
     glActiveTexture(GL_TEXTURE0);
     for (const GeometryDraw& d : o.draws) {
         glBindTexture(GL_TEXTURE_2D, Prepare(d.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(d.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(d.firstIndex) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += d.indexCount / 3;
     }
@@ -457,10 +473,13 @@ void GlesBackend::Impl::Purge() {
     }
 }
 
-GlesBackend::GlesBackend() : _impl(std::make_unique<Impl>()) {}
+GlesBackend::GlesBackend()
+    : _impl(std::make_unique<Impl>()) {}
 GlesBackend::~GlesBackend() = default;
 
-bool GlesBackend::IsReady() const { return _impl->ready; }
+bool GlesBackend::IsReady() const {
+    return _impl->ready;
+}
 
 void GlesBackend::UseOffscreenTarget(int width, int height) {
     _impl->offscreen = true;
@@ -468,7 +487,9 @@ void GlesBackend::UseOffscreenTarget(int width, int height) {
     _impl->targetHeight = height;
 }
 
-void GlesBackend::UseDefaultTarget() { _impl->offscreen = false; }
+void GlesBackend::UseDefaultTarget() {
+    _impl->offscreen = false;
+}
 
 void GlesBackend::Draw(const RenderFrame& frame) {
     Impl& d = *_impl;
@@ -484,7 +505,8 @@ void GlesBackend::Draw(const RenderFrame& frame) {
     d.lastWidth = w;
     d.lastHeight = h;
     if (d.ready) {
-        for (std::size_t i = 0; i < frame.CameraCount(); ++i) d.DrawPass(frame.cameras[i]);
+        for (std::size_t i = 0; i < frame.CameraCount(); ++i)
+            d.DrawPass(frame.cameras[i]);
         d.DrawOverlay(frame);
     }
     for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
@@ -496,15 +518,20 @@ void GlesBackend::Draw(const RenderFrame& frame) {
     if (++d.frames % 300 == 0) d.Purge();
 }
 
-RenderStats GlesBackend::LastStats() const { return _impl->stats; }
+RenderStats GlesBackend::LastStats() const {
+    return _impl->stats;
+}
 
-void GlesBackend::Finish() { glFinish(); }
+void GlesBackend::Finish() {
+    glFinish();
+}
 
 std::shared_ptr<Texture> GlesBackend::ReadPixels() const {
     const Impl& d = *_impl;
     auto texture = std::make_shared<Texture>();
     if (d.lastWidth <= 0 || d.lastHeight <= 0) return texture;
-    std::vector<Color32> pixels(static_cast<std::size_t>(d.lastWidth) * static_cast<std::size_t>(d.lastHeight));
+    std::vector<Color32> pixels(static_cast<std::size_t>(d.lastWidth) *
+                                static_cast<std::size_t>(d.lastHeight));
     glBindFramebuffer(GL_FRAMEBUFFER, d.offscreen ? d.fbo : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // GL reads the bottom row first, as textures store them.

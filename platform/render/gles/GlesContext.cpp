@@ -19,7 +19,8 @@ struct GlesContext::Impl {
     }
 };
 
-GlesContext::GlesContext(Key, std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+GlesContext::GlesContext(Key, std::unique_ptr<Impl> impl)
+    : _impl(std::move(impl)) {}
 GlesContext::~GlesContext() = default;
 
 std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& options, std::string* error) {
@@ -64,12 +65,26 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
     return std::make_unique<GlesContext>(Key{}, std::move(impl));
 }
 
-void GlesContext::MakeCurrent() { SDL_GL_MakeCurrent(_impl->window, _impl->context); }
-void GlesContext::Swap() { SDL_GL_SwapWindow(_impl->window); }
-void GlesContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_impl->window, &width, &height); }
-void GlesContext::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_impl->window, &width, &height); }
-std::uint32_t GlesContext::WindowId() const { return SDL_GetWindowID(_impl->window); }
-void GlesContext::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
-void GlesContext::SetTitle(const std::string& title) { SDL_SetWindowTitle(_impl->window, title.c_str()); }
+void GlesContext::MakeCurrent() {
+    SDL_GL_MakeCurrent(_impl->window, _impl->context);
+}
+void GlesContext::Swap() {
+    SDL_GL_SwapWindow(_impl->window);
+}
+void GlesContext::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_impl->window, &width, &height);
+}
+void GlesContext::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(_impl->window, &width, &height);
+}
+std::uint32_t GlesContext::WindowId() const {
+    return SDL_GetWindowID(_impl->window);
+}
+void GlesContext::SetVSync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+void GlesContext::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(_impl->window, title.c_str());
+}
 
 } // namespace engine

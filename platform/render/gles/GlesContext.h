@@ -12,7 +12,7 @@ namespace engine {
 
 struct GlesContextOptions {
     std::string title = "Stack Run";
-    int width = 540;  ///< window size in screen coordinates
+    int width = 540; ///< window size in screen coordinates
     int height = 960;
     bool visible = true;
     bool resizable = true;

@@ -24,7 +24,9 @@ public:
     void OnApplicationPause(bool pause) override { trace->Add(pause ? "pause" : "resume"); }
 };
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event WindowEvent(Uint8 kind) {
     SDL_Event e{};

@@ -54,7 +54,8 @@ TEST_F(EffectsTest, ParticlesBurstOnEveryEnableFallAndDieDeterministically) {
     a.GetGameObject().SetActive(true);
     b.GetGameObject().SetActive(true);
     ASSERT_EQ(a.Particles().size(), 10u);
-    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(a.Particles()[i].velocity, b.Particles()[i].velocity);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(a.Particles()[i].velocity, b.Particles()[i].velocity);
 
     // A pooled object placed after it was enabled: the burst follows it once.
     a.GetTransform().SetPosition({0, 100, 0});
@@ -140,5 +141,6 @@ TEST_F(EffectsTest, PoseFollowsTheAnimatorParametersOnItsObject) {
     Frames(60);
     EXPECT_EQ(pose.CurrentState(), ProceduralPose::State::Lost);
     EXPECT_GT(Quaternion::Angle(body.LocalRotation(), Quaternion::Identity()), 60.0f) << "the body slumps";
-    EXPECT_EQ(man.GetTransform().Position(), Vector3(5, 0, 0)) << "the figure itself is left where the game put it";
+    EXPECT_EQ(man.GetTransform().Position(), Vector3(5, 0, 0))
+        << "the figure itself is left where the game put it";
 }

@@ -81,7 +81,8 @@ TEST_F(RenderSystemTest, BatchesSplitByMeshShaderTextureAndMaterialsWithValuesOf
     const CameraPass& pass = Pass();
     EXPECT_EQ(pass.opaque.size(), 5u);
     std::uint32_t instances = 0;
-    for (std::uint32_t i : pass.opaque) instances += pass.batches[i].instanceCount;
+    for (std::uint32_t i : pass.opaque)
+        instances += pass.batches[i].instanceCount;
     EXPECT_EQ(instances, 7u);
 }
 
@@ -97,7 +98,9 @@ TEST_F(RenderSystemTest, FadedObjectsDrawBlendedBackToFrontAndInvisibleOnesNotAt
     const CameraPass& pass = Pass();
     EXPECT_TRUE(pass.opaque.empty());
     ASSERT_EQ(pass.transparent.size(), 3u);
-    auto colorOf = [&](const TransparentItem& t) { return pass.instances[pass.batches[t.index].firstInstance].color; };
+    auto colorOf = [&](const TransparentItem& t) {
+        return pass.instances[pass.batches[t.index].firstInstance].color;
+    };
     EXPECT_EQ(colorOf(pass.transparent[0]).g, 1.0f) << "farthest first";
     EXPECT_EQ(colorOf(pass.transparent[1]), Color::White());
     EXPECT_EQ(colorOf(pass.transparent[2]).r, 1.0f);
@@ -112,8 +115,8 @@ TEST_F(RenderSystemTest, OnlyEnabledRenderersOnActiveObjectsInViewAndInTheCullin
     auto& child = Cube({0, 0, 10}, m);
     child.GetTransform().SetParent(&parent.GetTransform());
     parent.SetActive(false);
-    Cube({0, 0, -10}, m);      // behind the camera
-    Cube({0, 0, 2000}, m);     // beyond the far plane
+    Cube({0, 0, -10}, m);  // behind the camera
+    Cube({0, 0, 2000}, m); // beyond the far plane
     auto& onUi = Cube({0, 0, 10}, m);
     onUi.SetLayer(5);
     camera.cullingMask = ~(1u << 5);

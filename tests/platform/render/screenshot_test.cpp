@@ -60,15 +60,17 @@ Average Mean(const Texture& image, int x0, int y0, int x1, int y1) {
     return a;
 }
 
-void ExpectColor(const Texture& image, int x0, int y0, int x1, int y1, float r, float g, float b, const char* what,
-                 float tolerance = 12) {
+void ExpectColor(const Texture& image, int x0, int y0, int x1, int y1, float r, float g, float b,
+                 const char* what, float tolerance = 12) {
     const Average a = Mean(image, x0, y0, x1, y1);
     EXPECT_NEAR(a.r, r, tolerance) << what;
     EXPECT_NEAR(a.g, g, tolerance) << what;
     EXPECT_NEAR(a.b, b, tolerance) << what;
 }
 
-bool IsBright(Color32 c) { return c.r > 180 && c.g > 180 && c.b > 180; }
+bool IsBright(Color32 c) {
+    return c.r > 180 && c.g > 180 && c.b > 180;
+}
 
 class ScreenshotTest : public enginetest::EngineTest {
 protected:
@@ -99,7 +101,8 @@ protected:
     Image& MakeImage(Transform& canvas, Vector2 anchor, Vector2 position, Vector2 size, Color color) {
         auto& go = GameObject::CreateUI("Image");
         go.GetTransform().SetParent(&canvas, false);
-        static_cast<RectTransform&>(go.GetTransform()).SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
+        static_cast<RectTransform&>(go.GetTransform())
+            .SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
         auto& image = go.AddComponent<Image>();
         image.SetColor(color);
         return image;
@@ -134,7 +137,8 @@ TEST_F(ScreenshotTest, CubeHalfFilledImageTextAndFadedImageAppearInPlaceWithThei
     MakeImage(canvas, {0, 0.5f}, {140, 0}, {200, 200}, Color(0, 0, 1, 0.5f));
     auto& label = GameObject::CreateUI("Label");
     label.GetTransform().SetParent(&canvas, false);
-    static_cast<RectTransform&>(label.GetTransform()).SetLayout({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {1000, 200});
+    static_cast<RectTransform&>(label.GetTransform())
+        .SetLayout({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {1000, 200});
     auto& text = label.AddComponent<Text>();
     text.SetText("HELLO");
     text.fontSize = 120;
@@ -228,7 +232,8 @@ TEST_F(ScreenshotTest, GroundCutsItsHoleHoleShaderSaturatesAndFogVeilsFarObjects
     ASSERT_TRUE(image);
     // World x = 2 on the ground is 2 / (10 tan 30) of the half-width right of centre.
     const int holeX = 270 + static_cast<int>(2.0f / (10 * std::tan(30 * Mathf::Deg2Rad)) * (kHeight / 2.0f));
-    ExpectColor(*image, holeX - 5, 475, holeX + 5, 485, 25.5f, 25.5f, 25.5f, "the hole shows what is below", 3);
+    ExpectColor(*image, holeX - 5, 475, holeX + 5, 485, 25.5f, 25.5f, 25.5f, "the hole shows what is below",
+                3);
     const Average groundColor = Mean(*image, 265, 475, 275, 485);
     EXPECT_GT(groundColor.r, 100) << "the ground around the hole is drawn";
 
@@ -324,7 +329,8 @@ TEST_F(ScreenshotTest, BrokenMeshOrTextureIsLoggedAndTheRestStillDraws) {
     broken->indices = {0, 1, 7};
     auto& bad = GameObject::Create("Bad");
     bad.AddComponent<MeshFilter>(broken);
-    bad.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+    bad.AddComponent<MeshRenderer>().SetSharedMaterial(
+        std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
     auto texture = std::make_shared<Texture>(4, 4, Color32(0, 255, 0, 255));
     auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::White());
     material->SetMainTexture(texture);

@@ -22,7 +22,8 @@ public:
     void OnPointerUp(const PointerEventData&) override { Add("up"); }
     void OnPointerClick(const PointerEventData&) override { Add("click"); }
     void OnDrag(const PointerEventData& e) override {
-        Add("drag:" + std::to_string(static_cast<int>(e.delta.x)) + "," + std::to_string(static_cast<int>(e.delta.y)));
+        Add("drag:" + std::to_string(static_cast<int>(e.delta.x)) + "," +
+            std::to_string(static_cast<int>(e.delta.y)));
     }
 
 private:
@@ -51,7 +52,8 @@ protected:
 } // namespace
 
 TEST_F(EventSystemTest, PressAndReleaseGoToThePressedObjectAndAClickWhenReleasedOverIt) {
-    Image& left = MakeImage("Left", canvas, {0.5f, 0.5f}, {-200, 0}, {200, 200}); // 100 px square at (170, 480)
+    Image& left =
+        MakeImage("Left", canvas, {0.5f, 0.5f}, {-200, 0}, {200, 200}); // 100 px square at (170, 480)
     Image& right = MakeImage("Right", canvas, {0.5f, 0.5f}, {200, 0}, {200, 200});
     Record(left.GetGameObject());
     Record(right.GetGameObject());
@@ -86,7 +88,8 @@ TEST_F(EventSystemTest, DragsCarryTheMovementSinceThePreviousPointerEventInsideA
     Frames(1);
     input.QueuePointerUp({500, 490});
     Frames(1);
-    EXPECT_EQ(trace.Joined(), "Touchpad:down Touchpad:drag:10,0 Touchpad:drag:-5,10 Touchpad:drag:225,0 Touchpad:up");
+    EXPECT_EQ(trace.Joined(),
+              "Touchpad:down Touchpad:drag:10,0 Touchpad:drag:-5,10 Touchpad:drag:225,0 Touchpad:up");
     EXPECT_EQ(events.PressedObject(), nullptr);
 
     // Moves without a press drag nothing.
@@ -142,7 +145,8 @@ TEST_F(EventSystemTest, AnObjectDestroyedOrDisabledDuringAPressGetsNothingMore) 
 }
 
 TEST_F(EventSystemTest, OnScreenJoystickTurnsDragsInsideItsRectangleIntoAStickValue) {
-    Image& area = MakeImage("Joystick", canvas, {0, 0}, {200, 200}, {200, 200}); // 100 px square, centre (100, 100)
+    Image& area =
+        MakeImage("Joystick", canvas, {0, 0}, {200, 200}, {200, 200}); // 100 px square, centre (100, 100)
     auto& stick = area.GetGameObject().AddComponent<OnScreenJoystick>();
     auto* value = area.GetGameObject().GetComponent<Joystick>();
     ASSERT_NE(value, nullptr);

@@ -16,12 +16,13 @@ TEST_F(LayoutTest, CanvasScalesFromThePortraitReferenceToTheScreen) {
         int w, h;
         float match, scale;
     } cases[] = {
-        {1080, 1920, 0.5f, 1.0f}, {540, 960, 0.5f, 0.5f}, {540, 960, 0.0f, 0.5f},
+        {1080, 1920, 0.5f, 1.0f}, {540, 960, 0.5f, 0.5f},  {540, 960, 0.0f, 0.5f},
         {1080, 960, 0.0f, 1.0f},  {1080, 960, 1.0f, 0.5f}, {1080, 960, 0.5f, std::sqrt(0.5f)},
     };
     for (const Case& c : cases) {
         canvas.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas.ScaleFactor(c.w, c.h), c.scale, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(canvas.ScaleFactor(c.w, c.h), c.scale, 1e-5f)
+            << c.w << "x" << c.h << " match " << c.match;
     }
     canvas.renderMode = CanvasRenderMode::WorldSpace;
     EXPECT_EQ(canvas.ScaleFactor(540, 960), 1.0f);

@@ -29,8 +29,9 @@ public:
         style.alignment = TextAnchor::UpperRight;
         style.fontSize = Screen::Height() * 2 / 75;
         style.textColor = Color(0, 0, 0.5f, 1);
-        Gui::Label(Rect(0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height() * 2 / 100)),
-                   "16.7 ms (60 fps)", style);
+        Gui::Label(
+            Rect(0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height() * 2 / 100)),
+            "16.7 ms (60 fps)", style);
     }
 };
 
@@ -68,10 +69,12 @@ TEST_F(TextTest, PreferredWidthComesFromTheFontsMetrics) {
 
 TEST_F(TextTest, RichTagsSetColourBoldAndSizeAndBrokenTagsShowAsWritten) {
     std::vector<StyledChar> chars;
-    TextLayout::Parse("a<b>b</b><size=20>c</size><color=#00ff0080>d</color><color=red>e</color><x>f<size=oops>",
-                      10, false, true, chars);
+    TextLayout::Parse(
+        "a<b>b</b><size=20>c</size><color=#00ff0080>d</color><color=red>e</color><x>f<size=oops>", 10, false,
+        true, chars);
     std::u32string text;
-    for (const StyledChar& c : chars) text += c.codepoint;
+    for (const StyledChar& c : chars)
+        text += c.codepoint;
     EXPECT_EQ(text, U"abcde<x>f<size=oops>");
     EXPECT_FALSE(chars[0].bold);
     EXPECT_TRUE(chars[1].bold);
