@@ -40,12 +40,15 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
     return Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One()).Inverse();
 }
 
-Matrix4x4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+Matrix4x4 Camera::ProjectionMatrix() const {
+    return ProjectionMatrix(Aspect());
+}
 
 Matrix4x4 Camera::ProjectionMatrix(float targetAspect) const {
     // Camera space looks down +z; the GL-style projection expects -z, so flip z first.
     const float a = aspect > 0 ? aspect : targetAspect;
-    return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane) * Matrix4x4::Scale(Vector3(1, 1, -1));
+    return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane) *
+           Matrix4x4::Scale(Vector3(1, 1, -1));
 }
 
 void Camera::OnEnable() {

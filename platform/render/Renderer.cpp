@@ -46,7 +46,8 @@ void MeshRenderer::Submit(RenderQueue& queue) {
     if (bounds.extents != Vector3::Zero() || mesh->vertices.size() < 2) {
         const Vector3 scale = model.GetLossyScale();
         const float maxScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        if (!queue.IsVisible(model.MultiplyPoint3x4(bounds.center), bounds.extents.Magnitude() * maxScale)) return;
+        if (!queue.IsVisible(model.MultiplyPoint3x4(bounds.center), bounds.extents.Magnitude() * maxScale))
+            return;
     }
     for (const MaterialPtr& material : SharedMaterials())
         if (material) queue.AddMesh(mesh, material, model);

@@ -4,6 +4,8 @@
 // The default UI fonts are DejaVu Sans and DejaVu Sans Bold from the system font folder; they
 // are loaded once per process and shared by every runtime (font files are read-only data).
 // A missing or unreadable font file is logged once with its path; callers then skip text.
+// stb_truetype trusts the font data it is given: load only font files that ship with the
+// system or the game, never ones from outside input.
 #pragma once
 
 #include <cstdint>

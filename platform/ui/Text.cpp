@@ -4,6 +4,8 @@
 
 namespace engine {
 
-float TextBase::PreferredWidth() const { return TextLayout::PreferredWidth(_text, fontSize, bold, IsRich()); }
+float TextBase::PreferredWidth() const {
+    return TextLayout::PreferredWidth(_text, fontSize, bold, IsRich());
+}
 
 } // namespace engine
