@@ -1,11 +1,16 @@
 // Camera: a perspective view of the scene. The main camera is the first enabled camera tagged
-// "MainCamera" (else the first enabled camera).
+// "MainCamera" (else the first enabled camera). Every enabled camera on an active object
+// draws, in ascending depth; each sees the layers of its culling mask.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderLink.h"
 
 namespace engine {
 
@@ -18,6 +23,10 @@ public:
     /// Width / height of the target; 0 = follow the screen.
     float aspect = 0.0f;
     int depth = 0; ///< cameras draw in ascending depth
+    /// What the camera clears before drawing.
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    /// Layers drawn (bit n = layer n).
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
 
     /// The main camera of the current runtime, or nullptr.
     [[nodiscard]] static Camera* Main();
@@ -27,10 +36,20 @@ public:
     [[nodiscard]] Matrix4x4 WorldToCameraMatrix() const;
     /// OpenGL-style clip from camera space.
     [[nodiscard]] Matrix4x4 ProjectionMatrix() const;
+    /// As ProjectionMatrix, for a target of the given aspect (when `aspect` is 0).
+    [[nodiscard]] Matrix4x4 ProjectionMatrix(float targetAspect) const;
     /// World point to screen pixels (x, y from the bottom left, z = distance in front).
     [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const;
     /// Screen pixel (with z = distance) back to the world.
     [[nodiscard]] Vector3 ScreenToWorldPoint(Vector3 screen) const;
+
+    // Listing with the render system.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    RenderLink _link;
 };
 
 } // namespace engine

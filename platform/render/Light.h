@@ -4,6 +4,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/render/RenderLink.h"
 
 namespace engine {
 
@@ -12,6 +13,14 @@ public:
     Color color = Color::White();
     float intensity = 1.0f;
     Color ambient{0.45f, 0.45f, 0.5f, 1.0f};
+
+    // Listing with the render system.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    RenderLink _link;
 };
 
 } // namespace engine

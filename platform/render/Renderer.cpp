@@ -1,5 +1,13 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderSystem.h"
+
 namespace engine {
 
 const MaterialPtr& Renderer::SharedMaterial() const {
@@ -12,6 +20,37 @@ void Renderer::SetSharedMaterial(MaterialPtr material) {
         _materials.push_back(std::move(material));
     else
         _materials.front() = std::move(material);
+}
+
+void Renderer::Submit(RenderQueue& /*queue*/) {}
+
+void Renderer::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Find()) rs->Register(*this);
+}
+
+void Renderer::OnDisable() {
+    if (_link.system) _link.system->Unregister(*this);
+}
+
+void MeshRenderer::Submit(RenderQueue& queue) {
+    MeshFilter* filter = _filter.Get();
+    if (!filter) {
+        filter = GetComponent<MeshFilter>();
+        _filter = filter;
+    }
+    if (!filter || !filter->sharedMesh) return;
+    const MeshPtr& mesh = filter->sharedMesh;
+    const Matrix4x4& model = GetTransform().LocalToWorldMatrix();
+    const Bounds& bounds = mesh->GetBounds();
+    // Custom meshes whose bounds were never computed are drawn unculled.
+    if (bounds.extents != Vector3::Zero() || mesh->vertices.size() < 2) {
+        const Vector3 scale = model.GetLossyScale();
+        const float maxScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        if (!queue.IsVisible(model.MultiplyPoint3x4(bounds.center), bounds.extents.Magnitude() * maxScale))
+            return;
+    }
+    for (const MaterialPtr& material : SharedMaterials())
+        if (material) queue.AddMesh(mesh, material, model);
 }
 
 } // namespace engine

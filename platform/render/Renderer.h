@@ -1,14 +1,20 @@
 // MeshFilter and the renderers: what a scene object draws. A renderer's enabled flag is its
 // component's; materials are shared (editing one changes every renderer that lists it).
+// Enabled renderers on active objects are listed by the render system, which asks each one to
+// Submit what it draws for every camera that sees its layer.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderLink.h"
 
 namespace engine {
+
+class RenderQueue;
 
 /// The mesh a MeshRenderer draws (and a MeshCollider may use).
 class MeshFilter : public Component {
@@ -33,10 +39,27 @@ public:
     /// Render sorting: higher draws later among transparent objects.
     int sortingOrder = 0;
 
+    /// Adds what this renderer draws to one camera pass (the render system calls it; derived
+    /// renderers override it).
+    virtual void Submit(RenderQueue& queue);
+
+    // Listing with the render system; derived classes that override these call the base.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    friend class RenderSystem;
     std::vector<MaterialPtr> _materials;
+    RenderLink _link;
 };
 
-class MeshRenderer : public Renderer {};
+/// Draws the mesh of the MeshFilter on its object, once with each material (one sub-mesh).
+class MeshRenderer : public Renderer {
+public:
+    void Submit(RenderQueue& queue) override;
+
+private:
+    Ref<MeshFilter> _filter; // cached lookup
+};
 
 } // namespace engine

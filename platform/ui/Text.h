@@ -1,6 +1,6 @@
 // Text and RichText: UI labels. Text is plain; RichText understands <color=#rrggbb[aa]>,
 // <b>, <size=N> (and their closing tags) inside its text. Both lay out inside their UI
-// rectangle with an anchor-style alignment.
+// rectangle with an anchor-style alignment, drawn in DejaVu Sans (TextLayout.h, Font.h).
 #pragma once
 
 #include <string>
@@ -25,7 +25,12 @@ public:
     float fontSize = 36.0f; ///< pixels at the canvas reference resolution
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
-    /// Width the text needs on one line at its font settings, in reference pixels.
+    /// Breaks lines at spaces to fit the rectangle's width (a longer word overflows).
+    bool wrap = true;
+    /// Distance between baselines, in lines of the font.
+    float lineSpacing = 1.0f;
+    /// Width the text needs on one line at its font settings, in reference pixels (measured
+    /// with the font's metrics; estimated at 0.55 em per character without a font).
     [[nodiscard]] float PreferredWidth() const;
     /// Bumped on every text change (layout caches).
     [[nodiscard]] std::uint32_t Version() const { return _version; }

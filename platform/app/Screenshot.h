@@ -1,0 +1,53 @@
+// Screenshot: renders a runtime's scene offscreen and writes it as a PNG file. FrameCapture
+// does that at a chosen frame ("render frame N to FILE"); headless runs without a capture never
+// touch the GPU.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+class Screenshot {
+public:
+    /// Writes `image` (bottom row first) to `path` as an 8-bit RGBA PNG; false (logged) on failure.
+    [[nodiscard]] static bool WritePng(const Texture& image, const std::string& path);
+    /// Renders the current scene of `runtime` at width x height and writes it to `path`. Uses
+    /// the runtime's render system, or a temporary one when it has none.
+    [[nodiscard]] static bool Capture(Runtime& runtime, const std::string& path, int width = 540,
+                                      int height = 960);
+};
+
+struct FrameCaptureRequest {
+    std::uint64_t frame = 1; ///< frame number (Time::FrameCount() of that frame; the first is 1)
+    std::string path;        ///< PNG file to write
+    int width = 540;         ///< pixels
+    int height = 960;
+};
+
+/// Writes the screenshot of one frame, after that frame has run (render phase). Sets the
+/// screen size to the capture size when created, so the frames before it lay out the same.
+class FrameCapture final : public Subsystem {
+public:
+    FrameCapture(Runtime& runtime, FrameCaptureRequest request);
+    ~FrameCapture() override;
+    FrameCapture(const FrameCapture&) = delete;
+    FrameCapture& operator=(const FrameCapture&) = delete;
+
+    void OnRender() override;
+    /// The frame was reached (whether or not the file could be written).
+    [[nodiscard]] bool Done() const { return _done; }
+    /// The file was written.
+    [[nodiscard]] bool Succeeded() const { return _succeeded; }
+
+private:
+    Runtime& _runtime;
+    FrameCaptureRequest _request;
+    bool _done = false;
+    bool _succeeded = false;
+};
+
+} // namespace engine

@@ -1,0 +1,273 @@
+#include "platform/app/WindowedDriver.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/gles/GlesBackend.h"
+#include "platform/render/gles/GlesContext.h"
+
+namespace engine {
+namespace {
+
+KeyCode MapKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return KeyCode::Escape; // a phone's back button
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    default:
+        return KeyCode::None;
+    }
+}
+
+} // namespace
+
+struct WindowedDriver::Impl {
+    Runtime& runtime;
+    WindowedDriverOptions options;
+    std::unique_ptr<GlesContext> context;
+    std::unique_ptr<GlesBackend> backend;
+    std::unique_ptr<RenderSystem> ownRender; // when the app made none
+    RenderSystem* render = nullptr;
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 lastFrame = 0;
+    bool quitting = false;
+    bool minimized = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+
+    Impl(Runtime& rt, WindowedDriverOptions o)
+        : runtime(rt)
+        , options(std::move(o)) {}
+    ~Impl() {
+        if (render && render->Backend() == backend.get()) render->SetBackend(nullptr);
+        if (context) context->MakeCurrent();
+        backend.reset();
+        ownRender.reset();
+        context.reset();
+    }
+
+    void UpdateScreenSize() {
+        int w = 0, h = 0;
+        context->DrawableSize(w, h);
+        Screen::SetSize(w, h);
+    }
+
+    // Window coordinates (origin top left) to drawable pixels (origin bottom left).
+    Vector2 FromWindow(float x, float y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        context->WindowSize(ww, wh);
+        context->DrawableSize(dw, dh);
+        const float sx = static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
+        const float sy = static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
+        return {x * sx, (static_cast<float>(wh) - y) * sy};
+    }
+    Vector2 FromTouch(float nx, float ny) const {
+        int dw = 1, dh = 1;
+        context->DrawableSize(dw, dh);
+        return {nx * static_cast<float>(dw), (1.0f - ny) * static_cast<float>(dh)};
+    }
+
+    void SetMinimized(bool on) {
+        if (minimized == on) return;
+        minimized = on;
+        if (render) render->SetBackend(on ? nullptr : backend.get()); // nothing to show while minimised
+        runtime.SendApplicationPause(on);
+    }
+
+    void Handle(const SDL_Event& e) {
+        InputSystem* input = runtime.GetService<InputSystem>();
+        switch (e.type) {
+        case SDL_QUIT:
+            quitting = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                quitting = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                runtime.SendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                runtime.SendApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                SetMinimized(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                SetMinimized(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenSize();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetMinimized(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetMinimized(false);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (input && !e.key.repeat) input->QueueKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (!input || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                input->QueuePointerDown(
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            else
+                input->QueuePointerUp(
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+                input->QueuePointerMove(
+                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            if (!input || fingerDown) break; // further fingers are not the primary pointer
+            fingerDown = true;
+            finger = e.tfinger.fingerId;
+            input->QueuePointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (input && fingerDown && e.tfinger.fingerId == finger)
+                input->QueuePointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (input && fingerDown && e.tfinger.fingerId == finger) {
+                fingerDown = false;
+                input->QueuePointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+WindowedDriver::WindowedDriver(Runtime& runtime, WindowedDriverOptions options)
+    : _impl(std::make_unique<Impl>(runtime, std::move(options))) {}
+
+WindowedDriver::~WindowedDriver() = default;
+
+bool WindowedDriver::Open() {
+    Impl& d = *_impl;
+    if (d.context) return true;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
+    std::string error;
+    d.context = GlesContext::Create({.title = d.options.title,
+                                     .width = d.options.width,
+                                     .height = d.options.height,
+                                     .visible = true,
+                                     .resizable = d.options.resizable,
+                                     .vsync = d.options.vsync},
+                                    &error);
+    if (!d.context) {
+        Debug::LogError("Cannot open the game window (" + error + ")");
+        return false;
+    }
+    d.backend = std::make_unique<GlesBackend>();
+    d.backend->UseDefaultTarget();
+    d.render = d.runtime.GetService<RenderSystem>();
+    if (!d.render) {
+        d.ownRender = std::make_unique<RenderSystem>(d.runtime);
+        d.render = d.ownRender.get();
+    }
+    d.render->SetBackend(d.backend.get());
+    d.UpdateScreenSize();
+    d.lastFrame = 0;
+    return true;
+}
+
+bool WindowedDriver::IsOpen() const {
+    return _impl->context != nullptr;
+}
+
+bool WindowedDriver::Quitting() const {
+    return _impl->quitting || Application::QuitRequested();
+}
+
+bool WindowedDriver::Step() {
+    Impl& d = *_impl;
+    if (!d.context || Quitting()) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        d.Handle(e);
+    if (Quitting()) return false;
+
+    const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float dt = d.lastFrame == 0
+                         ? 1.0f / static_cast<float>(fps)
+                         : static_cast<float>(start - d.lastFrame) / static_cast<float>(d.frequency);
+    d.lastFrame = start;
+    d.context->MakeCurrent();
+    d.runtime.Frame(dt);
+    if (!d.minimized) d.context->Swap();
+
+    // Wait out the rest of the frame: sleep while more than 2 ms remain, then spin.
+    const Uint64 frameEnd = start + d.frequency / static_cast<Uint64>(fps);
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < frameEnd; now = SDL_GetPerformanceCounter()) {
+        const Uint64 remainingMs = (frameEnd - now) * 1000 / d.frequency;
+        if (remainingMs > 2) SDL_Delay(static_cast<Uint32>(remainingMs - 2));
+    }
+    return true;
+}
+
+int WindowedDriver::Run(int maxFrames) {
+    if (!Open()) return 0;
+    int frames = 0;
+    while ((maxFrames < 0 || frames < maxFrames) && Step())
+        ++frames;
+    return frames;
+}
+
+} // namespace engine

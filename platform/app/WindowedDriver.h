@@ -1,0 +1,50 @@
+// WindowedDriver: runs the frame loop in an SDL2 window (portrait 540 x 960 by default,
+// resizable) with the OpenGL ES renderer. The mouse acts as the finger and SDL touch events
+// as well (the first finger down is the primary pointer); keys map to engine::KeyCode. Each
+// frame gets the real time since the previous one and waits out the rest of the frame at
+// Application::TargetFrameRate (60 when unset). Focus changes become application focus
+// notifications, minimising and restoring pause notifications; closing the window or
+// Application::Quit ends the loop. It keeps engine::Screen at the window's drawable size.
+// SDL and GL types stay inside the source file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Runtime.h"
+
+namespace engine {
+
+struct WindowedDriverOptions {
+    std::string title = "Stack Run";
+    int width = 540; ///< window size in screen coordinates
+    int height = 960;
+    bool resizable = true;
+    bool vsync = false;
+};
+
+class WindowedDriver {
+public:
+    explicit WindowedDriver(Runtime& runtime, WindowedDriverOptions options = {});
+    ~WindowedDriver();
+    WindowedDriver(const WindowedDriver&) = delete;
+    WindowedDriver& operator=(const WindowedDriver&) = delete;
+
+    /// Opens the window and the renderer; false (logged) when no window can be made.
+    [[nodiscard]] bool Open();
+    [[nodiscard]] bool IsOpen() const;
+    /// Frames until the window closes or the game quits, or `maxFrames` ran when it is not
+    /// negative; returns the number of frames run.
+    int Run(int maxFrames = -1);
+    /// One frame: window events, the runtime's frame with the measured time, presenting, and
+    /// the wait for the frame cap. False (and no frame) once the loop should end.
+    bool Step();
+    /// Whether the window was closed or the game asked to quit.
+    [[nodiscard]] bool Quitting() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace engine

@@ -1,0 +1,101 @@
+// RenderSystem: the runtime's rendering service. It lists the enabled renderers, cameras,
+// lights and fog of the scene, builds each frame's draw lists on the CPU (RenderFrame) and
+// hands them to a backend in the render phase (phase 10).
+//
+// Notes:
+//  - With no backend set (headless runs), OnRender does nothing and no GPU is touched.
+//    BuildFrame works without one, so batching is testable headless.
+//  - Components list themselves when enabled; the system also picks up the ones already
+//    enabled when it is created.
+//  - The UI layer adds its canvases through the runtime's OverlaySource service.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderQueue.h"
+
+namespace engine {
+
+class Renderer;
+class Camera;
+class Light;
+class Fog;
+
+class RenderSystem final : public Subsystem {
+public:
+    /// Registers itself with `runtime` as its render service (render phase, order 0).
+    explicit RenderSystem(Runtime& runtime);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// The current runtime's render system, or nullptr.
+    [[nodiscard]] static RenderSystem* Find();
+
+    /// Where OnRender draws; nullptr (the default) = nowhere. The backend must outlive its use.
+    void SetBackend(RenderBackend* backend) { _backend = backend; }
+    [[nodiscard]] RenderBackend* Backend() const { return _backend; }
+
+    /// Phase 10: with a backend, draws the frame at the screen size.
+    void OnRender() override;
+    /// Builds the frame for a target of width x height pixels (CPU only). The result stays
+    /// valid until the next build.
+    const RenderFrame& BuildFrame(int width, int height);
+    /// Builds the frame and draws it with `backend` now (screenshots, benchmarks).
+    void RenderTo(RenderBackend& backend, int width, int height);
+    [[nodiscard]] const RenderFrame& LastFrame() const { return _frame; }
+
+    /// Merges opaque instances of the same mesh, shader and texture into one draw (on by
+    /// default; off draws every instance on its own, for comparison).
+    void SetInstancing(bool on) { _instancing = on; }
+    [[nodiscard]] bool Instancing() const { return _instancing; }
+    /// Counts of the last frame a backend drew.
+    [[nodiscard]] const RenderStats& Stats() const { return _stats; }
+    [[nodiscard]] std::uint64_t FramesDrawn() const { return _framesDrawn; }
+    [[nodiscard]] std::size_t RendererCount() const { return _renderers.items.size() - _renderers.holes; }
+
+    // Listing (the components call these from OnEnable / OnDisable).
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(Light& light);
+    void Unregister(Light& light);
+    void Register(Fog& fog);
+    void Unregister(Fog& fog);
+
+private:
+    template <class T>
+    struct List {
+        std::vector<T*> items;
+        std::size_t holes = 0;
+    };
+    template <class T>
+    void Link(List<T>& list, T& item);
+    template <class T>
+    void Unlink(List<T>& list, T& item);
+    template <class T>
+    void Compact(List<T>& list);
+    template <class T>
+    void Release(List<T>& list);
+    void ScanScene();
+
+    Runtime& _runtime;
+    RenderBackend* _backend = nullptr;
+    bool _instancing = true;
+    List<Renderer> _renderers;
+    List<Camera> _cameras;
+    List<Light> _lights;
+    List<Fog> _fogs;
+    std::vector<Camera*> _sortedCameras;
+    RenderQueue _queue;
+    RenderFrame _frame;
+    RenderStats _stats;
+    std::uint64_t _framesDrawn = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,249 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+class OverlaySink final : public UiMeshSink {
+public:
+    explicit OverlaySink(OverlayList& overlay)
+        : _overlay(overlay) {}
+    void Add(const TexturePtr& texture, std::span<const DynamicVertex> v,
+             std::span<const std::uint32_t> i) override {
+        _overlay.AddTriangles(texture, v.data(), v.size(), i.data(), i.size());
+    }
+
+private:
+    OverlayList& _overlay;
+};
+
+// Collects a world-space canvas in runs of one texture; all runs share the canvas's sort point
+// so they keep their hierarchy order among the transparent items.
+class WorldSink final : public UiMeshSink {
+public:
+    WorldSink(RenderQueue& queue, Vector3 sortPoint)
+        : _queue(queue)
+        , _sortPoint(sortPoint) {}
+    ~WorldSink() override { Flush(); }
+    void Add(const TexturePtr& texture, std::span<const DynamicVertex> v,
+             std::span<const std::uint32_t> i) override {
+        if (texture != _texture) Flush();
+        _texture = texture;
+        const auto base = static_cast<std::uint32_t>(_vertices.size());
+        _vertices.insert(_vertices.end(), v.begin(), v.end());
+        for (std::uint32_t k : i)
+            _indices.push_back(base + k);
+    }
+    void Flush() {
+        if (!_indices.empty()) _queue.AddGeometry(_texture, _vertices, _indices, _sortPoint);
+        _vertices.clear();
+        _indices.clear();
+    }
+
+private:
+    RenderQueue& _queue;
+    Vector3 _sortPoint;
+    TexturePtr _texture;
+    std::vector<DynamicVertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+};
+
+} // namespace
+
+UiSystem::UiSystem(Runtime& runtime)
+    : _runtime(runtime) {
+    _runtime.SetService<UiSystem>(this);
+    _runtime.SetService<OverlaySource>(this);
+    ScanScene();
+}
+
+UiSystem::~UiSystem() {
+    if (_runtime.GetService<UiSystem>() == this) _runtime.SetService<UiSystem>(nullptr);
+    if (_runtime.GetService<OverlaySource>() == this) _runtime.SetService<OverlaySource>(nullptr);
+    for (Canvas* c : _canvases)
+        if (c) c->_link = {};
+    for (GuiBehaviour* g : _gui)
+        if (g) g->_link = {};
+}
+
+UiSystem* UiSystem::Find() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->GetService<UiSystem>() : nullptr;
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    if (canvas._link.system == this) return;
+    if (canvas._link.system) canvas._link.system->Unregister(canvas);
+    canvas._link = {this, static_cast<std::uint32_t>(_canvases.size())};
+    _canvases.push_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    if (canvas._link.system != this) return;
+    if (canvas._link.slot < _canvases.size() && _canvases[canvas._link.slot] == &canvas)
+        _canvases[canvas._link.slot] = nullptr;
+    canvas._link = {};
+}
+
+void UiSystem::Register(GuiBehaviour& behaviour) {
+    if (behaviour._link.system == this) return;
+    if (behaviour._link.system) behaviour._link.system->Unregister(behaviour);
+    behaviour._link = {this, static_cast<std::uint32_t>(_gui.size())};
+    _gui.push_back(&behaviour);
+}
+
+void UiSystem::Unregister(GuiBehaviour& behaviour) {
+    if (behaviour._link.system != this) return;
+    if (behaviour._link.slot < _gui.size() && _gui[behaviour._link.slot] == &behaviour)
+        _gui[behaviour._link.slot] = nullptr;
+    behaviour._link = {};
+}
+
+void UiSystem::ScanScene() {
+    // Canvases enabled and GUI behaviours made before this system existed.
+    std::vector<GameObject*> stack(_runtime.Roots().rbegin(), _runtime.Roots().rend());
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->ForEachComponent([&](Component& c) {
+            if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
+                if (canvas->IsActiveAndEnabled() && canvas->HasAwoken()) Register(*canvas);
+            } else if (auto* gui = dynamic_cast<GuiBehaviour*>(&c)) {
+                Register(*gui);
+            }
+        });
+        const Transform& t = go->GetTransform();
+        for (std::size_t i = t.ChildCount(); i-- > 0;)
+            stack.push_back(&t.GetChild(i).GetGameObject());
+    }
+}
+
+const std::vector<Canvas*>& UiSystem::RootCanvases() {
+    // Compact the holes left by disabled canvases (keeping the order of enabling).
+    std::size_t out = 0;
+    for (Canvas* c : _canvases) {
+        if (!c) continue;
+        c->_link.slot = static_cast<std::uint32_t>(out);
+        _canvases[out++] = c;
+    }
+    _canvases.resize(out);
+
+    _roots.clear();
+    for (Canvas* c : _canvases) {
+        bool nested = false;
+        for (const Transform* t = c->GetTransform().Parent(); t && !nested; t = t->Parent())
+            if (const auto* above = t->GetGameObject().GetComponent<Canvas>();
+                above && above->IsActiveAndEnabled())
+                nested = true;
+        if (!nested) _roots.push_back(c);
+    }
+    // Insertion sort: stable, and no scratch buffer for the few canvases there are.
+    for (std::size_t i = 1; i < _roots.size(); ++i)
+        for (std::size_t k = i; k > 0 && _roots[k - 1]->sortingOrder > _roots[k]->sortingOrder; --k)
+            std::swap(_roots[k - 1], _roots[k]);
+    return _roots;
+}
+
+const std::vector<UiNode>& UiSystem::Layout(int width, int height) {
+    UiLayout::Build(RootCanvases(), std::max(1, width), std::max(1, height), _nodes);
+    return _nodes;
+}
+
+const std::vector<UiNode>& UiSystem::Layout() {
+    return Layout(Screen::Width(), Screen::Height());
+}
+
+Graphic* UiSystem::Raycast(Vector2 screenPoint) {
+    const std::vector<UiNode>& nodes = Layout();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!it->screenSpace || !g || !g->raycastTarget || !g->Enabled()) continue;
+        if (it->Contains(screenPoint)) return g;
+    }
+    return nullptr;
+}
+
+bool UiSystem::Locate(const GameObject& object, UiNode& out) {
+    for (const UiNode& node : Layout()) {
+        if (node.object == &object) {
+            out = node;
+            return true;
+        }
+    }
+    return false;
+}
+
+void UiSystem::FlushFonts() {
+    for (bool bold : {false, true})
+        if (Font* f = Font::Default(bold)) f->Flush();
+}
+
+void UiSystem::SubmitWorld(RenderQueue& queue, std::uint32_t cullingMask) {
+    const std::vector<UiNode>& nodes = Layout();
+    bool any = false;
+    for (std::size_t i = 0; i < nodes.size();) {
+        const Canvas* canvas = nodes[i].canvas;
+        std::size_t end = i;
+        while (end < nodes.size() && nodes[end].canvas == canvas)
+            ++end;
+        const bool visible = !nodes[i].screenSpace && (cullingMask & (1u << canvas->GetGameObject().Layer()));
+        if (visible) {
+            WorldSink sink(queue, canvas->GetTransform().Position());
+            for (std::size_t k = i; k < end; ++k)
+                _mesh.Build(nodes[k], sink);
+            any = true;
+        }
+        i = end;
+    }
+    if (any) FlushFonts();
+}
+
+void UiSystem::BuildOverlay(OverlayList& overlay, int width, int height) {
+    OverlaySink sink(overlay);
+    for (const UiNode& node : Layout(width, height))
+        if (node.screenSpace) _mesh.Build(node, sink);
+    for (const GuiLabel& label : RunGuiPass())
+        _mesh.BuildLabel(label, height, sink);
+    FlushFonts();
+}
+
+const std::vector<GuiLabel>& UiSystem::RunGuiPass() {
+    for (GuiLabel& l : _labels)
+        _spareTexts.push_back(std::move(l.text)); // keeps their capacity
+    _labels.clear();
+    _inGuiPass = true;
+    const std::size_t n = _gui.size(); // behaviours made during the pass wait for the next one
+    for (std::size_t i = 0; i < n; ++i) {
+        GuiBehaviour* g = _gui[i];
+        if (!g || !g->IsAlive() || !g->IsActiveAndEnabled()) continue;
+        Runtime::Guard([&] { g->OnGUI(); });
+    }
+    _inGuiPass = false;
+    std::erase(_gui, nullptr);
+    for (std::size_t i = 0; i < _gui.size(); ++i)
+        _gui[i]->_link.slot = static_cast<std::uint32_t>(i);
+    return _labels;
+}
+
+bool UiSystem::AddGuiLabel(Rect rect, std::string_view text, const GuiStyle& style) {
+    if (!_inGuiPass) return false;
+    GuiLabel label{rect, {}, style};
+    if (!_spareTexts.empty()) {
+        label.text.swap(_spareTexts.back());
+        _spareTexts.pop_back();
+    }
+    label.text.assign(text);
+    _labels.push_back(std::move(label));
+    return true;
+}
+
+} // namespace engine

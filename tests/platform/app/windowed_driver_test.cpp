@@ -1,0 +1,133 @@
+// The windowed driver under SDL's offscreen video driver, fed with SDL events as a desktop or
+// a phone would send them.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+
+#include "platform/app/WindowedDriver.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "tests/platform/render/GlDriverPin.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class AppEvents : public Component {
+public:
+    enginetest::Trace* trace = nullptr;
+    void OnApplicationFocus(bool focus) override { trace->Add(focus ? "focus" : "blur"); }
+    void OnApplicationPause(bool pause) override { trace->Add(pause ? "pause" : "resume"); }
+};
+
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+SDL_Event WindowEvent(Uint8 kind) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    return e;
+}
+
+class WindowedDriverTest : public enginetest::EngineTest {
+protected:
+    InputSystem input{runtime};
+    RenderSystem render{runtime};
+};
+
+} // namespace
+
+TEST_F(WindowedDriverTest, MouseTouchKeysFocusAndMinimiseReachTheGameAndClosingEndsTheLoop) {
+    auto& events = GameObject::Create("Listener").AddComponent<AppEvents>();
+    events.trace = &trace;
+    WindowedDriver driver(runtime);
+    ASSERT_TRUE(driver.Open());
+    enginetest::KeepGlDriverLoaded();
+    EXPECT_EQ(Screen::Width(), 540);
+    EXPECT_EQ(Screen::Height(), 960);
+    EXPECT_EQ(render.Backend() != nullptr, true) << "the window is the render target";
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 200; // from the top of the window
+    Push(down);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_r;
+    Push(key);
+    ASSERT_TRUE(driver.Step());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(100, 760)) << "pixels from the bottom left";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+    EXPECT_EQ(render.FramesDrawn(), 1u);
+
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    Push(up);
+    key.type = SDL_KEYUP;
+    Push(key);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    Push(escape);
+    ASSERT_TRUE(driver.Step());
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::R));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+
+    // A finger: the first one down is the pointer, others are ignored.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    Push(finger);
+    SDL_Event second = finger;
+    second.tfinger.fingerId = 8;
+    second.tfinger.x = 0.9f;
+    Push(second);
+    ASSERT_TRUE(driver.Step());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(270, 720));
+    finger.type = SDL_FINGERUP;
+    Push(finger);
+    ASSERT_TRUE(driver.Step());
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    ASSERT_TRUE(driver.Step());
+    EXPECT_EQ(render.FramesDrawn(), 4u) << "nothing drawn while minimised";
+    Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    ASSERT_TRUE(driver.Step());
+    EXPECT_EQ(trace.Joined(), "blur pause resume focus");
+    EXPECT_EQ(render.FramesDrawn(), 5u);
+
+    Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_FALSE(driver.Step());
+    EXPECT_TRUE(driver.Quitting());
+    EXPECT_EQ(driver.Run(), 0) << "a closed loop runs no more frames";
+}
+
+TEST_F(WindowedDriverTest, FramesGetTheMeasuredTimeAndWaitForTheTargetRate) {
+    Application::SetTargetFrameRate(20);
+    WindowedDriver driver(runtime, {.title = "test", .width = 270, .height = 480});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(driver.Run(4), 4);
+    enginetest::KeepGlDriverLoaded();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(elapsed, 4 * 0.05 - 0.005) << "each frame waits out its 50 ms";
+    EXPECT_GE(Time::UnscaledDeltaTime(), 0.045f) << "the frame time is the real time between frames";
+    EXPECT_EQ(Screen::Width(), 270);
+    Application::Quit();
+    EXPECT_FALSE(driver.Step());
+}

@@ -1,0 +1,183 @@
+// The render system's CPU side: what it lists, batches, sorts and culls, without a GPU.
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class RecordingBackend final : public RenderBackend {
+public:
+    void Draw(const RenderFrame& frame) override {
+        ++draws;
+        lastCameras = frame.CameraCount();
+    }
+    RenderStats LastStats() const override { return {}; }
+    int draws = 0;
+    std::size_t lastCameras = 0;
+};
+
+class RenderSystemTest : public enginetest::EngineTest {
+protected:
+    GameObject& Cube(Vector3 position, const MaterialPtr& material, const MeshPtr& mesh = nullptr) {
+        auto& go = GameObject::Create("Cube");
+        go.GetTransform().SetPosition(position);
+        go.AddComponent<MeshFilter>(mesh ? mesh : box);
+        go.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        return go;
+    }
+    const CameraPass& Pass() {
+        const RenderFrame& frame = render.BuildFrame(540, 960);
+        EXPECT_EQ(frame.CameraCount(), 1u);
+        return frame.cameras[0];
+    }
+
+    MeshPtr box = Mesh::CreateBox();
+    RenderSystem render{runtime};
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+};
+
+} // namespace
+
+TEST_F(RenderSystemTest, ThousandsOfCubesShareOneInstancedBatchWhateverTheirMaterialColour) {
+    auto red = std::make_shared<Material>(ShaderKind::Lit, Color::Red());
+    auto blue = std::make_shared<Material>(ShaderKind::Lit, Color::Blue());
+    for (int i = 0; i < 3000; ++i) {
+        const auto x = static_cast<float>(i % 10 - 5), y = static_cast<float>(i / 10 % 10 - 5);
+        Cube({x, y, 20.0f + static_cast<float>(i / 100)}, i % 2 ? red : blue);
+    }
+    const CameraPass& pass = Pass();
+    ASSERT_EQ(pass.opaque.size(), 1u);
+    const MeshBatch& batch = pass.batches[pass.opaque[0]];
+    EXPECT_EQ(batch.instanceCount, 3000u);
+    EXPECT_EQ(pass.instances[batch.firstInstance].color, Color::Blue());
+    EXPECT_EQ(pass.instances[batch.firstInstance + 1].color, Color::Red());
+    EXPECT_TRUE(pass.transparent.empty());
+
+    render.SetInstancing(false);
+    EXPECT_EQ(Pass().opaque.size(), 3000u) << "the peer without instancing: one draw per cube";
+}
+
+TEST_F(RenderSystemTest, BatchesSplitByMeshShaderTextureAndMaterialsWithValuesOfTheirOwn) {
+    auto lit = std::make_shared<Material>(ShaderKind::Lit, Color::White());
+    auto textured = std::make_shared<Material>(ShaderKind::Lit, Color::White());
+    textured->SetMainTexture(std::make_shared<Texture>(2, 2));
+    auto groundA = std::make_shared<Material>(ShaderKind::Ground, Color::White());
+    auto groundB = std::make_shared<Material>(ShaderKind::Ground, Color::White());
+    Cube({0, 0, 10}, lit);
+    Cube({1, 0, 10}, lit);
+    Cube({2, 0, 10}, lit, Mesh::CreateSphere());
+    Cube({3, 0, 10}, textured);
+    Cube({0, 1, 10}, groundA);
+    Cube({1, 1, 10}, groundA);
+    Cube({2, 1, 10}, groundB); // its own hole position and radius
+    const CameraPass& pass = Pass();
+    EXPECT_EQ(pass.opaque.size(), 5u);
+    std::uint32_t instances = 0;
+    for (std::uint32_t i : pass.opaque)
+        instances += pass.batches[i].instanceCount;
+    EXPECT_EQ(instances, 7u);
+}
+
+TEST_F(RenderSystemTest, FadedObjectsDrawBlendedBackToFrontAndInvisibleOnesNotAtAll) {
+    auto near = std::make_shared<Material>(ShaderKind::Lit, Color(1, 0, 0, 0.5f));
+    auto far = std::make_shared<Material>(ShaderKind::Lit, Color(0, 1, 0, 0.5f));
+    auto gone = std::make_shared<Material>(ShaderKind::Lit, Color(0, 0, 1, 0.0f));
+    auto glass = std::make_shared<Material>(ShaderKind::Transparent, Color::White());
+    Cube({0, 0, 5}, near);
+    Cube({0, 0, 30}, far);
+    Cube({0, 0, 10}, gone);
+    Cube({0, 0, 15}, glass);
+    const CameraPass& pass = Pass();
+    EXPECT_TRUE(pass.opaque.empty());
+    ASSERT_EQ(pass.transparent.size(), 3u);
+    auto colorOf = [&](const TransparentItem& t) {
+        return pass.instances[pass.batches[t.index].firstInstance].color;
+    };
+    EXPECT_EQ(colorOf(pass.transparent[0]).g, 1.0f) << "farthest first";
+    EXPECT_EQ(colorOf(pass.transparent[1]), Color::White());
+    EXPECT_EQ(colorOf(pass.transparent[2]).r, 1.0f);
+}
+
+TEST_F(RenderSystemTest, OnlyEnabledRenderersOnActiveObjectsInViewAndInTheCullingMaskDraw) {
+    auto m = std::make_shared<Material>(ShaderKind::Lit, Color::White());
+    auto& shown = Cube({0, 0, 10}, m);
+    auto& disabled = Cube({0, 0, 10}, m);
+    disabled.GetComponent<MeshRenderer>()->SetEnabled(false);
+    auto& parent = GameObject::Create("Holder");
+    auto& child = Cube({0, 0, 10}, m);
+    child.GetTransform().SetParent(&parent.GetTransform());
+    parent.SetActive(false);
+    Cube({0, 0, -10}, m);  // behind the camera
+    Cube({0, 0, 2000}, m); // beyond the far plane
+    auto& onUi = Cube({0, 0, 10}, m);
+    onUi.SetLayer(5);
+    camera.cullingMask = ~(1u << 5);
+    const CameraPass& pass = Pass();
+    ASSERT_EQ(pass.opaque.size(), 1u);
+    EXPECT_EQ(pass.batches[pass.opaque[0]].instanceCount, 1u);
+    EXPECT_EQ(render.RendererCount(), 4u) << "disabled and inactive renderers are not listed";
+
+    parent.SetActive(true);
+    disabled.GetComponent<MeshRenderer>()->SetEnabled(true);
+    Destroy(shown);
+    Frames(1);
+    EXPECT_EQ(Pass().batches[Pass().opaque[0]].instanceCount, 2u);
+}
+
+TEST_F(RenderSystemTest, RenderersEnabledBeforeTheSystemAreFoundAndCamerasDrawInDepthOrder) {
+    RenderSystem* first = RenderSystem::Find();
+    ASSERT_EQ(first, &render);
+    auto m = std::make_shared<Material>(ShaderKind::Unlit, Color::White());
+    {
+        // A second system replaces the first as the service and lists what already exists.
+        Cube({0, 0, 10}, m);
+        auto& overlayCam = GameObject::Create("UI Camera").AddComponent<Camera>();
+        overlayCam.depth = -1;
+        overlayCam.clearFlags = CameraClearFlags::Depth;
+        RenderSystem late(runtime);
+        const RenderFrame& frame = late.BuildFrame(100, 100);
+        ASSERT_EQ(frame.CameraCount(), 2u);
+        EXPECT_EQ(frame.cameras[0].clearFlags, CameraClearFlags::Depth);
+        EXPECT_EQ(frame.cameras[1].batches.size(), 1u);
+    }
+    EXPECT_EQ(RenderSystem::Find(), nullptr) << "the service slot is cleared by its owner";
+}
+
+TEST_F(RenderSystemTest, WithoutABackendTheRenderPhaseDoesNothing) {
+    Cube({0, 0, 10}, std::make_shared<Material>());
+    Frames(3);
+    EXPECT_EQ(render.FramesDrawn(), 0u);
+    EXPECT_EQ(render.LastFrame().CameraCount(), 0u) << "not even built";
+
+    RecordingBackend backend;
+    render.SetBackend(&backend);
+    Frames(2);
+    EXPECT_EQ(backend.draws, 2);
+    EXPECT_EQ(backend.lastCameras, 1u);
+    render.SetBackend(nullptr);
+}
+
+TEST_F(RenderSystemTest, LightAndCameraReachThePass) {
+    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
+    sun.intensity = 0.5f;
+    sun.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0)); // straight down
+    camera.GetTransform().SetPosition({1, 2, 3});
+    camera.backgroundColor = Color::Magenta();
+    const CameraPass& pass = Pass();
+    EXPECT_NEAR(pass.light.direction.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(pass.light.color.r, 0.5f, 1e-6f);
+    EXPECT_EQ(pass.cameraPosition, Vector3(1, 2, 3));
+    EXPECT_EQ(pass.clearColor, Color::Magenta());
+    // A point straight ahead of the camera lands in the middle of clip space.
+    const Vector4 clip = pass.viewProjection * Vector4(1, 2, 13, 1);
+    EXPECT_NEAR(clip.x / clip.w, 0, 1e-5f);
+    EXPECT_NEAR(clip.y / clip.w, 0, 1e-5f);
+}

@@ -1,0 +1,368 @@
+// What a player would see: scenes rendered offscreen (SDL's offscreen driver, Mesa llvmpipe),
+// checked by sampling regions of the picture rather than pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/app/OffscreenRenderer.h"
+#include "platform/app/Screenshot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Fog.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/platform/render/GlDriverPin.h"
+#include "tests/support/EngineTest.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+const Color kBackground{0.1f, 0.1f, 0.1f, 1.0f};
+
+struct Average {
+    float r = 0, g = 0, b = 0;
+};
+
+// Mean colour (0..255) of pixels [x0, x1) x [y0, y1), y from the bottom.
+Average Mean(const Texture& image, int x0, int y0, int x1, int y1) {
+    Average a;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Color32 c = image.GetPixel(x, y);
+            a.r += c.r;
+            a.g += c.g;
+            a.b += c.b;
+            ++n;
+        }
+    if (n) a = {a.r / static_cast<float>(n), a.g / static_cast<float>(n), a.b / static_cast<float>(n)};
+    return a;
+}
+
+void ExpectColor(const Texture& image, int x0, int y0, int x1, int y1, float r, float g, float b,
+                 const char* what, float tolerance = 12) {
+    const Average a = Mean(image, x0, y0, x1, y1);
+    EXPECT_NEAR(a.r, r, tolerance) << what;
+    EXPECT_NEAR(a.g, g, tolerance) << what;
+    EXPECT_NEAR(a.b, b, tolerance) << what;
+}
+
+bool IsBright(Color32 c) {
+    return c.r > 180 && c.g > 180 && c.b > 180;
+}
+
+class ScreenshotTest : public enginetest::EngineTest {
+protected:
+    ScreenshotTest() {
+        Screen::SetSize(kWidth, kHeight);
+        // Held open for the whole test, so the driver stays loaded while captures come and go.
+        EXPECT_TRUE(offscreen.Open());
+    }
+    ~ScreenshotTest() override { enginetest::KeepGlDriverLoaded(); }
+
+    Camera& MakeCamera() {
+        auto& cam = GameObject::Create("Main Camera").AddComponent<Camera>();
+        cam.backgroundColor = kBackground;
+        cam.GetGameObject().SetTag("MainCamera");
+        return cam;
+    }
+
+    GameObject& MakeCube(Vector3 position, float size, MaterialPtr material) {
+        auto& go = GameObject::Create("Cube");
+        go.GetTransform().SetPosition(position);
+        go.GetTransform().SetLocalScale(Vector3(size, size, size));
+        go.AddComponent<MeshFilter>(Mesh::CreateBox());
+        go.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
+        return go;
+    }
+
+    // A UI image on `canvas` placed by anchor, anchored position and size in canvas units.
+    Image& MakeImage(Transform& canvas, Vector2 anchor, Vector2 position, Vector2 size, Color color) {
+        auto& go = GameObject::CreateUI("Image");
+        go.GetTransform().SetParent(&canvas, false);
+        static_cast<RectTransform&>(go.GetTransform())
+            .SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
+        auto& image = go.AddComponent<Image>();
+        image.SetColor(color);
+        return image;
+    }
+
+    std::shared_ptr<Texture> Render() {
+        auto image = offscreen.Render(render);
+        if (!image) ADD_FAILURE() << "no offscreen context";
+        return image;
+    }
+
+    RenderSystem render{runtime};
+    UiSystem ui{runtime};
+    OffscreenRenderer offscreen{kWidth, kHeight};
+};
+
+} // namespace
+
+TEST_F(ScreenshotTest, CubeHalfFilledImageTextAndFadedImageAppearInPlaceWithTheirColours) {
+    MakeCamera();
+    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
+    sun.GetTransform().SetRotation(Quaternion::Identity()); // shines along +z, onto the cube's front
+    MakeCube({0, 0, 6}, 1.6f, std::make_shared<Material>(ShaderKind::Lit, Color::Red()));
+
+    auto& canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    Transform& canvas = canvasObject.GetTransform();
+    // Canvas units are reference pixels (1080 x 1920): half a screen pixel at 540 x 960.
+    Image& bar = MakeImage(canvas, {0.5f, 1}, {0, -150}, {800, 100}, Color::Green());
+    bar.type = ImageType::Filled;
+    bar.SetFillAmount(0.5f);
+    MakeImage(canvas, {0, 0.5f}, {140, 0}, {200, 200}, Color(0, 0, 1, 0.5f));
+    auto& label = GameObject::CreateUI("Label");
+    label.GetTransform().SetParent(&canvas, false);
+    static_cast<RectTransform&>(label.GetTransform())
+        .SetLayout({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {1000, 200});
+    auto& text = label.AddComponent<Text>();
+    text.SetText("HELLO");
+    text.fontSize = 120;
+    text.SetColor(Color::White());
+
+    auto image = Render();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->Width(), kWidth);
+    ASSERT_EQ(image->Height(), kHeight);
+
+    // The lit cube: its front face (z 5.2) is a red square of about 256 pixels around the centre.
+    ExpectColor(*image, 150, 360, 390, 600, 255, 0, 0, "cube front");
+    ExpectColor(*image, 10, 600, 60, 700, 25.5f, 25.5f, 25.5f, "background beside the cube", 3);
+    ExpectColor(*image, 410, 360, 530, 600, 25.5f, 25.5f, 25.5f, "right of the cube", 3);
+    // The bar: 400 x 50 pixels centred at (270, 885), green over its left half only.
+    ExpectColor(*image, 80, 865, 260, 905, 0, 255, 0, "filled half of the bar");
+    ExpectColor(*image, 280, 865, 460, 905, 25.5f, 25.5f, 25.5f, "empty half of the bar", 3);
+    // The faded image: half-transparent blue over the background, 100 x 100 centred at (70, 480).
+    ExpectColor(*image, 30, 440, 110, 520, 0.5f * 25.5f, 0.5f * 25.5f, 0.5f * (25.5f + 255), "faded image");
+
+    // The text: white glyph pixels inside its box (y 100..200), centred on x 270, nowhere else.
+    int bright = 0, outside = 0;
+    double sumX = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!IsBright(image->GetPixel(x, y))) continue;
+            if (y >= 100 && y < 200) {
+                ++bright;
+                sumX += x;
+            } else {
+                ++outside;
+            }
+        }
+    EXPECT_GT(bright, 1000) << "the text draws";
+    EXPECT_EQ(outside, 0) << "white appears only where the text is";
+    if (bright) {
+        EXPECT_NEAR(sumX / bright, 270, 15) << "the text is centred";
+    }
+
+    // Opaque cube, then the UI: three images, the glyphs (one page), no more.
+    EXPECT_EQ(offscreen.Stats().instances, 1u);
+    EXPECT_LE(offscreen.Stats().drawCalls, 4u);
+    const auto path = std::filesystem::path(testing::TempDir()) / "scene.png";
+    EXPECT_TRUE(Screenshot::WritePng(*image, path.string()));
+}
+
+TEST_F(ScreenshotTest, FrameCaptureWritesTheRequestedFrameTopRowFirstAndOnlyThen) {
+    auto& cam = MakeCamera();
+    cam.backgroundColor = Color::Blue();
+    // A red cube that reaches the top half of the picture only.
+    MakeCube({0, 3, 6}, 2, std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+    const auto path = std::filesystem::path(testing::TempDir()) / "frame3.png";
+    std::filesystem::remove(path);
+    FrameCapture capture(runtime, {.frame = 3, .path = path.string(), .width = 270, .height = 480});
+    EXPECT_EQ(Screen::Width(), 270);
+    Frames(2);
+    EXPECT_FALSE(capture.Done());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Frames(1);
+    ASSERT_TRUE(capture.Done());
+    ASSERT_TRUE(capture.Succeeded());
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+    auto at = [&](int x, int yFromTop) { return png + (static_cast<std::size_t>(yFromTop) * w + x) * 4; };
+    // The cube's centre is 3 units up: the upper part of the picture (PNG rows run top down).
+    EXPECT_EQ(at(135, 100)[0], 255);
+    EXPECT_EQ(at(135, 100)[2], 0);
+    EXPECT_EQ(at(135, 400)[0], 0);
+    EXPECT_EQ(at(135, 400)[2], 255);
+    stbi_image_free(png);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Screenshot written"));
+    EXPECT_EQ(log.Count("Screenshot written"), 1u) << "one capture only";
+}
+
+TEST_F(ScreenshotTest, GroundCutsItsHoleHoleShaderSaturatesAndFogVeilsFarObjects) {
+    auto& cam = MakeCamera();
+    cam.GetTransform().SetPosition({0, 10, 0});
+    cam.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0)); // looking straight down
+    auto ground = std::make_shared<Material>(ShaderKind::Ground, Color(0.8f, 0.8f, 0.8f));
+    ground->SetVector("_HolePosition", Vector4(2, 0, 0, 0));
+    ground->SetFloat("_HoleRadius", 1.0f);
+    auto& plane = GameObject::Create("Ground");
+    plane.AddComponent<MeshFilter>(Mesh::CreatePlane({20, 20}));
+    plane.AddComponent<MeshRenderer>().SetSharedMaterial(ground);
+    auto image = Render();
+    ASSERT_TRUE(image);
+    // World x = 2 on the ground is 2 / (10 tan 30) of the half-width right of centre.
+    const int holeX = 270 + static_cast<int>(2.0f / (10 * std::tan(30 * Mathf::Deg2Rad)) * (kHeight / 2.0f));
+    ExpectColor(*image, holeX - 5, 475, holeX + 5, 485, 25.5f, 25.5f, 25.5f, "the hole shows what is below",
+                3);
+    const Average groundColor = Mean(*image, 265, 475, 275, 485);
+    EXPECT_GT(groundColor.r, 100) << "the ground around the hole is drawn";
+
+    // The hole shader: a muted colour gets more saturated as "_ColorSaturation" rises.
+    Destroy(plane);
+    Frames(1);
+    cam.GetTransform().SetPosition({0, 0, 0});
+    cam.GetTransform().SetRotation(Quaternion::Identity());
+    auto holeMaterial = std::make_shared<Material>(ShaderKind::Hole, Color(0.6f, 0.4f, 0.4f));
+    MakeCube({0, 0, 6}, 2, holeMaterial);
+    image = Render();
+    const Average muted = Mean(*image, 260, 470, 280, 490);
+    holeMaterial->SetFloat("_ColorSaturation", 1.0f);
+    image = Render();
+    const Average vivid = Mean(*image, 260, 470, 280, 490);
+    EXPECT_GT(vivid.r - vivid.g, (muted.r - muted.g) * 1.5f);
+
+    // Lit faces turned from the light keep only the ambient term.
+    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
+    sun.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0)); // shining towards the camera
+    holeMaterial->shader = ShaderKind::Lit;
+    holeMaterial->SetColor(Color::Red());
+    image = Render();
+    ExpectColor(*image, 260, 470, 280, 490, 0.45f * 255, 0, 0, "unlit side: ambient only");
+    sun.GetTransform().SetRotation(Quaternion::Identity());
+    image = Render();
+    ExpectColor(*image, 260, 470, 280, 490, 255, 0, 0, "lit side");
+    holeMaterial->SetColor(Color(0.6f, 0.4f, 0.4f));
+
+    // Fog: the same cube far away takes the fog colour.
+    auto& fog = GameObject::Create("Fog").AddComponent<Fog>();
+    fog.color = Color(1, 1, 1);
+    fog.startDistance = 10;
+    fog.endDistance = 20;
+    holeMaterial->shader = ShaderKind::Unlit;
+    image = Render();
+    ExpectColor(*image, 260, 470, 280, 490, 0.6f * 255, 0.4f * 255, 0.4f * 255, "near: no fog");
+    for (GameObject* root : runtime.Roots())
+        if (root->Name() == "Cube") root->GetTransform().SetPosition({0, 0, 30});
+    image = Render();
+    ExpectColor(*image, 266, 476, 274, 484, 255, 255, 255, "beyond the fog's end", 4);
+}
+
+TEST_F(ScreenshotTest, ParticlesAndTrailsDrawWithTheColoursTheGameSets) {
+    MakeCamera();
+    auto& burst = GameObject::Create("CubeParticles");
+    burst.SetActive(false);
+    burst.GetTransform().SetPosition({0, 0, 5});
+    auto& particles = burst.AddComponent<ParticleSystem>();
+    particles.gravityModifier = 0;
+    particles.startSpeed = 0.5f;
+    particles.startSize = 0.3f;
+    particles.randomSeed = 7;
+    auto& pr = burst.AddComponent<ParticleSystemRenderer>();
+    pr.SetSharedMaterial(std::make_shared<Material>(ShaderKind::Particle, Color::White()));
+    burst.SetActive(true); // the burst starts on enable
+    pr.SharedMaterial()->SetColor(Color::Green());
+
+    auto& bullet = GameObject::Create("Projectile");
+    bullet.GetTransform().SetPosition({-1.5f, 1.5f, 5});
+    auto& trail = bullet.AddComponent<TrailRenderer>();
+    trail.startWidth = 0.4f;
+    trail.endWidth = 0.4f;
+    trail.time = 10;
+    trail.endColor = Color::White();
+    auto trailMaterial = std::make_shared<Material>(ShaderKind::Particle, Color::White());
+    trailMaterial->SetColor("_TintColor", Color::Magenta());
+    trail.SetSharedMaterial(trailMaterial);
+    Frames(1);
+    bullet.GetTransform().SetPosition({1.5f, 1.5f, 5});
+    Frames(1);
+
+    auto image = Render();
+    ASSERT_TRUE(image);
+    int green = 0, magenta = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color32 c = image->GetPixel(x, y);
+            if (c.g > 200 && c.r < 60 && c.b < 60) ++green;
+            if (c.r > 200 && c.b > 200 && c.g < 60) ++magenta;
+        }
+    EXPECT_GT(green, 200) << "the burst shows in its material colour";
+    // The trail is a 3-unit magenta ribbon 1.5 units above the centre (166 pixels a unit at z 5).
+    ExpectColor(*image, 250, 722, 290, 736, 255, 0, 255, "trail");
+    EXPECT_GT(magenta, 2000);
+}
+
+TEST_F(ScreenshotTest, BrokenMeshOrTextureIsLoggedAndTheRestStillDraws) {
+    MakeCamera();
+    auto broken = std::make_shared<Mesh>();
+    broken->name = "Broken";
+    broken->vertices = {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}};
+    broken->indices = {0, 1, 7};
+    auto& bad = GameObject::Create("Bad");
+    bad.AddComponent<MeshFilter>(broken);
+    bad.AddComponent<MeshRenderer>().SetSharedMaterial(
+        std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+    auto texture = std::make_shared<Texture>(4, 4, Color32(0, 255, 0, 255));
+    auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::White());
+    material->SetMainTexture(texture);
+    MakeCube({0, 0, 6}, 2, material);
+    auto image = Render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(log.Count("Mesh 'Broken' refers to vertex 7 of 3", LogLevel::Error), 1u);
+    ExpectColor(*image, 250, 460, 290, 500, 0, 255, 0, "textured cube");
+    image = Render();
+    EXPECT_EQ(log.Count("Mesh 'Broken'"), 1u) << "logged once, not every frame";
+}
+
+TEST_F(ScreenshotTest, WorldSpaceCanvasesDrawInTheSceneForCamerasThatSeeTheirLayer) {
+    auto& cam = MakeCamera();
+    // A hit-point label on a wall block: a world-space canvas 2 x 1 units, 5 units ahead.
+    auto& canvasObject = GameObject::CreateUI("Canvas10th");
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.renderMode = CanvasRenderMode::WorldSpace;
+    auto& root = static_cast<RectTransform&>(canvasObject.GetTransform());
+    root.SetSizeDelta({200, 100});
+    root.SetPosition({0, 0, 5});
+    root.SetLocalScale({0.01f, 0.01f, 0.01f});
+    Image& plate = MakeImage(root, {0.5f, 0.5f}, {0, 0}, {200, 100}, Color::Yellow());
+    (void)plate;
+    auto image = Render();
+    ASSERT_TRUE(image);
+    // 1 unit is 166 pixels at z 5: the plate spans about 332 x 166 around the centre.
+    ExpectColor(*image, 130, 420, 410, 540, 255, 235, 4, "the plate");
+    ExpectColor(*image, 130, 600, 410, 650, 25.5f, 25.5f, 25.5f, "above it", 3);
+
+    canvasObject.SetLayer(5);
+    cam.cullingMask = ~(1u << 5);
+    image = Render();
+    ExpectColor(*image, 130, 420, 410, 540, 25.5f, 25.5f, 25.5f, "layer not seen", 3);
+}
