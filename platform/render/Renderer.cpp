@@ -15,6 +15,14 @@ const MaterialPtr& Renderer::SharedMaterial() const {
     return _materials.empty() ? none : _materials.front();
 }
 
+const MaterialPtr& Renderer::GetMaterial() {
+    if (_materials.empty() || !_materials.front()) return SharedMaterial();
+    if (_instance && _materials.front() == _instance) return _instance;
+    _instance = std::make_shared<Material>(*_materials.front());
+    _materials.front() = _instance;
+    return _instance;
+}
+
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     if (_materials.empty())
         _materials.push_back(std::move(material));

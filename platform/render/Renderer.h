@@ -33,6 +33,9 @@ public:
     /// The first material, or nullptr.
     [[nodiscard]] const MaterialPtr& SharedMaterial() const;
     void SetSharedMaterial(MaterialPtr material);
+    /// This renderer's own copy of its first material, made from the shared one on first use
+    /// (editing it changes this renderer only); nullptr when it has no material.
+    [[nodiscard]] const MaterialPtr& GetMaterial();
 
     /// Shadows and light probes are out of scope; these stay for content symmetry.
     bool castShadows = true;
@@ -50,6 +53,7 @@ public:
 private:
     friend class RenderSystem;
     std::vector<MaterialPtr> _materials;
+    MaterialPtr _instance; // the copy GetMaterial made, while it is still the first material
     RenderLink _link;
 };
 
