@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.
 
-set(STACKRUN_WARNINGS -Wall -Wextra)
+# Designated initializers leave the other fields at their defaults on purpose; GCC 12 warns.
+set(STACKRUN_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
 # stackrun_library(<target> [DEPS <targets...>] [SOURCES <files...>])
 # One static library per source folder: every .cpp beside its CMakeLists (unless SOURCES is
