@@ -16,8 +16,6 @@ namespace engine {
 
 template <class T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T>, "Ref<T> names scene objects only");
-
 public:
     constexpr Ref() = default;
     constexpr Ref(std::nullptr_t) {}
@@ -28,7 +26,11 @@ public:
     Ref(const Ref<U>& other) : _id(other.Id()) {}
 
     /// The object, or nullptr once it has been destroyed.
-    [[nodiscard]] T* Get() const { return static_cast<T*>(ObjectTable::Lookup(_id)); }
+    [[nodiscard]] T* Get() const {
+        // Checked here rather than on the class, so a class can hold a Ref to itself.
+        static_assert(std::is_base_of_v<Object, T>, "Ref<T> names scene objects only");
+        return static_cast<T*>(ObjectTable::Lookup(_id));
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

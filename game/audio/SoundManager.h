@@ -1,0 +1,47 @@
+// SoundManager: the game's one sound player. Every sound plays on the same audio source (a
+// new one replaces what is playing). Frequent gameplay sounds are thinned out by the shared
+// counter `totalSounds`: a limited sound plays only while the counter is at or below its
+// threshold and raises it; every sound played lowers it again after 0.03 s plus 0.05 s per
+// count, so the counter may go negative after unlimited sounds.
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class SoundManager : public engine::Component {
+public:
+    static inline engine::Ref<SoundManager> instance;
+
+    engine::Ref<engine::AudioSource> source;
+    engine::AudioClipPtr click, skinUnlocked, skinUnlockFailed, obstacle, cube, coin, black, playerHit, levelComplete;
+
+    void PlayCoinSound() { PlayLimited(coin, 0); }
+    void PlayCubeSound() { PlayLimited(obstacle, 1); }
+    void PlayHoleSound() { PlayLimited(obstacle, 1); }
+    void OnObstacleHit() { PlayLimited(obstacle, 1); }
+    void PlayBreakSound() { PlayLimited(black, 2); }
+    void PlayPlayerHitSound() { PlayLimited(playerHit, 2); }
+    void OnClickSound() { PlaySound(click); }
+    void OnBallSkinSelected(int) { PlaySound(click); }
+    void OnHoleSkinSelected(int) { PlaySound(click); }
+    void OnBallSkinUnlocked(int) { PlaySound(skinUnlocked); }
+    void OnHoleSkinUnlocked(int) { PlaySound(skinUnlocked); }
+    void OnSkinUnlocked() { PlaySound(skinUnlocked); }
+    void OnSkinUnlockFailed() { PlaySound(skinUnlockFailed); }
+    void OnGameSucceed() { PlaySound(levelComplete); }
+    void PlayLevelCompleteSound() { PlaySound(levelComplete); }
+    /// Plays `clip` on the source and schedules the counter's decrease; nothing without a
+    /// clip or a source.
+    void PlaySound(const engine::AudioClipPtr& clip);
+
+    /// The rate-limit counter (projectile hits read and raise it themselves).
+    int totalSounds = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void PlayLimited(const engine::AudioClipPtr& clip, int limit);
+};

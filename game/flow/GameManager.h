@@ -1,0 +1,41 @@
+// GameManager: the life cycle of a run (ready, running, failed, succeeded, and back to ready
+// through a reset). The phase flags are process-wide statics every component reads; the
+// handlers turn a press, the player's break-up and the level's finish into the flow's events,
+// report each run to analytics and drive the stick-man's animator.
+#pragma once
+
+#include "platform/core/Component.h"
+
+class GameManager : public engine::Component {
+public:
+    static inline bool isGameStarted = false;
+    static inline bool isGameFailed = false;
+    static inline bool isGameSucceed = false;
+
+    [[nodiscard]] static bool IsGameStarted() { return isGameStarted; }
+    [[nodiscard]] static bool IsGameFailed() { return isGameFailed; }
+    [[nodiscard]] static bool IsGameSucceed() { return isGameSucceed; }
+    /// Started and neither failed nor succeeded.
+    [[nodiscard]] static bool IsRunning() { return isGameStarted && !isGameFailed && !isGameSucceed; }
+
+    void StartGame();
+    void ResetGame();
+    void FailGame();
+    void SucceedGame();
+
+    void OnSceneLoaded() { ResetGame(); }
+    void OnPointerDown();
+    void OnPlayerDied() { FailGame(); }
+    void OnLevelFinished() { SucceedGame(); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    /// The R (reset) and S (start) keys, in that order, in any phase.
+    void Update() override;
+
+    /// The total-score text as a number: 0, with a warning naming the text, when it is not one.
+    [[nodiscard]] static double ReadTotalScore();
+
+private:
+    static void SetStickManBool(const char* name, bool value);
+};

@@ -1,0 +1,83 @@
+#include "game/flow/LevelsManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "framework/Events.h"
+#include "game/flow/Player.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "template/settings/GenerationManager.h"
+
+using Torvane::Events;
+
+namespace Gulfway {
+namespace {
+
+// Logs the empty level list once per settings asset, not on every query.
+const GenerationSettings* gReportedEmpty = nullptr;
+
+int LevelCountOrFallback() {
+    const auto& settings = GenerationManager::settings;
+    const int count = settings ? static_cast<int>(settings->levels.size()) : 0;
+    if (count > 0) return count;
+    if (gReportedEmpty != settings.get() || !settings) {
+        gReportedEmpty = settings.get();
+        const std::string name = settings ? (settings->name.empty() ? "GenerationSettings" : settings->name)
+                                          : "no GenerationSettings";
+        engine::Debug::LogError("the level list of " + name +
+                                " is empty; playing level 0 of a one-level fallback");
+    }
+    return 1;
+}
+
+} // namespace
+
+int LevelsManager::GetLevelsCount() {
+    const auto& settings = GenerationManager::settings;
+    return settings ? static_cast<int>(settings->levels.size()) : 0;
+}
+
+int LevelsManager::GetCurrentLevelIndex() {
+    const int count = LevelCountOrFallback();
+    const int wrapped = currentLevelIndex % count;
+    return wrapped < 0 ? wrapped + count : wrapped;
+}
+
+int LevelsManager::GetLevelLength() {
+    const int index = GetCurrentLevelIndex();
+    const auto& settings = GenerationManager::settings;
+    if (!settings) return 0;
+    const int obstacles =
+        index < static_cast<int>(settings->levels.size())
+            ? static_cast<int>(settings->levels[static_cast<std::size_t>(index)].obstaclesPrefabs.size())
+            : 0;
+    return settings->startObstaclesPosition + settings->distanceBetweenObstacles * obstacles;
+}
+
+float LevelsManager::GetLevelProgress() {
+    Player* player = Player::GetInstance();
+    engine::GameObject* finish = engine::GameObject::Find("Finish");
+    if (!player || !finish) return 0.0f;
+    const float finishZ = finish->GetTransform().Position().z;
+    const float progress = player->GetTransform().Position().z / finishZ;
+    return std::isfinite(progress) ? progress : 0.0f;
+}
+
+void LevelsManager::Awake() {
+    Events::GamePreReset += {this, &LevelsManager::OnGamePreReset};
+    Events::LevelFinished += {this, &LevelsManager::OnLevelFinished};
+}
+
+void LevelsManager::OnDestroy() {
+    Events::GamePreReset -= {this, &LevelsManager::OnGamePreReset};
+    Events::LevelFinished -= {this, &LevelsManager::OnLevelFinished};
+}
+
+void LevelsManager::OnGamePreReset() { currentLevelIndex = engine::PlayerPrefs::GetInt(levelIndexKey, 0); }
+
+void LevelsManager::OnLevelFinished() { engine::PlayerPrefs::SetInt(levelIndexKey, currentLevelIndex + 1); }
+
+} // namespace Gulfway

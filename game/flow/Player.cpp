@@ -1,0 +1,77 @@
+#include "game/flow/Player.h"
+
+#include "framework/Events.h"
+#include "game/flow/GameManager.h"
+#include "game/level/LevelLoader.h"
+#include "game/level/UI.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/pool/ObjectPool.h"
+
+using Torvane::Events;
+
+void Player::Awake() {
+    engine::Application::SetTargetFrameRate(60);
+    _player = this;
+    _brokenPartsLocalPositions.clear();
+    for (const auto& part : brokenParts)
+        _brokenPartsLocalPositions.push_back(part ? part->GetTransform().LocalPosition() : engine::Vector3::Zero());
+    Events::GamePreReset += {this, &Player::OnGamePreReset};
+    Events::GameStart += {this, &Player::OnGameStarted};
+}
+
+void Player::OnDestroy() {
+    Base::OnDestroy();
+    Events::GamePreReset -= {this, &Player::OnGamePreReset};
+    Events::GameStart -= {this, &Player::OnGameStarted};
+}
+
+void Player::Update() {
+    if (!GameManager::IsRunning()) return;
+    SetPositionZ(GetPositionZ() + speed * engine::Time::DeltaTime());
+}
+
+void Player::GameOver() {
+    if (_isBroken) return;
+    _isBroken = true;
+    Events::PlayerBroken.Call();
+}
+
+void Player::LateLoadMap() {
+    if (LevelLoader* loader = LevelLoader::_instance.Get())
+        loader->LoadMap();
+    else
+        engine::Debug::LogError("no LevelLoader in the scene: the level was not laid out");
+}
+
+void Player::OnGameStarted() {
+    SetRotation(engine::Vector3::Zero());
+    if (UI* ui = UI::In())
+        if (engine::RichText* score = ui->txtScore.Get()) score->SetText("0");
+}
+
+void Player::OnGamePreReset() {
+    _isBroken = false;
+    for (engine::GameObject* confetti : engine::GameObject::FindGameObjectsWithTag("Confetti"))
+        confetti->SetActive(false);
+    // Every active tile two levels below the pool transform goes back to its pool.
+    if (UI* ui = UI::In(); ui && ui->poolTransform) {
+        std::vector<engine::Ref<engine::GameObject>> tiles;
+        engine::Transform& pools = *ui->poolTransform;
+        for (std::size_t i = 0; i < pools.ChildCount(); ++i) {
+            engine::Transform& holder = pools.GetChild(i);
+            for (std::size_t k = 0; k < holder.ChildCount(); ++k) {
+                engine::GameObject& tile = holder.GetChild(k).GetGameObject();
+                if (tile.ActiveInHierarchy()) tiles.emplace_back(tile);
+            }
+        }
+        for (auto& tile : tiles)
+            if (tile && tile->ActiveInHierarchy()) engine::ObjectPool::Return(*tile);
+    }
+    engine::Ref<Player> self(this);
+    Invoke("LateLoadMap", 0, [self] {
+        if (Player* p = self.Get()) p->LateLoadMap();
+    });
+    SetPosition(engine::Vector3(0, 0.5f, 0));
+}

@@ -1,0 +1,34 @@
+// Player: carries the runner forward while a run is on, ends the run once when the runner
+// breaks, and puts the runner back at the start on every reset, scheduling the level load
+// for the next engine update (after every reset handler has run).
+#pragma once
+
+#include <vector>
+
+#include "framework/Base.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody.h"
+
+class Player : public Torvane::Core::Base {
+public:
+    [[nodiscard]] static Player* GetInstance() { return _player.Get(); }
+
+    float speed = 0; ///< world units per second along z (set in the scene)
+    std::vector<engine::Ref<engine::Rigidbody>> brokenParts;
+
+    /// Breaks the runner: raises PlayerBroken on the first call of a run only.
+    void GameOver();
+    void LateLoadMap();
+    void OnGamePreReset();
+    void OnGameStarted();
+    [[nodiscard]] bool IsBroken() const { return _isBroken; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    static inline engine::Ref<Player> _player;
+    std::vector<engine::Vector3> _brokenPartsLocalPositions;
+    bool _isBroken = false;
+};

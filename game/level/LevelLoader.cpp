@@ -1,0 +1,350 @@
+#include "game/level/LevelLoader.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "game/flow/CoinManager.h"
+#include "game/flow/LevelsManager.h"
+#include "game/level/Hole.h"
+#include "game/level/ObjectManager.h"
+#include "game/level/PlayerController.h"
+#include "game/level/Separator.h"
+#include "game/level/UI.h"
+#include "game/shooting/GunController.h"
+#include "game/stack/FinishMultiplier.h"
+#include "game/stack/GameOverManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+
+using engine::Color32;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kTowerStartY = -26.26f;
+
+bool Same(Color32 a, Color32 b) { return a == b; }
+
+void SetKinematic(GameObject& go) {
+    if (auto* body = go.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+}
+
+void SetRendererEnabled(GameObject& go, bool enabled) {
+    if (auto* r = go.GetComponent<engine::Renderer>()) r->SetEnabled(enabled);
+}
+
+void SetFirstMaterialColor(GameObject& go, engine::Color color) {
+    auto* r = go.GetComponent<engine::Renderer>();
+    if (r && r->SharedMaterial()) r->SharedMaterial()->SetColor(color);
+}
+
+void SetMaterials(GameObject& go, const engine::MaterialPtr& material) {
+    if (auto* r = go.GetComponent<engine::Renderer>()) r->SetSharedMaterials({material});
+}
+
+engine::TextBase* FirstChildText(GameObject& go) {
+    Transform& t = go.GetTransform();
+    if (t.ChildCount() == 0) return nullptr;
+    return t.GetChild(0).GetGameObject().GetComponentInChildren<engine::TextBase>(true);
+}
+
+} // namespace
+
+std::string LevelLoader::FloatText(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "0";
+    std::string text(buffer, end);
+    return text == "-0" ? "0" : text;
+}
+
+void LevelLoader::Start() { BuildTower(); }
+
+void LevelLoader::BuildTower() {
+    ObjectManager* om = ObjectManager::instance.Get();
+    if (!om || !om->stacks || !playerStack) {
+        engine::Debug::LogError("LevelLoader: the tower needs ObjectManager.stacks and a playerStack template");
+        return;
+    }
+    Transform& stacks = *om->stacks;
+    for (int i = 1; i <= 100; ++i) {
+        GameObject& cube = playerStack->Instantiate(Vector3(0, 0.5f * static_cast<float>(i), 2),
+                                                   engine::Quaternion::Identity());
+        cube.GetTransform().SetParent(&stacks, true);
+        SetRendererEnabled(cube, false);
+    }
+    stacks.SetLocalPosition(Vector3(0, kTowerStartY, 0.25f));
+    if (GameObject* orvo = GameObject::Find("OrvoPlayer"); orvo && stacks.ChildCount() > 0) {
+        Transform& top = stacks.GetChild(stacks.ChildCount() - 1);
+        orvo->GetTransform().SetPosition(top.Position() + Vector3(0, 0.5f, 0));
+        orvo->GetTransform().SetParent(&top, true);
+    }
+}
+
+void LevelLoader::EmptyMap() {
+    Transform& self = GetTransform();
+    while (self.ChildCount() > 0) {
+        GameObject& child = self.GetChild(0).GetGameObject();
+        child.GetTransform().SetParent(nullptr, true);
+        engine::Destroy(child);
+    }
+}
+
+void LevelLoader::AddCollider(Transform& trans) {
+    for (std::size_t i = 0; i < trans.ChildCount(); ++i) {
+        Transform& child = trans.GetChild(i);
+        GameObject& go = child.GetGameObject();
+        go.AddComponent<engine::MeshCollider>();
+        go.SetLayer(16);
+        AddCollider(child);
+    }
+}
+
+void LevelLoader::LoadMap() {
+    // 1. An empty level and fresh per-level lists.
+    EmptyMap();
+    xz.clear();
+    _missingEnemies.clear();
+    GameObject* holeObject = GameObject::Find("Hole");
+    Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
+    PlayerController* controller = holeObject ? holeObject->GetComponent<PlayerController>() : nullptr;
+    if (hole) hole->zIndex.Clear();
+    // 2. Two reload requests (the gun starts one) and a new level never starts cooling down.
+    if (controller && controller->gunController) {
+        controller->gunController->Reload();
+        controller->gunController->Reload();
+    }
+    if (GameObject* gameOver = GameObject::Find("GameOver"))
+        if (auto* manager = gameOver->GetComponent<GameOverManager>()) manager->hitEnemy = true;
+    // 3. Scales and the coin read-out.
+    GetTransform().SetLocalScale(Vector3::One());
+    UI* ui = UI::In();
+    if (ui && ui->cubesHolder) ui->cubesHolder->SetLocalScale(Vector3::One());
+    if (ui && ui->txtCoinAmount) ui->txtCoinAmount->SetText(std::to_string(Gulfway::CoinManager::GetCoinsCount()));
+    // 4. The informational line.
+    const int index = Gulfway::LevelsManager::GetCurrentLevelIndex();
+    _loadNumber = index + 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d.png", _loadNumber);
+    engine::Debug::Log(std::string("LOAD LEVEL :: ") + name);
+    // 5. Whatever is still under the loader.
+    EmptyMap();
+    // 6-7. The tiles, column by column.
+    if (index < 0 || static_cast<std::size_t>(index) >= levels.size() || !levels[static_cast<std::size_t>(index)]) {
+        engine::Debug::LogError("LevelLoader: no image for level " + std::to_string(_loadNumber) + " (" +
+                                std::to_string(levels.size()) + " images); the road is laid without tiles");
+    } else {
+        const engine::Texture& image = *levels[static_cast<std::size_t>(index)];
+        const int W = image.Width(), H = image.Height();
+        const float w = static_cast<float>(H / 2);
+        const auto& pixels = image.GetPixels32();
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y)
+                SpawnTileAt(pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(W)],
+                            x, y, w);
+    }
+    // 8. The road: 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
+    const int last = _loadNumber <= 2 ? 152 : 200;
+    for (int k = -10; k <= last; ++k) {
+        const float z = -30.0f + 3.0f * static_cast<float>(k + 10);
+        for (float x : {-3.0f, 0.0f, 3.0f, 6.0f}) engine::ObjectPool::Get("RoadBlocksHolder", Vector3(x, -0.2f, z));
+    }
+    // 9. Steering back to the middle lane.
+    if (controller) {
+        controller->ssss = false;
+        controller->currentLane = 0;
+        controller->lastLane = 0;
+    }
+    if (holeObject) engine::Tweens::MoveX(holeObject->GetTransform(), 0.0f, 0.01f);
+    if (controller) controller->lastPoint = 0;
+    if (GameObject* separatorObject = GameObject::Find("Separator"))
+        if (auto* separator = separatorObject->GetComponent<Separator>()) separator->lastLane = 0;
+    // 10. The tower hangs below the road again.
+    if (ObjectManager* om = ObjectManager::instance.Get(); om && om->stacks)
+        om->stacks->SetLocalPosition(Vector3(0, kTowerStartY, 0.25f));
+}
+
+void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
+    if (c.a == 0) return;
+    const float LZ = GetTransform().Position().z;
+    const float X = (w - static_cast<float>(y)) * laneLength;
+    const float Z = (LZ + static_cast<float>(x)) * 3.0f;
+    const engine::Quaternion identity = engine::Quaternion::Identity();
+    for (std::size_t pass = 0; pass < colorToPrefab.size(); ++pass) {
+        if (Same(c, Color32(0, 255, 255, 255))) {
+            GameObject& water = engine::ObjectPool::Get("WaterBlocksHolder", Vector3(X, -0.2f, Z), identity);
+            SetRendererEnabled(water, false);
+            continue; // a water pixel builds one block per pass
+        }
+        if (Same(c, Color32(32, 32, 32, 255))) {
+            SpawnFinish(LZ + static_cast<float>(x));
+            return;
+        }
+        for (std::size_t i = 0; i < wallStackColors.size(); ++i) {
+            if (Same(c, wallStackColors[i])) {
+                SpawnWall(c, i, X, Z);
+                return;
+            }
+        }
+        if (c.r <= 9 && c.g <= 9 && c.b <= 9) {
+            SpawnEnemy(c, X, Z);
+            return;
+        }
+        if (Same(c, Color32(141, 198, 63, 255))) {
+            SpawnSeparator("Separators", "+29", X - 1.5f, Z);
+            return;
+        }
+        if (Same(c, Color32(212, 255, 152, 255))) {
+            SpawnSeparator("SmallSeparators", "+17", X - 1.5f, Z);
+            return;
+        }
+        if (Same(c, Color32(255, 255, 0, 255))) {
+            GameObject& coin = engine::ObjectPool::Get("Coins", Vector3(X, 0.25f, Z), identity);
+            coin.GetTransform().SetLocalScale(Vector3(2, 2, 2));
+            SetKinematic(coin);
+            coin.GetTransform().SetRotation(identity);
+            if (UI* ui = UI::In(); ui && ui->coinsHolder) coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
+            return;
+        }
+        if (Same(c, Color32(255, 0, 0, 255))) {
+            GameObject& blank = engine::ObjectPool::Get("FinishBlankHolders", Vector3(X, 0.25f, Z), identity);
+            blank.GetTransform().SetRotation(identity);
+            if (UI* ui = UI::In(); ui && ui->coinsHolder) blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
+            return;
+        }
+        if (c.a == 255 && (c.r > 31 || c.g > 31 || c.b > 63)) {
+            GameObject& cube = engine::ObjectPool::Get("Cubes", Vector3(X, 0, Z), identity);
+            cube.SetName("Cube");
+            cube.SetLayer(15);
+            cube.GetTransform().SetLocalScale(Vector3(2, 0.5f, 2.5f));
+            SetKinematic(cube);
+            cube.GetTransform().SetRotation(identity);
+            if (UI* ui = UI::In(); ui && ui->cubesHolder) cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
+            return;
+        }
+        return; // anything else builds nothing
+    }
+}
+
+void LevelLoader::SpawnWall(Color32 c, std::size_t colorIndex, float X, float Z) {
+    static constexpr int kMin[] = {6, 10, 14, 19};
+    static constexpr int kMax[] = {10, 14, 19, 25};
+    int lo = 5, hi = 15;
+    if (colorIndex >= 1 && colorIndex <= 4) {
+        lo = kMin[colorIndex - 1];
+        hi = kMax[colorIndex - 1];
+    }
+    const int n = engine::Random::Range(lo, hi);
+    GameObject& wall = engine::ObjectPool::Get("WallStackHolders", Vector3(X, 2.75f, Z), engine::Quaternion::Identity());
+    SetFirstMaterialColor(wall, engine::Color::FromColor32(Color32(c.r, c.g, c.b, 240)));
+    if (engine::TextBase* hp = FirstChildText(wall)) hp->SetText(std::to_string(n));
+    const Vector3 p = wall.GetTransform().Position();
+    xz.push_back(FloatText(p.x) + "=" + FloatText(p.z));
+}
+
+void LevelLoader::SpawnSeparator(const char* pool, const char* suffix, float X, float Z) {
+    GameObject& separator = engine::ObjectPool::Get(pool, Vector3(X, 1, Z), engine::Quaternion::Identity());
+    GameObject* holeObject = GameObject::Find("Hole");
+    Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
+    if (!hole) return;
+    const Vector3 p = separator.GetTransform().Position();
+    const std::string key = FloatText(p.x) + "+" + FloatText(p.z) + suffix;
+    if (!hole->zIndex.Add(key, p.z))
+        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": a second separator at the spot of \"" +
+                                key + "\"; the first one is kept for steering");
+}
+
+void LevelLoader::SpawnEnemy(Color32 c, float X, float Z) {
+    const std::string path = "Enemy/" + std::to_string(c.r) + std::to_string(c.g) + std::to_string(c.b);
+    engine::TemplateRef enemy = engine::Resources::TryLoad<engine::Template>(path);
+    if (!enemy) {
+        for (const auto& missing : _missingEnemies)
+            if (missing == path) return;
+        _missingEnemies.push_back(path);
+        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": colour (" + std::to_string(c.r) + ", " +
+                                std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) +
+                                ") has no enemy template \"" + path + "\"; nothing is placed");
+        return;
+    }
+    GameObject& go = enemy->Instantiate(Vector3(X, 0, Z), engine::Quaternion::Identity());
+    AddCollider(go.GetTransform());
+    go.GetTransform().SetParent(&GetTransform(), true);
+}
+
+void LevelLoader::SpawnFinish(float column) {
+    const engine::Quaternion identity = engine::Quaternion::Identity();
+    GameObject& finish = engine::ObjectPool::Get("Finish", Vector3(1.44f, 0.01f, 15 + column * 3), identity);
+    finish.SetName("Finish");
+    if (finishMaterials.size() < 4 || finishColors.size() < 4) {
+        engine::Debug::LogError("LevelLoader: the finish needs 4 finish materials and 4 finish colours");
+        return;
+    }
+    for (int l = 0; l < 10; ++l) {
+        const int m = l + 1;
+        GameObject& section = engine::ObjectPool::Get(
+            "FinishMultipliers", Vector3(0, 0.01f, 30 + column * 3 + 28.0f * static_cast<float>(l)), identity);
+        section.SetName("FinishMultiplier" + std::to_string(m));
+        const engine::MaterialPtr& material = finishMaterials[static_cast<std::size_t>(l % 4)];
+        if (auto* fm = section.GetComponent<FinishMultiplier>()) {
+            if (fm->leftX) fm->leftX->SetText(std::to_string(m) + "X");
+            if (fm->rightX) fm->rightX->SetText(std::to_string(m) + "X");
+            if (fm->leftCube) SetMaterials(*fm->leftCube, material);
+            if (fm->rightCube) SetMaterials(*fm->rightCube, material);
+            if (fm->centerCube) SetFirstMaterialColor(*fm->centerCube, finishColors[static_cast<std::size_t>(l % 4)]);
+        }
+        Transform& st = section.GetTransform();
+        if (Transform* other = st.Find("Other"))
+            for (std::size_t i = 0; i < other->ChildCount(); ++i) SetMaterials(other->GetChild(i).GetGameObject(), material);
+        Transform* lanes = st.Find("Lanes");
+        if (lanes)
+            for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
+                Transform& lane = lanes->GetChild(i);
+                for (std::size_t s = 0; s < lane.ChildCount(); ++s) {
+                    Transform& cell = lane.GetChild(s);
+                    if (cell.ChildCount() > 0) SetMaterials(cell.GetChild(0).GetGameObject(), material);
+                }
+            }
+        auto setCell = [](Transform& cell, bool open) {
+            if (cell.ChildCount() < 2) return;
+            GameObject& first = cell.GetChild(0).GetGameObject();
+            GameObject& second = cell.GetChild(1).GetGameObject();
+            first.SetActive(!open);
+            second.SetActive(open);
+            SetRendererEnabled(second, !open);
+        };
+        Transform* tenth = st.Find("10th");
+        Transform* canvasTenth = st.Find("Canvas10th");
+        if (m == 10) {
+            if (lanes)
+                for (std::size_t i = 0; i < lanes->ChildCount(); ++i)
+                    for (std::size_t s = 0; s < lanes->GetChild(i).ChildCount(); ++s)
+                        setCell(lanes->GetChild(i).GetChild(s), false);
+            if (tenth) tenth->GetGameObject().SetActive(true);
+            if (canvasTenth) canvasTenth->GetGameObject().SetActive(true);
+        } else {
+            if (tenth) tenth->GetGameObject().SetActive(false);
+            if (canvasTenth) canvasTenth->GetGameObject().SetActive(false);
+            if (lanes)
+                for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
+                    Transform& lane = lanes->GetChild(i);
+                    const int h = engine::Random::Range(0, 5);
+                    const int k = engine::Random::Range(8, 13);
+                    for (std::size_t s = 0; s < lane.ChildCount(); ++s) {
+                        const int si = static_cast<int>(s);
+                        setCell(lane.GetChild(s), h < si && si < k);
+                    }
+                }
+        }
+    }
+}

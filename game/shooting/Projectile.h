@@ -1,0 +1,32 @@
+// Projectile: one shot of the gun. It flies straight ahead, tests the stretch it is about to
+// cover for a wall block (plus a small skin), lives `lifetime` seconds and dies on its first
+// hit. A hit scores a point and takes `damage` hit points off the block; a block at 0 or
+// below breaks into a column of particle bursts, stops the shooting and goes back to its pool.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Vector3.h"
+
+class Projectile : public engine::Component {
+public:
+    std::uint32_t collisionMask = 0; ///< layers of wall-block colliders
+    engine::Color trailColour = engine::Color::White();
+    float speed = 50;                ///< world units per second; the gun sets its muzzle velocity
+
+    void SetSpeed(float newSpeed) { speed = newSpeed; }
+    /// The hit handling; `hitPoint` is not used.
+    void OnHitObject(engine::Collider& collider, engine::Vector3 hitPoint);
+
+    void Start() override;
+    void Update() override;
+
+    float damage = 2;
+    float lifetime = 1;
+    float skinWidth = 0.1f;
+
+private:
+    bool _spent = false; // it dies on its first hit
+};

@@ -1,0 +1,28 @@
+// TowerEffects: the small effects the tower's collectors and obstacles share: floating score
+// texts, particle tints, the stick-man's animator and the break burst.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/GameObject.h"
+
+class Player;
+
+namespace TowerEffects {
+
+/// The Player component of the scene object "Player", or nullptr.
+[[nodiscard]] Player* FindPlayer();
+/// Sets a bool of the animator of UI.stickMan (on it or below it).
+void SetStickManBool(const char* name, bool value);
+/// Gives the particle renderer of `particles` its own material in `color`.
+void TintParticles(engine::GameObject& particles, engine::Color color);
+/// Takes a floating text from `pool` at "PositiveDownPoint", sets `text` (unless empty) and
+/// full alpha, moves it up to "PositiveUpPoint" over `moveTime` and fades it out with InSine
+/// over `fadeTime`, then returns it to its pool.
+void FloatText(const char* pool, const std::string& text, float moveTime, float fadeTime);
+/// Break sound, then a "CubeParticles" burst at `position` returned 0.55 s later; the burst
+/// is tinted when `tint` is given.
+void BreakBurst(engine::Vector3 position, const engine::Color* tint = nullptr);
+
+} // namespace TowerEffects
