@@ -1,0 +1,25 @@
+#include "content/Content.h"
+
+#include <cstdlib>
+
+#include "content/runner/RunnerScene.h"
+#include "platform/core/Debug.h"
+
+namespace content {
+
+std::filesystem::path DefaultAssetsDir() {
+    if (const char* source = std::getenv("STACKRUN_SOURCE_DIR"); source && *source)
+        return std::filesystem::path(source) / "assets";
+    return std::filesystem::current_path() / "assets";
+}
+
+void RegisterAll(const ContentOptions& options) {
+    const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
+    auto levels = runner::LoadLevelImages(levelsDir);
+    if (levels.empty())
+        engine::Debug::LogError("no level image in " + levelsDir.string() + "; the runner plays an empty road");
+    runner::Register(std::move(levels));
+}
+
+} // namespace content

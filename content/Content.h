@@ -1,0 +1,25 @@
+// Content: registers everything the build ships (scenes, templates by path, level images)
+// with the engine's registries. Call once per process, before the first scene load.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace content {
+
+struct ContentOptions {
+    /// Folder of the shipped assets (level images, ...).
+    std::filesystem::path assetsDir;
+    /// Level images to play instead of the shipped ones (file-name order); empty = shipped.
+    std::filesystem::path levelsDir;
+};
+
+/// Registers the scenes ("Runner") and their resources. Safe to call again (tests): it
+/// replaces what it registered before.
+void RegisterAll(const ContentOptions& options);
+
+/// The folder of the shipped assets in a source checkout (STACKRUN_SOURCE_DIR or the
+/// working folder, plus "assets").
+[[nodiscard]] std::filesystem::path DefaultAssetsDir();
+
+} // namespace content

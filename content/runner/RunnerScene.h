@@ -1,0 +1,23 @@
+// The runner scene: the road, the runner with its tower, gun and volumes, the tile templates
+// and their pools, the managers, the HUD and screens, the camera.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace content::runner {
+
+inline constexpr const char* SceneName = "Runner";
+
+/// Registers the runner's templates ("Enemy/...") and its scene under SceneName, playing the
+/// given level images in order.
+void Register(std::vector<std::shared_ptr<const engine::Texture>> levels);
+
+/// Loads the level images of `folder` (*.png, file-name order); errors are logged per file and
+/// the file is skipped.
+[[nodiscard]] std::vector<std::shared_ptr<const engine::Texture>> LoadLevelImages(const std::filesystem::path& folder);
+
+} // namespace content::runner

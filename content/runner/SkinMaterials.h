@@ -1,0 +1,17 @@
+// The two materials the skins dress: the ball skin tints the runner's tower cubes, the hole
+// skin the road. Made once per process; the scene's templates use them and the SkinChanger
+// writes the selected skin's texture into them.
+#pragma once
+
+#include "platform/render/Material.h"
+
+namespace content::runner {
+
+struct SkinMaterials {
+    engine::MaterialPtr ball; ///< the tower cubes
+    engine::MaterialPtr hole; ///< the road blocks
+};
+
+[[nodiscard]] const SkinMaterials& GetSkinMaterials();
+
+} // namespace content::runner
