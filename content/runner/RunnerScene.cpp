@@ -46,7 +46,7 @@ std::vector<std::shared_ptr<const engine::Texture>>& Levels() {
 std::shared_ptr<const Gulfway::GenerationSettings> MakeSettings(std::size_t levelCount) {
     auto settings = std::make_shared<Gulfway::GenerationSettings>();
     settings->name = "RunnerGenerationSettings";
-    settings->levels.resize(std::max<std::size_t>(levelCount, 1));
+    settings->levels.resize(levelCount);
     settings->OnValidate();
     return settings;
 }

@@ -1,0 +1,89 @@
+// GameFixture: a headless game runtime for the runner's tests: every engine service (settings
+// in memory, analytics recorded, audio recorded by the null backend), the framework's
+// start-up hook, the content registered with the given level images, and the runner scene.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/runner/RunnerScene.h"
+#include "framework/AutoLoader.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelsManager.h"
+#include "platform/app/EngineServices.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Texture.h"
+#include "tests/support/EngineTest.h"
+
+namespace gametest {
+
+/// A level image from rows of text, top row first: '.' empty, 'c' cube, 'o' coin, 'w' wall
+/// (the first wall colour), 'W' water, 'F' finish, 'S' separator, 's' small separator,
+/// 'x' finish blank, 'e' enemy (0, 0, 0).
+[[nodiscard]] inline std::shared_ptr<engine::Texture> LevelFromRows(const std::vector<std::string>& rows,
+                                                                    engine::Color32 wall = {255, 0, 255, 255}) {
+    const int h = static_cast<int>(rows.size());
+    const int w = h ? static_cast<int>(rows[0].size()) : 0;
+    auto texture = std::make_shared<engine::Texture>(w, h, engine::Color32(0, 0, 0, 0));
+    for (int row = 0; row < h; ++row) {
+        for (int x = 0; x < w; ++x) {
+            engine::Color32 c(0, 0, 0, 0);
+            switch (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)]) {
+            case 'c': c = {255, 255, 255, 255}; break;
+            case 'o': c = {255, 255, 0, 255}; break;
+            case 'w': c = wall; break;
+            case 'W': c = {0, 255, 255, 255}; break;
+            case 'F': c = {32, 32, 32, 255}; break;
+            case 'S': c = {141, 198, 63, 255}; break;
+            case 's': c = {212, 255, 152, 255}; break;
+            case 'x': c = {255, 0, 0, 255}; break;
+            case 'e': c = {0, 0, 0, 255}; break;
+            default: break;
+            }
+            texture->SetPixel(x, h - 1 - row, c); // images are stored bottom row first
+        }
+    }
+    return texture;
+}
+
+class GameFixture : public enginetest::EngineTest {
+protected:
+    /// Services up and the hook run; call LoadRunner to build the scene.
+    GameFixture() {
+        GameManager::isGameStarted = GameManager::isGameFailed = GameManager::isGameSucceed = false;
+        Gulfway::LevelsManager::currentLevelIndex = 0;
+        services = std::make_unique<engine::EngineServices>(runtime, engine::EngineOptions{.memorySettings = settingsData});
+        Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
+    }
+    ~GameFixture() override {
+        runtime.DestroySceneObjects();
+        services.reset();
+    }
+
+    /// Registers the runner with `levels` and loads it (the scene-load reset runs at once).
+    void LoadRunner(std::vector<std::shared_ptr<const engine::Texture>> levels) {
+        content::runner::Register(std::move(levels));
+        engine::SceneManager::LoadScene(content::runner::SceneName);
+    }
+
+    /// A press and release at the screen centre, seen by the next frame.
+    void Tap() {
+        const engine::Vector2 centre(static_cast<float>(engine::Screen::Width()) / 2,
+                                     static_cast<float>(engine::Screen::Height()) / 2);
+        services->input.QueuePointerDown(centre);
+        services->input.QueuePointerUp(centre);
+    }
+
+    /// Shared by every store this test creates, so a test can "restart the process".
+    std::shared_ptr<std::map<std::string, engine::SettingValue, std::less<>>> settingsData =
+        std::make_shared<std::map<std::string, engine::SettingValue, std::less<>>>();
+    std::unique_ptr<engine::EngineServices> services;
+};
+
+} // namespace gametest
