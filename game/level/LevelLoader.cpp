@@ -44,9 +44,10 @@ void SetRendererEnabled(GameObject& go, bool enabled) {
     if (auto* r = go.GetComponent<engine::Renderer>()) r->SetEnabled(enabled);
 }
 
+// Recolours this object's own copy of its material, so one wall's colour stays its own.
 void SetFirstMaterialColor(GameObject& go, engine::Color color) {
     auto* r = go.GetComponent<engine::Renderer>();
-    if (r && r->SharedMaterial()) r->SharedMaterial()->SetColor(color);
+    if (r && r->SharedMaterial()) r->GetMaterial()->SetColor(color);
 }
 
 void SetMaterials(GameObject& go, const engine::MaterialPtr& material) {
@@ -202,11 +203,11 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             return;
         }
         if (Same(c, Color32(141, 198, 63, 255))) {
-            SpawnSeparator("Separators", "+29", X - 1.5f, Z);
+            SpawnSeparator("Separators", "+29", X - 1.5f, Z, x, y);
             return;
         }
         if (Same(c, Color32(212, 255, 152, 255))) {
-            SpawnSeparator("SmallSeparators", "+17", X - 1.5f, Z);
+            SpawnSeparator("SmallSeparators", "+17", X - 1.5f, Z, x, y);
             return;
         }
         if (Same(c, Color32(255, 255, 0, 255))) {
@@ -253,7 +254,7 @@ void LevelLoader::SpawnWall(Color32 c, std::size_t colorIndex, float X, float Z)
     xz.push_back(FloatText(p.x) + "=" + FloatText(p.z));
 }
 
-void LevelLoader::SpawnSeparator(const char* pool, const char* suffix, float X, float Z) {
+void LevelLoader::SpawnSeparator(const char* pool, const char* suffix, float X, float Z, int px, int py) {
     GameObject& separator = engine::ObjectPool::Get(pool, Vector3(X, 1, Z), engine::Quaternion::Identity());
     GameObject* holeObject = GameObject::Find("Hole");
     Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
@@ -261,8 +262,9 @@ void LevelLoader::SpawnSeparator(const char* pool, const char* suffix, float X, 
     const Vector3 p = separator.GetTransform().Position();
     const std::string key = FloatText(p.x) + "+" + FloatText(p.z) + suffix;
     if (!hole->zIndex.Add(key, p.z))
-        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": a second separator at the spot of \"" +
-                                key + "\"; the first one is kept for steering");
+        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": the separator of pixel (" +
+                                std::to_string(px) + ", " + std::to_string(py) + ") stands at the spot of an earlier one (\"" +
+                                key + "\"); the first one is kept for steering");
 }
 
 void LevelLoader::SpawnEnemy(Color32 c, float X, float Z) {

@@ -60,7 +60,7 @@ private:
     void BuildTower();
     void SpawnWall(engine::Color32 c, std::size_t colorIndex, float x, float z);
     void SpawnFinish(float zBase);
-    void SpawnSeparator(const char* pool, const char* suffix, float x, float z);
+    void SpawnSeparator(const char* pool, const char* suffix, float x, float z, int px, int py);
     void SpawnEnemy(engine::Color32 c, float x, float z);
 
     float laneLength = 3.0f;

@@ -47,11 +47,16 @@ void Pulse(engine::Transform& t) {
 
 } // namespace
 
-void Projectile::Start() {
+void Projectile::Awake() {
+    // Scheduled when created rather than when first active: a projectile switched off by a
+    // break in the frame it was fired never becomes active, and must still go away.
     engine::Ref<GameObject> self(GetGameObject());
     Invoke("DestroySelf", lifetime, [self] {
         if (GameObject* go = self.Get()) engine::Destroy(*go);
     });
+}
+
+void Projectile::Start() {
     std::vector<engine::Ref<engine::Collider>> overlaps;
     engine::Physics::OverlapSphere(GetTransform().Position(), 1.0f, overlaps, collisionMask);
     if (!overlaps.empty() && overlaps.front()) OnHitObject(*overlaps.front(), GetTransform().Position());

@@ -20,6 +20,9 @@ public:
     /// The hit handling; `hitPoint` is not used.
     void OnHitObject(engine::Collider& collider, engine::Vector3 hitPoint);
 
+    /// Schedules the self-destruction `lifetime` seconds on.
+    void Awake() override;
+    /// The start-up overlap and the trail's tint.
     void Start() override;
     void Update() override;
 

@@ -55,10 +55,11 @@ void FloatText(const char* pool, const std::string& text, float moveTime, float 
         engine::Tweens::Float(1, 0, fadeTime, [](float) {}).SetTarget(floating).OnComplete(giveBack);
 }
 
-void BreakBurst(engine::Vector3 position, const engine::Color* tint) {
+void BreakBurst(engine::Vector3 position, const engine::Color* tint, GameObject* tile) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayBreakSound();
     GameObject& particles = engine::ObjectPool::Get("CubeParticles", position);
     if (tint) TintParticles(particles, *tint);
+    if (tile) engine::ObjectPool::Return(*tile);
     engine::Ref<GameObject> record(particles);
     // "_TEMP_" carries the delay as a scale tween, as the other timers of the stack do.
     if (GameObject* temp = GameObject::Find("_TEMP_"))

@@ -21,8 +21,9 @@ void TintParticles(engine::GameObject& particles, engine::Color color);
 /// full alpha, moves it up to "PositiveUpPoint" over `moveTime` and fades it out with InSine
 /// over `fadeTime`, then returns it to its pool.
 void FloatText(const char* pool, const std::string& text, float moveTime, float fadeTime);
-/// Break sound, then a "CubeParticles" burst at `position` returned 0.55 s later; the burst
-/// is tinted when `tint` is given.
-void BreakBurst(engine::Vector3 position, const engine::Color* tint = nullptr);
+/// Break sound, then a "CubeParticles" burst at `position` (tinted when `tint` is given),
+/// returned to its pool 0.55 s later. `tile`, when given, goes back to its pool after the
+/// particles are taken and before the timer starts.
+void BreakBurst(engine::Vector3 position, const engine::Color* tint = nullptr, engine::GameObject* tile = nullptr);
 
 } // namespace TowerEffects
