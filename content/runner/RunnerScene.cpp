@@ -2,31 +2,31 @@
 
 #include <algorithm>
 
+#include "content/runner/LevelSource.h"
 #include "content/runner/RunnerCamera.h"
+#include "content/runner/RunnerEnemies.h"
+#include "content/runner/RunnerLayers.h"
+#include "content/runner/RunnerParts.h"
+#include "content/runner/RunnerPlayer.h"
 #include "content/runner/RunnerScreens.h"
-#include "content/runner/SkinMaterials.h"
+#include "content/runner/RunnerSounds.h"
+#include "content/runner/RunnerTiles.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
-#include "game/flow/Player.h"
-#include "game/level/Hole.h"
 #include "game/level/InputManager.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/ObjectManager.h"
-#include "game/level/PlayerController.h"
 #include "game/level/Separator.h"
 #include "game/level/Touchpad.h"
 #include "game/level/UI.h"
-#include "game/shooting/GunController.h"
-#include "game/stack/GameOverManager.h"
+#include "game/stack/BorderKiller.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "platform/pool/ObjectPool.h"
-#include "platform/render/Animator.h"
-#include "platform/render/Renderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/storage/PngDecoder.h"
 #include "platform/ui/Image.h"
 #include "template/settings/GenerationManager.h"
@@ -38,10 +38,7 @@ using engine::Vector3;
 namespace content::runner {
 namespace {
 
-std::vector<std::shared_ptr<const engine::Texture>>& Levels() {
-    static std::vector<std::shared_ptr<const engine::Texture>> levels;
-    return levels;
-}
+using Levels = std::vector<std::shared_ptr<const engine::Texture>>;
 
 std::shared_ptr<const Gulfway::GenerationSettings> MakeSettings(std::size_t levelCount) {
     auto settings = std::make_shared<Gulfway::GenerationSettings>();
@@ -51,62 +48,60 @@ std::shared_ptr<const Gulfway::GenerationSettings> MakeSettings(std::size_t leve
     return settings;
 }
 
-engine::TemplateRef BoxTemplate(const char* name, Vector3 size, const engine::MaterialPtr& material) {
-    auto mesh = engine::Mesh::CreateBox(size);
-    return std::make_shared<engine::Template>(name, [mesh, material](GameObject& root) {
-        root.AddComponent<engine::MeshFilter>(mesh);
-        root.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
-    });
+// The road's sides: static volumes along its whole length that take back tiles pushed off it.
+void BuildBorders() {
+    for (const auto& [name, x] : {std::pair{"BorderLeft", -5.6f}, std::pair{"BorderRight", 8.6f}}) {
+        GameObject& border = GameObject::Create(name);
+        border.SetLayer(layers::Volume);
+        border.GetTransform().SetPosition({x, 1.0f, 330.0f});
+        border.AddComponent<engine::BoxCollider>(Vector3(1, 2, 760)).SetIsTrigger(true);
+        border.AddComponent<BorderKiller>();
+    }
 }
 
-void BuildScene() {
+void BuildScene(const RunnerLook& look, const Levels& levels) {
+    layers::Apply();
+
+    // Created first, so the coin store has zeroed the balance before the HUD reads it.
     GameObject& managers = GameObject::Create("Managers");
-    managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings(Levels().size());
+    managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings(levels.size());
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();
     managers.AddComponent<GameManager>();
     GameObject::Create("_TEMP_");
+    GameObject::Create("Bullets");
+    GameObject::Create("Separator").AddComponent<Separator>();
 
     GameObject& soundObject = GameObject::Create("SoundManager");
     auto& sound = soundObject.AddComponent<SoundManager>();
     sound.source = soundObject.AddComponent<engine::AudioSource>();
+    AssignSounds(sound);
 
-    // The runner: Player (moves along z) > Hole (steers along x) > tower root.
-    GameObject& player = GameObject::Create("Player");
-    player.GetTransform().SetPosition({0, 0.5f, 0});
-    player.AddComponent<Player>().speed = 12;
-    GameObject& hole = GameObject::Create("Hole", player.GetTransform());
-    hole.AddComponent<Gulfway::Hole>();
-    hole.AddComponent<GunController>();
-    hole.AddComponent<PlayerController>();
-    GameObject& stacks = GameObject::Create("Stacks", hole.GetTransform());
-    GameObject& orvo = GameObject::Create("OrvoPlayer");
-    GameObject& stickMan = GameObject::Create("StickMan", orvo.GetTransform());
-    stickMan.AddComponent<engine::Animator>();
-    GameObject::Create("GameOver", hole.GetTransform()).AddComponent<GameOverManager>();
-    GameObject::Create("Separator").AddComponent<Separator>();
-    GameObject::Create("Bullets");
-
+    const RunnerRig rig = BuildRunner(look);
     auto& objects = GameObject::Create("ObjectManager").AddComponent<ObjectManager>();
-    objects.stacks = stacks.GetTransform();
-    objects.orvoPlayer = orvo.GetTransform();
+    objects.stacks = rig.stacks;
+    objects.orvoPlayer = rig.orvoPlayer;
 
-    // Tile holders under the pool transform, so the player's reset finds every lent tile.
     GameObject& pools = GameObject::Create("Pools");
-    GameObject& cubes = GameObject::Create("CubesHolder", pools.GetTransform());
-    GameObject& coins = GameObject::Create("CoinsHolder", pools.GetTransform());
-    GameObject& road = GameObject::Create("RoadBlocks", pools.GetTransform());
-    const auto& skins = GetSkinMaterials();
-    engine::ObjectPool::Define({"RoadBlocksHolder", BoxTemplate("RoadBlock", {3, 0.4f, 3}, skins.hole), road.GetTransform()});
-    engine::ObjectPool::Define(
-        {"Cubes", BoxTemplate("Cube", {1, 1, 1}, std::make_shared<engine::Material>()), cubes.GetTransform()});
+    const TileHolders holders = DefineTilePools(look, pools.GetTransform(), *rig.player);
+    BuildBorders();
+    Part(GameObject::Create("Scenery").GetTransform(), "Ground", look.box, look.ground, {1.5f, -0.5f, 300},
+         {90, 0.1f, 800});
 
     HudTexts hud = BuildScreens();
     auto& ui = GameObject::Create("UI").AddComponent<UI>();
     ui.poolTransform = pools.GetTransform();
-    ui.cubesHolder = cubes.GetTransform();
-    ui.coinsHolder = coins.GetTransform();
-    ui.stickMan = stickMan.GetTransform();
+    ui.cubesHolder = holders.cubes;
+    ui.coinsHolder = holders.coins;
+    ui.coinHolder = holders.coins;
+    ui.finishMultipliersHolder = holders.finishMultipliers;
+    ui.finishHolder = holders.finish;
+    ui.wallStackHolders = holders.wallStacks;
+    ui.wallStacks = holders.wallStacks;
+    ui.SeparatorHolders = holders.separators;
+    ui.RoadBlockHolders = holders.roadBlocks;
+    ui.WaterBlockHolders = holders.waterBlocks;
+    ui.stickMan = rig.stickMan;
     ui.txtScore = hud.txtScore;
     ui.txtCoinAmount = hud.txtCoinAmount;
     ui.txtTotalScore = hud.txtTotalScore;
@@ -124,22 +119,26 @@ void BuildScene() {
 
     auto& loader = GameObject::Create("_LEVEL_LOADER").AddComponent<LevelLoader>();
     loader.colorToPrefab.push_back({engine::Color32(255, 255, 255, 255), nullptr});
-    loader.levels = Levels();
-    loader.playerStack = BoxTemplate("PlayerStack", {1.5f, 0.5f, 1.5f}, skins.ball);
+    loader.levels = levels;
+    loader.playerStack = MakeTowerCubeTemplate(look);
+    loader.finishMaterials = look.finishMaterials;
+    loader.finishColors = look.finishColors;
+    const auto& walls = WallStackColors();
+    loader.wallStackColors.assign(walls.begin(), walls.end());
 
-    BuildCamera(player.GetTransform());
+    BuildCamera(*rig.player);
 }
 
 } // namespace
 
-std::vector<std::shared_ptr<const engine::Texture>> LoadLevelImages(const std::filesystem::path& folder) {
+Levels LoadLevelImages(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
     if (ec) engine::Debug::LogError("cannot list level images in " + folder.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
-    std::vector<std::shared_ptr<const engine::Texture>> levels;
+    Levels levels;
     for (const auto& file : files) {
         auto decoded = engine::PngDecoder::DecodeFile(file);
         if (!decoded) {
@@ -151,9 +150,11 @@ std::vector<std::shared_ptr<const engine::Texture>> LoadLevelImages(const std::f
     return levels;
 }
 
-void Register(std::vector<std::shared_ptr<const engine::Texture>> levels) {
-    Levels() = std::move(levels);
-    engine::SceneManager::Register(SceneName, BuildScene);
+void Register(Levels levels) {
+    auto look = std::make_shared<const RunnerLook>(MakeRunnerLook());
+    RegisterEnemyTemplates(*look);
+    engine::SceneManager::Register(SceneName,
+                                   [look, levels = std::move(levels)] { BuildScene(*look, levels); });
 }
 
 } // namespace content::runner
