@@ -53,7 +53,8 @@ bool Process(const fs::path& source, bool check) {
     if (check) {
         auto current = engine::PngDecoder::DecodeFile(target);
         if (!current || !SamePixels(*current.Value(), *image.Value())) {
-            std::fprintf(stderr, "%s: out of date with %s\n", target.string().c_str(), source.filename().string().c_str());
+            std::fprintf(stderr, "%s: out of date with %s\n", target.string().c_str(),
+                         source.filename().string().c_str());
             return false;
         }
         return true;
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
         } else if (fs::is_directory(arg)) {
             std::vector<fs::path> found;
             for (const auto& entry : fs::directory_iterator(arg))
-                if (entry.is_regular_file() && entry.path().extension() == ".txt") found.push_back(entry.path());
+                if (entry.is_regular_file() && entry.path().extension() == ".txt")
+                    found.push_back(entry.path());
             std::sort(found.begin(), found.end());
             sources.insert(sources.end(), found.begin(), found.end());
         } else if (fs::is_regular_file(arg)) {
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool ok = true;
-    for (const fs::path& source : sources) ok = Process(source, check) && ok;
+    for (const fs::path& source : sources)
+        ok = Process(source, check) && ok;
     return ok ? 0 : 1;
 }

@@ -47,15 +47,23 @@ const LevelGlyph* Glyph(char c) {
     return nullptr;
 }
 
-std::string Where(std::string_view name, int line) { return std::string(name) + ":" + std::to_string(line); }
+std::string Where(std::string_view name, int line) {
+    return std::string(name) + ":" + std::to_string(line);
+}
 
 } // namespace
 
-std::span<const LevelGlyph> LevelLegend() { return kLegend; }
+std::span<const LevelGlyph> LevelLegend() {
+    return kLegend;
+}
 
-const std::array<Color32, 5>& WallStackColors() { return kWallColors; }
+const std::array<Color32, 5>& WallStackColors() {
+    return kWallColors;
+}
 
-const std::array<Color32, 3>& EnemyColors() { return kEnemyColors; }
+const std::array<Color32, 3>& EnemyColors() {
+    return kEnemyColors;
+}
 
 engine::Result<engine::TexturePtr> ParseLevelSource(std::string_view text, std::string_view sourceName) {
     struct Row {
@@ -71,7 +79,8 @@ engine::Result<engine::TexturePtr> ParseLevelSource(std::string_view text, std::
         start = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
         if (!line.empty() && line.front() == '#') continue;
         if (line.empty()) {
             if (!blocks.back().empty()) blocks.emplace_back();
@@ -81,7 +90,8 @@ engine::Result<engine::TexturePtr> ParseLevelSource(std::string_view text, std::
         if (end == text.size()) break;
     }
     if (blocks.back().empty()) blocks.pop_back();
-    if (blocks.empty()) return engine::Result<engine::TexturePtr>::Failure(std::string(sourceName) + ": no level rows");
+    if (blocks.empty())
+        return engine::Result<engine::TexturePtr>::Failure(std::string(sourceName) + ": no level rows");
 
     const std::size_t lanes = blocks.front().size();
     std::size_t width = 0;
@@ -93,12 +103,13 @@ engine::Result<engine::TexturePtr> ParseLevelSource(std::string_view text, std::
         for (const Row& row : block)
             if (row.cells.size() != block.front().cells.size())
                 return engine::Result<engine::TexturePtr>::Failure(
-                    Where(sourceName, row.line) + ": " + std::to_string(row.cells.size()) + " columns where its block has " +
-                    std::to_string(block.front().cells.size()));
+                    Where(sourceName, row.line) + ": " + std::to_string(row.cells.size()) +
+                    " columns where its block has " + std::to_string(block.front().cells.size()));
         width += block.front().cells.size();
     }
 
-    auto image = std::make_shared<engine::Texture>(static_cast<int>(width), static_cast<int>(lanes), Color32(0, 0, 0, 0));
+    auto image = std::make_shared<engine::Texture>(static_cast<int>(width), static_cast<int>(lanes),
+                                                   Color32(0, 0, 0, 0));
     image->name = std::string(sourceName);
     image->filterMode = engine::FilterMode::Point;
     int x0 = 0;

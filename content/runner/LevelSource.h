@@ -41,6 +41,7 @@ struct LevelGlyph {
 [[nodiscard]] const std::array<engine::Color32, 3>& EnemyColors();
 
 /// The image of a level text; errors name `sourceName`, the line and the column.
-[[nodiscard]] engine::Result<engine::TexturePtr> ParseLevelSource(std::string_view text, std::string_view sourceName);
+[[nodiscard]] engine::Result<engine::TexturePtr> ParseLevelSource(std::string_view text,
+                                                                  std::string_view sourceName);
 
 } // namespace content::runner

@@ -41,8 +41,8 @@ void Hurdle(const RunnerLook& look, GameObject& root) {
     Part(t, "PostLeft", look.box, look.enemy, {-1.25f, 0.8f, 0}, {0.3f, 1.6f, 0.3f});
     Part(t, "PostRight", look.box, look.enemy, {1.25f, 0.8f, 0}, {0.3f, 1.6f, 0.3f});
     for (int i = 0; i < 4; ++i)
-        Part(t, "Bar", look.box, i % 2 == 0 ? look.enemyAccent : look.enemy, {-0.84f + 0.56f * static_cast<float>(i), 1.2f, 0},
-             {0.56f, 0.32f, 0.32f});
+        Part(t, "Bar", look.box, i % 2 == 0 ? look.enemyAccent : look.enemy,
+             {-0.84f + 0.56f * static_cast<float>(i), 1.2f, 0}, {0.56f, 0.32f, 0.32f});
 }
 
 // A crusher: a column of dark cubes with a red cap, as wide as a lane.
@@ -68,7 +68,8 @@ void RegisterEnemyTemplates(const RunnerLook& look) {
                                  std::to_string(colors[i].b);
         const Build build = kBuilds[i];
         engine::Resources::Register(
-            path, std::make_shared<engine::Template>(kNames[i], [look, build](GameObject& root) { build(look, root); }));
+            path, std::make_shared<engine::Template>(kNames[i],
+                                                     [look, build](GameObject& root) { build(look, root); }));
     }
 }
 

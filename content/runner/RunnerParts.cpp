@@ -82,8 +82,8 @@ engine::GameObject& Part(engine::Transform& parent, std::string name, const engi
     return go;
 }
 
-engine::Text& WorldLabel(engine::Transform& parent, std::string name, engine::Vector3 position, engine::Vector2 size,
-                         std::string text, float fontSize, engine::Color color) {
+engine::Text& WorldLabel(engine::Transform& parent, std::string name, engine::Vector3 position,
+                         engine::Vector2 size, std::string text, float fontSize, engine::Color color) {
     engine::GameObject& canvasObject = engine::GameObject::CreateUI(std::move(name));
     auto& rect = static_cast<engine::RectTransform&>(canvasObject.GetTransform());
     rect.SetParent(&parent, false);
@@ -105,8 +105,8 @@ engine::Text& WorldLabel(engine::Transform& parent, std::string name, engine::Ve
     return label;
 }
 
-engine::ParticleSystem& Burst(engine::GameObject& go, const engine::MaterialPtr& material, int count, float speed,
-                              float size, float lifetime) {
+engine::ParticleSystem& Burst(engine::GameObject& go, const engine::MaterialPtr& material, int count,
+                              float speed, float size, float lifetime) {
     auto& particles = go.AddComponent<engine::ParticleSystem>();
     particles.burstCount = count;
     particles.startSpeed = speed;

@@ -22,8 +22,8 @@ namespace content::runner {
 /// every copy of a template shares them and draws in the same batch).
 struct RunnerLook {
     engine::MeshPtr box, sphere, cylinder, capsule, ring;
-    engine::MaterialPtr tower;      ///< the ball skin: tower cubes and cubes to collect
-    engine::MaterialPtr road;       ///< the hole skin: road blocks
+    engine::MaterialPtr tower; ///< the ball skin: tower cubes and cubes to collect
+    engine::MaterialPtr road;  ///< the hole skin: road blocks
     engine::MaterialPtr ground, coin, wall, separator, separatorStripe, water, blank, white, dark;
     engine::MaterialPtr enemy, enemyAccent, gun, projectile, trail, stickMan, skin;
     engine::MaterialPtr ringGlow, particle, confetti, gold;
@@ -41,12 +41,12 @@ engine::GameObject& Part(engine::Transform& parent, std::string name, const engi
 
 /// A world-space canvas under `parent` with one centred label; `size` is the label's box in
 /// world units (1 world unit is 100 canvas units). Returns the label.
-engine::Text& WorldLabel(engine::Transform& parent, std::string name, engine::Vector3 position, engine::Vector2 size,
-                         std::string text, float fontSize, engine::Color color);
+engine::Text& WorldLabel(engine::Transform& parent, std::string name, engine::Vector3 position,
+                         engine::Vector2 size, std::string text, float fontSize, engine::Color color);
 
 /// A particle burst on `go` drawn with `material` (tinting it later makes the object its own copy).
-engine::ParticleSystem& Burst(engine::GameObject& go, const engine::MaterialPtr& material, int count, float speed,
-                              float size, float lifetime);
+engine::ParticleSystem& Burst(engine::GameObject& go, const engine::MaterialPtr& material, int count,
+                              float speed, float size, float lifetime);
 
 /// A flat ring (an annulus in the xz plane) of outer radius 1.
 [[nodiscard]] engine::MeshPtr MakeRingMesh(float innerRadius, int segments);

@@ -50,7 +50,8 @@ engine::TemplateRef ProjectileTemplate(const RunnerLook& look) {
         auto& projectile = root.AddComponent<Projectile>();
         projectile.collisionMask = engine::LayerMask::Bit(layers::Wall);
         projectile.trailColour = Color(1.0f, 0.7f, 0.25f, 0.9f);
-        Part(root.GetTransform(), "Ball", look.sphere, look.projectile, Vector3::Zero(), {0.35f, 0.35f, 0.35f});
+        Part(root.GetTransform(), "Ball", look.sphere, look.projectile, Vector3::Zero(),
+             {0.35f, 0.35f, 0.35f});
         auto& trail = root.AddComponent<engine::TrailRenderer>();
         trail.SetSharedMaterial(look.trail);
         trail.time = 0.12f;
@@ -81,7 +82,8 @@ engine::TemplateRef GunTemplate(const RunnerLook& look) {
 }
 
 // A limb hung from its joint, so the pose swings it from the shoulder or the hip.
-void Limb(Transform& parent, const char* name, const RunnerLook& look, Vector3 joint, float length, float width) {
+void Limb(Transform& parent, const char* name, const RunnerLook& look, Vector3 joint, float length,
+          float width) {
     GameObject& pivot = GameObject::Create(name, parent);
     pivot.GetTransform().SetLocalPosition(joint);
     Part(pivot.GetTransform(), "Mesh", look.capsule, look.stickMan, {0, -length * 0.5f, 0},
@@ -147,18 +149,25 @@ RunnerRig BuildRunner(const RunnerLook& look) {
     for (const char* name : {"Ring0", "Ring1"})
         Part(effects.GetTransform(), name, look.ring, look.ringGlow, Vector3::Zero(), Vector3::Zero());
 
-    Volume(p, "RoadDown", layers::TowerSink, {1.5f, -30.62f, 2.0f}, {14, 59.76f, 8}).AddComponent<RoadDownKiller>();
-    Volume(p, "Recycler", layers::Volume, {1.5f, 2.0f, -16.0f}, {16, 8, 2}).AddComponent<RoadBlockController>();
+    Volume(p, "RoadDown", layers::TowerSink, {1.5f, -30.62f, 2.0f}, {14, 59.76f, 8})
+        .AddComponent<RoadDownKiller>();
+    Volume(p, "Recycler", layers::Volume, {1.5f, 2.0f, -16.0f}, {16, 8, 2})
+        .AddComponent<RoadBlockController>();
     static constexpr const char* kLaneNames[] = {"0", "1", "2", "3"};
     for (int lane = 0; lane < 4; ++lane)
-        Volume(p, kLaneNames[lane], layers::Zone, {-3.0f + 3.0f * static_cast<float>(lane), 0.8f, 2.1f}, {3, 1.2f, 1})
+        Volume(p, kLaneNames[lane], layers::Zone, {-3.0f + 3.0f * static_cast<float>(lane), 0.8f, 2.1f},
+               {3, 1.2f, 1})
             .AddComponent<LaneTrigger>();
 
     GameObject& orvo = GameObject::Create("OrvoPlayer");
     orvo.GetTransform().SetPosition({0, 0.25f, 2});
     rig.stickMan = BuildStickMan(orvo.GetTransform(), look);
-    GameObject::Create("PositiveDownPoint", orvo.GetTransform()).GetTransform().SetLocalPosition({1.3f, 1.6f, 0});
-    GameObject::Create("PositiveUpPoint", orvo.GetTransform()).GetTransform().SetLocalPosition({1.3f, 3.6f, 0});
+    GameObject::Create("PositiveDownPoint", orvo.GetTransform())
+        .GetTransform()
+        .SetLocalPosition({1.3f, 1.6f, 0});
+    GameObject::Create("PositiveUpPoint", orvo.GetTransform())
+        .GetTransform()
+        .SetLocalPosition({1.3f, 3.6f, 0});
 
     rig.player = p;
     rig.hole = h;

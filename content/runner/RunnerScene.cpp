@@ -112,7 +112,8 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     GameObject& padObject = GameObject::Create("Touchpad", *hud.canvas);
     padObject.SetLayer(5);
     padObject.GetTransform().SetAsFirstSibling();
-    dynamic_cast<engine::RectTransform&>(padObject.GetTransform()).SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
+        .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     padObject.AddComponent<engine::Image>().SetColor(engine::Color(0, 0, 0, 0));
     auto& pad = padObject.AddComponent<Gulfway::Touchpad>();
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;

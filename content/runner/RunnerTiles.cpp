@@ -46,7 +46,9 @@ engine::TemplateRef Recipe(const char* name, engine::Template::Recipe recipe) {
     return std::make_shared<engine::Template>(name, std::move(recipe));
 }
 
-Transform& Holder(Transform& parent, const char* name) { return GameObject::Create(name, parent).GetTransform(); }
+Transform& Holder(Transform& parent, const char* name) {
+    return GameObject::Create(name, parent).GetTransform();
+}
 
 void Define(const char* pool, engine::TemplateRef prefab, Transform& holder) {
     engine::ObjectPool::Define({pool, std::move(prefab), holder});
@@ -67,7 +69,8 @@ engine::TemplateRef RoadBlock(const RunnerLook& look) {
 // a tower cube resting on the road, while its volume keeps the loader's size.
 engine::MeshPtr PickupCubeMesh() {
     engine::MeshPtr mesh = engine::Mesh::CreateBox({0.75f, 0.92f, 0.6f});
-    for (Vector3& v : mesh->vertices) v.y += 0.5f;
+    for (Vector3& v : mesh->vertices)
+        v.y += 0.5f;
     mesh->RecalculateBounds();
     mesh->MarkChanged();
     return mesh;
@@ -91,7 +94,8 @@ engine::TemplateRef CoinTile(const RunnerLook& look) {
         sphere.SetCenter({0, 0.3f, 0});
         sphere.SetIsTrigger(true);
         Kinematic(root);
-        Part(root.GetTransform(), "Disc", look.cylinder, look.coin, {0, 0.3f, 0}, {0.45f, 0.05f, 0.45f}, {90, 0, 0});
+        Part(root.GetTransform(), "Disc", look.cylinder, look.coin, {0, 0.3f, 0}, {0.45f, 0.05f, 0.45f},
+             {90, 0, 0});
         Part(root.GetTransform(), "Mark", look.box, look.gold, {0, 0.3f, -0.06f}, {0.09f, 0.26f, 0.02f});
     });
 }
@@ -127,7 +131,8 @@ engine::TemplateRef SeparatorTile(const RunnerLook& look, const char* name, floa
         root.SetLayer(layers::Tile);
         Trigger(root, {0.4f, 2.0f, length});
         Part(root.GetTransform(), "Wall", look.box, look.separator, {0, -0.2f, 0}, {0.4f, 1.6f, length});
-        Part(root.GetTransform(), "Stripe", look.box, look.separatorStripe, {0, 0.66f, 0}, {0.44f, 0.14f, length + 0.02f});
+        Part(root.GetTransform(), "Stripe", look.box, look.separatorStripe, {0, 0.66f, 0},
+             {0.44f, 0.14f, length + 0.02f});
     });
 }
 
@@ -149,8 +154,8 @@ engine::TemplateRef FinishBlank(const RunnerLook& look) {
         Trigger(root, {2.9f, 0.3f, 2.9f}, {0, -0.15f, 0});
         for (int i = 0; i < 4; ++i) {
             const float x = (i % 2 == 0) ? -0.73f : 0.73f, z = (i < 2) ? -0.73f : 0.73f;
-            Part(root.GetTransform(), "Check", look.box, (i == 0 || i == 3) ? look.blank : look.white, {x, -0.2f, z},
-                 {1.44f, 0.1f, 1.44f});
+            Part(root.GetTransform(), "Check", look.box, (i == 0 || i == 3) ? look.blank : look.white,
+                 {x, -0.2f, z}, {1.44f, 0.1f, 1.44f});
         }
     });
 }
@@ -163,8 +168,8 @@ engine::TemplateRef FinishGate(const RunnerLook& look) {
         Part(t, "Banner", look.box, look.blank, {0, 7.0f, 0}, {13.4f, 1.4f, 0.4f});
         WorldLabel(t, "Title", {0, 7.0f, -0.25f}, {12, 1.4f}, "FINISH", 120, Color::White());
         for (int i = 0; i < 12; ++i)
-            Part(t, "Check", look.box, (i % 2 == 0) ? look.dark : look.white, {-5.5f + static_cast<float>(i), 0.03f, 0},
-                 {1.0f, 0.06f, 1.0f});
+            Part(t, "Check", look.box, (i % 2 == 0) ? look.dark : look.white,
+                 {-5.5f + static_cast<float>(i), 0.03f, 0}, {1.0f, 0.06f, 1.0f});
         GameObject& line = GameObject::Create("Line", t);
         line.SetLayer(layers::FinishLine);
         Trigger(line, {12, 3, 1}, {0, 1.5f, 0});
@@ -187,8 +192,8 @@ engine::TemplateRef MultiplierSection(const RunnerLook& look) {
                 GameObject& cell = GameObject::Create("Cell", laneObject.GetTransform());
                 cell.GetTransform().SetLocalPosition({0, 0, 1.0f + 2.0f * static_cast<float>(s)});
                 Part(cell.GetTransform(), "Floor", look.box, first, {0, 0.05f, 0}, {2.9f, 0.12f, 1.9f});
-                GameObject& slot =
-                    Part(cell.GetTransform(), "Slot", look.box, look.tower, {0, 0.26f, 0}, {1.5f, 0.5f, 1.5f});
+                GameObject& slot = Part(cell.GetTransform(), "Slot", look.box, look.tower, {0, 0.26f, 0},
+                                        {1.5f, 0.5f, 1.5f});
                 slot.SetLayer(layers::FinishBlock);
                 Trigger(slot, {1.6f, 2.0f, 1.0f});
             }
@@ -206,11 +211,11 @@ engine::TemplateRef MultiplierSection(const RunnerLook& look) {
         tenth.SetTag("FinalFinish");
         Trigger(tenth, Vector3::One());
         tenth.SetActive(false);
-        GameObject& tenthLabel = WorldLabel(t, "Canvas10th", {1.5f, 3.2f, 3}, {8, 2}, "MAX", 180,
-                                            Color(1, 0.85f, 0.2f, 1))
-                                     .GetTransform()
-                                     .Parent()
-                                     ->GetGameObject();
+        GameObject& tenthLabel =
+            WorldLabel(t, "Canvas10th", {1.5f, 3.2f, 3}, {8, 2}, "MAX", 180, Color(1, 0.85f, 0.2f, 1))
+                .GetTransform()
+                .Parent()
+                ->GetGameObject();
         tenthLabel.SetActive(false);
         for (float x : {-5.2f, 8.2f}) {
             GameObject& confetti = GameObject::Create("Confetti", t);
@@ -280,7 +285,8 @@ TileHolders DefineTilePools(const RunnerLook& look, Transform& poolRoot, Transfo
     Define("SmallSeparators", SeparatorTile(look, "SmallSeparatorTile", 17.0f), smallSeparators);
     Define("CubeParticles", Particles("CubeParticles", look.particle, 18, 6.0f, 0.3f), particles);
     Define("CoinEffects", Particles("CoinEffect", look.gold, 12, 4.0f, 0.18f), coinEffects);
-    Define("FloatingPlusOneHolder", FloatingText("FloatingPlusOne", "+1", Color(0.55f, 1.0f, 0.45f, 1)), plusOnes);
+    Define("FloatingPlusOneHolder", FloatingText("FloatingPlusOne", "+1", Color(0.55f, 1.0f, 0.45f, 1)),
+           plusOnes);
     Define("FloatingMinusHolder", FloatingText("FloatingMinus", "-1", Color(1.0f, 0.35f, 0.3f, 1)), minuses);
 
     h.cubes = cubes;

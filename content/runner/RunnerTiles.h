@@ -18,8 +18,8 @@ namespace content::runner {
 
 /// The holders the scene's reference holder (UI) points at.
 struct TileHolders {
-    engine::Ref<engine::Transform> cubes, coins, roadBlocks, wallStacks, waterBlocks, finish, finishMultipliers,
-        finishBlanks, separators, smallSeparators;
+    engine::Ref<engine::Transform> cubes, coins, roadBlocks, wallStacks, waterBlocks, finish,
+        finishMultipliers, finishBlanks, separators, smallSeparators;
 };
 
 /// The template of one tower cube (the map loader's playerStack).

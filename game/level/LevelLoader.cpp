@@ -263,8 +263,9 @@ void LevelLoader::SpawnSeparator(const char* pool, const char* suffix, float X, 
     const std::string key = FloatText(p.x) + "+" + FloatText(p.z) + suffix;
     if (!hole->zIndex.Add(key, p.z))
         engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": the separator of pixel (" +
-                                std::to_string(px) + ", " + std::to_string(py) + ") stands at the spot of an earlier one (\"" +
-                                key + "\"); the first one is kept for steering");
+                                std::to_string(px) + ", " + std::to_string(py) +
+                                ") stands at the spot of an earlier one (\"" + key +
+                                "\"); the first one is kept for steering");
 }
 
 void LevelLoader::SpawnEnemy(Color32 c, float X, float Z) {

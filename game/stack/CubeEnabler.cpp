@@ -72,7 +72,8 @@ int CubeEnabler::VisibleTowerCubes() {
     if (!stacks) return 0;
     int visible = 0;
     for (std::size_t i = 0; i < stacks->ChildCount(); ++i)
-        if (auto* r = stacks->GetChild(i).GetGameObject().GetComponent<engine::MeshRenderer>(); r && r->Enabled())
+        if (auto* r = stacks->GetChild(i).GetGameObject().GetComponent<engine::MeshRenderer>();
+            r && r->Enabled())
             ++visible;
     return visible;
 }
@@ -80,10 +81,17 @@ int CubeEnabler::VisibleTowerCubes() {
 void CubeEnabler::OnTriggerEnter(engine::Collider& other) {
     GameObject& go = other.GetGameObject();
     switch (go.Layer()) {
-    case 15: CollectCube(go); break;
-    case 21: CollectCoin(go); break;
-    case 27: EnterFinishBlock(go); break;
-    default: break;
+    case 15:
+        CollectCube(go);
+        break;
+    case 21:
+        CollectCoin(go);
+        break;
+    case 27:
+        EnterFinishBlock(go);
+        break;
+    default:
+        break;
     }
 }
 
@@ -91,7 +99,8 @@ void CubeEnabler::CollectCube(GameObject& cube) {
     ++totalSound;
     MoveTowerBy(kCubeStep);
     TowerEffects::FloatText("FloatingPlusOneHolder", "", 0.4f, 0.5f);
-    if (GameObject* effects = GameObject::Find("Effects"); effects && effects->GetTransform().ChildCount() >= 2) {
+    if (GameObject* effects = GameObject::Find("Effects");
+        effects && effects->GetTransform().ChildCount() >= 2) {
         PulseRing(effects->GetTransform().GetChild(0), 0.0f);
         PulseRing(effects->GetTransform().GetChild(1), 0.1f);
     }
@@ -137,21 +146,24 @@ void CubeEnabler::EnterFinishBlock(GameObject& block) {
         TowerEffects::SetStickManBool("isRunning", false);
         TowerEffects::SetStickManBool("isLost", true);
         if (Player* player = TowerEffects::FindPlayer()) player->GameOver();
-        if (Transform* stacks = TowerRoot()) engine::Tweens::MoveY(*stacks, stacks->Position().y - 5.0f, 0.75f);
+        if (Transform* stacks = TowerRoot())
+            engine::Tweens::MoveY(*stacks, stacks->Position().y - 5.0f, 0.75f);
         return;
     }
     if (visible >= 1) {
         ConsumeCube(block);
         const Transform* section = &block.GetTransform();
-        for (int up = 0; up < 4 && section; ++up) section = section->Parent();
+        for (int up = 0; up < 4 && section; ++up)
+            section = section->Parent();
         const std::string& name = section ? section->GetGameObject().Name() : std::string();
         int multiplier = 0;
         if (name.size() > 16 &&
             std::from_chars(name.data() + 16, name.data() + name.size(), multiplier).ec == std::errc())
             whichMultiplier = multiplier;
         else
-            engine::Debug::LogError("finish block \"" + block.Name() + "\" is not inside a FinishMultiplierN section (\"" +
-                                    name + "\"); the multiplier stays " + std::to_string(whichMultiplier));
+            engine::Debug::LogError("finish block \"" + block.Name() +
+                                    "\" is not inside a FinishMultiplierN section (\"" + name +
+                                    "\"); the multiplier stays " + std::to_string(whichMultiplier));
         if (visible >= 2) return;
     }
     FinishLevel();
@@ -164,7 +176,8 @@ void CubeEnabler::FinishLevel() {
     if (GameObject* section = GameObject::Find("FinishMultiplier" + std::to_string(n))) {
         Transform& t = section->GetTransform();
         for (std::size_t i = 0; i < t.ChildCount(); ++i)
-            if (GameObject& child = t.GetChild(i).GetGameObject(); child.Name() == "Confetti") child.SetActive(true);
+            if (GameObject& child = t.GetChild(i).GetGameObject(); child.Name() == "Confetti")
+                child.SetActive(true);
     }
     TowerEffects::SetStickManBool("isRunning", false);
     TowerEffects::SetStickManBool("isWon", true);

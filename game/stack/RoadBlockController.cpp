@@ -4,4 +4,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/pool/ObjectPool.h"
 
-void RoadBlockController::OnTriggerEnter(engine::Collider& other) { engine::ObjectPool::Return(other.GetGameObject()); }
+void RoadBlockController::OnTriggerEnter(engine::Collider& other) {
+    engine::ObjectPool::Return(other.GetGameObject());
+}

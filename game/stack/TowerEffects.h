@@ -24,6 +24,7 @@ void FloatText(const char* pool, const std::string& text, float moveTime, float 
 /// Break sound, then a "CubeParticles" burst at `position` (tinted when `tint` is given),
 /// returned to its pool 0.55 s later. `tile`, when given, goes back to its pool after the
 /// particles are taken and before the timer starts.
-void BreakBurst(engine::Vector3 position, const engine::Color* tint = nullptr, engine::GameObject* tile = nullptr);
+void BreakBurst(engine::Vector3 position, const engine::Color* tint = nullptr,
+                engine::GameObject* tile = nullptr);
 
 } // namespace TowerEffects

@@ -26,7 +26,9 @@ using namespace runnertest;
 namespace {
 
 int gFinished = 0;
-void OnFinished() { ++gFinished; }
+void OnFinished() {
+    ++gFinished;
+}
 
 // Mesa keeps process-lifetime blocks reachable only from its own modules; keeping them
 // loaded stops the leak checker from reporting those once the context is gone.
@@ -35,7 +37,8 @@ void KeepGlDriverLoaded() {
         [](dl_phdr_info* info, std::size_t, void*) {
             const std::string name = info->dlpi_name ? info->dlpi_name : "";
             for (const char* part : {"/dri/", "libEGL_mesa", "libLLVM", "libglapi", "libgbm", "libGLX_mesa"})
-                if (name.find(part) != std::string::npos) (void)dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                if (name.find(part) != std::string::npos)
+                    (void)dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -55,11 +58,13 @@ protected:
 TEST_F(RunnerScene, AScriptedRunCollectsShootsLosesCubesAndWinsAtAMultiplier) {
     const Color32 softWall = content::runner::WallStackColors()[1]; // 6 to 9 hit points
     // The runner keeps to the second lane: 20 cubes, 2 coins, a wall, a spike block, the finish.
-    const std::string lane = "...cccccccccccc...oo.cccccccc" ".....w.....e...F";
+    const std::string lane = "...cccccccccccc...oo.cccccccc"
+                             ".....w.....e...F";
     const std::string empty(lane.size(), '.');
     auto first = gametest::LevelFromRows({empty, lane, empty, empty}, softWall);
     // The second run: no cube to shoot with, and a wall in the way.
-    auto second = gametest::LevelFromRows({"............", "........w...", "............", "............"}, softWall);
+    auto second =
+        gametest::LevelFromRows({"............", "........w...", "............", "............"}, softWall);
     LoadRunner({first, second});
     Frames(3);
     const int balanceBefore = Gulfway::CoinManager::GetCoinsCount();
@@ -127,7 +132,8 @@ TEST_F(RunnerScene, TheFirstLevelAtItsStartShowsTheRoadTheRunnerAndTilesAhead) {
     OffscreenRenderer offscreen(540, 960);
     if (!offscreen.Open()) GTEST_SKIP() << "no offscreen GL context";
     KeepGlDriverLoaded();
-    auto levels = content::runner::LoadLevelImages(std::filesystem::path(STACKRUN_SOURCE_DIR) / "assets" / "levels");
+    auto levels =
+        content::runner::LoadLevelImages(std::filesystem::path(STACKRUN_SOURCE_DIR) / "assets" / "levels");
     ASSERT_FALSE(levels.empty());
     LoadRunner(levels);
     Frames(3);
@@ -138,7 +144,8 @@ TEST_F(RunnerScene, TheFirstLevelAtItsStartShowsTheRoadTheRunnerAndTilesAhead) {
         const Vector3 s = camera.WorldToScreenPoint(world);
         EXPECT_GT(s.z, 0) << what << " is behind the camera";
         const int x = static_cast<int>(std::lround(s.x)), y = static_cast<int>(std::lround(s.y));
-        EXPECT_TRUE(x >= 0 && x < image->Width() && y >= 0 && y < image->Height()) << what << " is off screen";
+        EXPECT_TRUE(x >= 0 && x < image->Width() && y >= 0 && y < image->Height())
+            << what << " is off screen";
         return image->GetPixel(std::clamp(x, 0, image->Width() - 1), std::clamp(y, 0, image->Height() - 1));
     };
     // The road between the runner and the first tiles: a grey-blue surface.

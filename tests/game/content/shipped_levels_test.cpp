@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path LevelsDir() { return fs::path(STACKRUN_SOURCE_DIR) / "assets" / "levels"; }
+fs::path LevelsDir() {
+    return fs::path(STACKRUN_SOURCE_DIR) / "assets" / "levels";
+}
 
 std::vector<fs::path> Sources() {
     std::vector<fs::path> files;
@@ -48,7 +50,9 @@ std::string Padded(std::size_t n) {
 }
 
 int gFinished = 0;
-void OnFinished() { ++gFinished; }
+void OnFinished() {
+    ++gFinished;
+}
 
 } // namespace
 
@@ -89,7 +93,8 @@ TEST(ShippedLevels, EachImageMatchesItsSourceAndFitsItsRoad) {
     }
     for (const auto& glyph : content::runner::LevelLegend())
         if (glyph.color.a != 0) {
-            EXPECT_TRUE(used.count(key(glyph.color))) << "no level uses '" << glyph.glyph << "' (" << glyph.meaning << ")";
+            EXPECT_TRUE(used.count(key(glyph.color)))
+                << "no level uses '" << glyph.glyph << "' (" << glyph.meaning << ")";
         }
 }
 
@@ -98,10 +103,11 @@ TEST(LevelSource, BadSourcesAreRefusedWithTheLineAndColumn) {
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{"# only a comment\n", "lvl: no level rows"},
-                          Case{"..c.\n..c\n..c.\n..c.\n", "lvl:2: 3 columns where its block has 4"},
-                          Case{"....\n..q.\n....\n....\n", "lvl:2, column 3: 'q' is not in the level legend"},
-                          Case{"....\n....\n\n..\n", "lvl:4: a block of 1 rows; every block needs 2 (one per lane)"}}) {
+    for (const Case& c :
+         {Case{"# only a comment\n", "lvl: no level rows"},
+          Case{"..c.\n..c\n..c.\n..c.\n", "lvl:2: 3 columns where its block has 4"},
+          Case{"....\n..q.\n....\n....\n", "lvl:2, column 3: 'q' is not in the level legend"},
+          Case{"....\n....\n\n..\n", "lvl:4: a block of 1 rows; every block needs 2 (one per lane)"}}) {
         auto result = content::runner::ParseLevelSource(c.text, "lvl");
         ASSERT_FALSE(result) << c.text;
         EXPECT_EQ(result.Error(), c.error);
@@ -109,7 +115,8 @@ TEST(LevelSource, BadSourcesAreRefusedWithTheLineAndColumn) {
     auto two = content::runner::ParseLevelSource("# two blocks\r\n.c\r\no.\r\n\r\nW\r\nF\r\n", "lvl");
     ASSERT_TRUE(two) << two.Error();
     EXPECT_EQ(two.Value()->Width(), 3);
-    EXPECT_EQ(two.Value()->GetPixel(1, 1), Color32(255, 255, 255, 255)) << "the first row is the top (left) lane";
+    EXPECT_EQ(two.Value()->GetPixel(1, 1), Color32(255, 255, 255, 255))
+        << "the first row is the top (left) lane";
     EXPECT_EQ(two.Value()->GetPixel(0, 0), Color32(255, 255, 0, 255));
     EXPECT_EQ(two.Value()->GetPixel(2, 0), Color32(32, 32, 32, 255));
 }
@@ -149,7 +156,8 @@ protected:
                 if (l != here && blocked(l, column - 1, column + 2)) crossable = false;
             if (!crossable) continue;
             const float laneX = -3.0f + 3.0f * static_cast<float>(lane);
-            float score = -std::abs(laneX - x) * 0.1f - (blocked(lane, column - 1, column + 5) ? 1000.0f : 0.0f);
+            float score =
+                -std::abs(laneX - x) * 0.1f - (blocked(lane, column - 1, column + 5) ? 1000.0f : 0.0f);
             for (int c = std::max(0, column - 1); c <= column + 7 && c < level.Width(); ++c) {
                 const Color32 p = level.GetPixel(c, 3 - lane);
                 if (p == Color32(255, 255, 255, 255)) score += 1;
@@ -180,7 +188,8 @@ TEST_F(ShippedRuns, EveryLevelLaysOutAtEachResetWithoutAnError) {
         EXPECT_GT(LentCount("RoadBlocksHolder"), 600u);
         EXPECT_TRUE(GameObject::Find("FinishMultiplier10")) << line;
     }
-    for (const auto& e : log.Entries()) EXPECT_LT(e.level, LogLevel::Warning) << e.message;
+    for (const auto& e : log.Entries())
+        EXPECT_LT(e.level, LogLevel::Warning) << e.message;
 }
 
 TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
@@ -198,14 +207,15 @@ TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
             Drive(level, f);
             Frames(1);
         }
-        ASSERT_FALSE(GameManager::isGameFailed) << "lost at z = " << PlayerT().Position().z << ", x = "
-                                                << Named("Hole").GetTransform().Position().x << " after \""
-                                                << log.Entries().back().message << "\"";
+        ASSERT_FALSE(GameManager::isGameFailed) << "lost at z = " << PlayerT().Position().z
+                                                << ", x = " << Named("Hole").GetTransform().Position().x
+                                                << " after \"" << log.Entries().back().message << "\"";
         ASSERT_EQ(gFinished, finished + 1);
         EXPECT_GE(Collector().WhichMultiplier(), 1);
         Frames(30);
         Tap(); // the next level
         Frames(3);
     }
-    for (const auto& e : log.Entries()) EXPECT_LT(e.level, LogLevel::Warning) << e.message;
+    for (const auto& e : log.Entries())
+        EXPECT_LT(e.level, LogLevel::Warning) << e.message;
 }

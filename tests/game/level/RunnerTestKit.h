@@ -39,10 +39,16 @@ inline std::vector<engine::GameObject*> Lent(const char* holder) {
     return out;
 }
 
-inline std::size_t LentCount(const char* holder) { return Lent(holder).size(); }
+inline std::size_t LentCount(const char* holder) {
+    return Lent(holder).size();
+}
 
-inline engine::Transform& Stacks() { return *ObjectManager::instance->stacks; }
-inline float TowerY() { return Stacks().LocalPosition().y; }
+inline engine::Transform& Stacks() {
+    return *ObjectManager::instance->stacks;
+}
+inline float TowerY() {
+    return Stacks().LocalPosition().y;
+}
 /// Moves the tower root by whole cubes (as pickups and hits do).
 inline void RaiseTower(int cubes) {
     engine::Vector3 p = Stacks().LocalPosition();
@@ -50,11 +56,21 @@ inline void RaiseTower(int cubes) {
     Stacks().SetLocalPosition(p);
 }
 
-inline LevelLoader& Loader() { return *LevelLoader::_instance; }
-inline Gulfway::Hole& HoleOf() { return *Named("Hole").GetComponent<Gulfway::Hole>(); }
-inline PlayerController& Controller() { return *Named("Hole").GetComponent<PlayerController>(); }
-inline CubeEnabler& Collector() { return *Named("Collector").GetComponent<CubeEnabler>(); }
-inline engine::Transform& PlayerT() { return Named("Player").GetTransform(); }
+inline LevelLoader& Loader() {
+    return *LevelLoader::_instance;
+}
+inline Gulfway::Hole& HoleOf() {
+    return *Named("Hole").GetComponent<Gulfway::Hole>();
+}
+inline PlayerController& Controller() {
+    return *Named("Hole").GetComponent<PlayerController>();
+}
+inline CubeEnabler& Collector() {
+    return *Named("Collector").GetComponent<CubeEnabler>();
+}
+inline engine::Transform& PlayerT() {
+    return Named("Player").GetTransform();
+}
 
 /// The first collider on `go` or below it.
 inline engine::Collider& ColliderOf(engine::GameObject& go) {
@@ -70,7 +86,8 @@ inline bool RendererOn(const engine::GameObject& go) {
 
 /// An empty road: four lanes of `columns` transparent pixels.
 inline std::shared_ptr<engine::Texture> EmptyLevel(int columns = 8) {
-    return gametest::LevelFromRows(std::vector<std::string>(4, std::string(static_cast<std::size_t>(columns), '.')));
+    return gametest::LevelFromRows(
+        std::vector<std::string>(4, std::string(static_cast<std::size_t>(columns), '.')));
 }
 
 } // namespace runnertest

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "game/level/Separator.h"
+#include "game/stack/FinishMultiplier.h"
 #include "game/stack/GameOverManager.h"
 #include "platform/physics/MeshCollider.h"
-#include "game/stack/FinishMultiplier.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -22,13 +22,15 @@ using namespace runnertest;
 namespace {
 
 // Holders whose lent objects show what a pixel built.
-constexpr const char* kHolders[] = {"CubesHolder",      "CoinsHolder",           "WallStackHolders",
-                                    "WaterBlocksHolder", "SeparatorHolders",      "SmallSeparatorHolders",
-                                    "FinishHolder",     "FinishMultipliersHolder", "_LEVEL_LOADER"};
+constexpr const char* kHolders[] = {
+    "CubesHolder",      "CoinsHolder",           "WallStackHolders", "WaterBlocksHolder",
+    "SeparatorHolders", "SmallSeparatorHolders", "FinishHolder",     "FinishMultipliersHolder",
+    "_LEVEL_LOADER"};
 
 std::map<std::string, std::size_t> Census() {
     std::map<std::string, std::size_t> counts;
-    for (const char* h : kHolders) counts[h] = LentCount(h);
+    for (const char* h : kHolders)
+        counts[h] = LentCount(h);
     return counts;
 }
 
@@ -157,7 +159,8 @@ TEST_F(MapLoader, WallHitPointsComeFromTheRangeOfTheColoursPosition) {
         for (int draw = 0; draw < 300; ++draw) {
             Loader().SpawnTileAt(Loader().wallStackColors[i], 3, 0, 2.0f);
             GameObject* wall = Lent("WallStackHolders").back();
-            const auto* hp = wall->GetTransform().GetChild(0).GetGameObject().GetComponentInChildren<TextBase>(true);
+            const auto* hp =
+                wall->GetTransform().GetChild(0).GetGameObject().GetComponentInChildren<TextBase>(true);
             seen.insert(std::stoi(hp->GetText()));
             ObjectPool::Return(*wall);
         }
@@ -174,8 +177,10 @@ TEST_F(MapLoader, EachWallKeepsItsOwnColourAndIsListedByItsPosition) {
     const Color magenta = Color::FromColor32({255, 0, 255, 240});
     const Color32 c2 = Loader().wallStackColors[2];
     EXPECT_EQ(walls[0]->GetComponent<Renderer>()->SharedMaterial()->GetColor(), magenta);
-    EXPECT_EQ(walls[2]->GetComponent<Renderer>()->SharedMaterial()->GetColor(), Color::FromColor32({c2.r, c2.g, c2.b, 240}));
-    EXPECT_NE(walls[0]->GetComponent<Renderer>()->SharedMaterial(), walls[1]->GetComponent<Renderer>()->SharedMaterial());
+    EXPECT_EQ(walls[2]->GetComponent<Renderer>()->SharedMaterial()->GetColor(),
+              Color::FromColor32({c2.r, c2.g, c2.b, 240}));
+    EXPECT_NE(walls[0]->GetComponent<Renderer>()->SharedMaterial(),
+              walls[1]->GetComponent<Renderer>()->SharedMaterial());
     EXPECT_EQ(Loader().xz, (std::vector<std::string>{"0=6", "6=12", "-3=18"}));
 }
 
@@ -216,7 +221,8 @@ TEST_F(MapLoader, AColourWithoutEnemyTemplateIsLoggedOncePerLoadAndPlacesNothing
     level->SetPixel(2, 3, {0, 0, 9, 255});
     level->SetPixel(3, 3, {0, 0, 0, 255});
     Load({level});
-    EXPECT_EQ(log.Count("level 1: colour (0, 0, 9, 255) has no enemy template \"Enemy/009\"", LogLevel::Error), 1u);
+    EXPECT_EQ(
+        log.Count("level 1: colour (0, 0, 9, 255) has no enemy template \"Enemy/009\"", LogLevel::Error), 1u);
     EXPECT_EQ(Loader().GetTransform().ChildCount(), 1u); // only the known enemy
     Loader().LoadMap();
     EXPECT_EQ(log.Count("has no enemy template", LogLevel::Error), 2u);
@@ -253,9 +259,10 @@ TEST_F(MapLoader, TheLogLineAndTheRoadFollowTheLevelNumber) {
         std::size_t rows;
         float lastZ;
     };
-    for (const Case& c : {Case{0, 3, "LOAD LEVEL :: 0001.png", 163, 456}, Case{1, 3, "LOAD LEVEL :: 0002.png", 163, 456},
-                          Case{2, 3, "LOAD LEVEL :: 0003.png", 211, 600}, Case{3, 3, "LOAD LEVEL :: 0001.png", 163, 456},
-                          Case{11, 12, "LOAD LEVEL :: 0012.png", 211, 600}}) {
+    for (const Case& c :
+         {Case{0, 3, "LOAD LEVEL :: 0001.png", 163, 456}, Case{1, 3, "LOAD LEVEL :: 0002.png", 163, 456},
+          Case{2, 3, "LOAD LEVEL :: 0003.png", 211, 600}, Case{3, 3, "LOAD LEVEL :: 0001.png", 163, 456},
+          Case{11, 12, "LOAD LEVEL :: 0012.png", 211, 600}}) {
         SCOPED_TRACE(c.line);
         runtime.DestroySceneObjects();
         log.Clear();
@@ -288,7 +295,8 @@ TEST_F(MapLoader, TheFinishLaysTenSectionsAndTheTenthIsClosedWithItsFinalBlock) 
     for (int m = 1; m <= 10; ++m) {
         SCOPED_TRACE("section " + std::to_string(m));
         GameObject& section = Named(("FinishMultiplier" + std::to_string(m)).c_str());
-        EXPECT_EQ(section.GetTransform().Position(), Vector3(0, 0.01f, 36.0f + 28.0f * static_cast<float>(m - 1)));
+        EXPECT_EQ(section.GetTransform().Position(),
+                  Vector3(0, 0.01f, 36.0f + 28.0f * static_cast<float>(m - 1)));
         const auto& fm = *section.GetComponent<FinishMultiplier>();
         const std::size_t l = static_cast<std::size_t>((m - 1) % 4);
         EXPECT_EQ(fm.leftX->GetText(), std::to_string(m) + "X");
@@ -297,7 +305,8 @@ TEST_F(MapLoader, TheFinishLaysTenSectionsAndTheTenthIsClosedWithItsFinalBlock) 
                   std::vector<MaterialPtr>{Loader().finishMaterials[l]});
         EXPECT_EQ(fm.rightCube->GetComponent<Renderer>()->SharedMaterials(),
                   std::vector<MaterialPtr>{Loader().finishMaterials[l]});
-        EXPECT_EQ(fm.centerCube->GetComponent<Renderer>()->SharedMaterial()->GetColor(), Loader().finishColors[l]);
+        EXPECT_EQ(fm.centerCube->GetComponent<Renderer>()->SharedMaterial()->GetColor(),
+                  Loader().finishColors[l]);
         Transform& t = section.GetTransform();
         Transform& other = *t.Find("Other");
         for (std::size_t i = 0; i < other.ChildCount(); ++i)
@@ -332,15 +341,22 @@ TEST_F(MapLoader, TheFinishLaysTenSectionsAndTheTenthIsClosedWithItsFinalBlock) 
         }
     }
     // Sections sharing a colour still own their centre cube's material.
-    EXPECT_NE(Named("FinishMultiplier2").GetComponent<FinishMultiplier>()->centerCube->GetComponent<Renderer>()->SharedMaterial(),
-              Named("FinishMultiplier6").GetComponent<FinishMultiplier>()->centerCube->GetComponent<Renderer>()->SharedMaterial());
+    EXPECT_NE(Named("FinishMultiplier2")
+                  .GetComponent<FinishMultiplier>()
+                  ->centerCube->GetComponent<Renderer>()
+                  ->SharedMaterial(),
+              Named("FinishMultiplier6")
+                  .GetComponent<FinishMultiplier>()
+                  ->centerCube->GetComponent<Renderer>()
+                  ->SharedMaterial());
 }
 
 TEST_F(MapLoader, TheTowerIsBuiltOnceHiddenUnderTheFigureOnTop) {
     Load({runnertest::EmptyLevel()});
     Transform& stacks = Stacks();
     ASSERT_EQ(stacks.ChildCount(), 100u);
-    for (std::size_t i = 0; i < stacks.ChildCount(); ++i) EXPECT_FALSE(RendererOn(stacks.GetChild(i).GetGameObject()));
+    for (std::size_t i = 0; i < stacks.ChildCount(); ++i)
+        EXPECT_FALSE(RendererOn(stacks.GetChild(i).GetGameObject()));
     EXPECT_EQ(stacks.LocalPosition(), Vector3(0, kTowerStart, 0.25f));
     Transform& top = stacks.GetChild(99);
     Transform& orvo = Named("OrvoPlayer").GetTransform();

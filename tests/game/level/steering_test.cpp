@@ -15,8 +15,12 @@ using namespace runnertest;
 namespace {
 
 int gDowns = 0, gUps = 0;
-void CountDown() { ++gDowns; }
-void CountUp() { ++gUps; }
+void CountDown() {
+    ++gDowns;
+}
+void CountUp() {
+    ++gUps;
+}
 
 } // namespace
 
@@ -94,10 +98,11 @@ TEST_F(Steering, ASeparatorRestrictsOnlyWithinItsWindow) {
         float offset; // runner z minus the separator's z
         bool restricted;
     };
-    for (const Case& c : {Case{"1.5+100+29", 0, true}, Case{"1.5+100+29", 14.4f, true}, Case{"1.5+100+29", -14.4f, true},
-                          Case{"1.5+100+29", 14.5f, false}, Case{"1.5+100+29", -14.5f, false},
-                          Case{"1.5+100+17", 8.4f, true}, Case{"1.5+100+17", -8.4f, true}, Case{"1.5+100+17", 8.5f, false},
-                          Case{"1.5+100+17", 14.0f, false}}) {
+    for (const Case& c :
+         {Case{"1.5+100+29", 0, true}, Case{"1.5+100+29", 14.4f, true}, Case{"1.5+100+29", -14.4f, true},
+          Case{"1.5+100+29", 14.5f, false}, Case{"1.5+100+29", -14.5f, false}, Case{"1.5+100+17", 8.4f, true},
+          Case{"1.5+100+17", -8.4f, true}, Case{"1.5+100+17", 8.5f, false},
+          Case{"1.5+100+17", 14.0f, false}}) {
         SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(c.offset));
         HoleOf().zIndex.Clear();
         ASSERT_TRUE(HoleOf().zIndex.Add(c.key, 100));
@@ -109,8 +114,8 @@ TEST_F(Steering, TheSideOfTheSeparatorDecidesTheLanesWithinReach) {
     struct Case {
         float sx, x, min, max;
     };
-    for (const Case& c : {Case{-1.5f, -3, -3, -3}, Case{-1.5f, 0, 0, 6}, Case{1.5f, 0, -3, 0}, Case{1.5f, 3, 3, 6},
-                          Case{4.5f, 3, -3, 3}, Case{4.5f, 6, 6, 6}}) {
+    for (const Case& c : {Case{-1.5f, -3, -3, -3}, Case{-1.5f, 0, 0, 6}, Case{1.5f, 0, -3, 0},
+                          Case{1.5f, 3, 3, 6}, Case{4.5f, 3, -3, 3}, Case{4.5f, 6, 6, 6}}) {
         SCOPED_TRACE("separator at " + std::to_string(c.sx) + ", runner at " + std::to_string(c.x));
         HoleOf().zIndex.Clear();
         ASSERT_TRUE(HoleOf().zIndex.Add(LevelLoader::FloatText(c.sx) + "+50+29", 50));
@@ -144,7 +149,10 @@ TEST_F(Steering, SeparatorsOfALevelHoldTheRunnerOnItsSideUntilItPasses) {
     // A separator between the two middle lanes, centred at z = 30 (column 10).
     runtime.DestroySceneObjects();
     LoadRunner({gametest::LevelFromRows({std::string(40, '.'), std::string(40, '.'),
-                                         ".........." "S" + std::string(29, '.'), std::string(40, '.')})});
+                                         ".........."
+                                         "S" +
+                                             std::string(29, '.'),
+                                         std::string(40, '.')})});
     Frames(3);
     Tap();
     Frames(1);
@@ -178,7 +186,8 @@ TEST_F(Steering, AfterAFailureTheRunnerNoLongerSteers) {
 }
 
 TEST_F(Steering, LaneVolumesRecordTheLaneTheRunnerEnters) {
-    for (const auto& [x, lane] : {std::pair{3.0f, 2}, std::pair{6.0f, 3}, std::pair{-3.0f, 0}, std::pair{0.0f, 1}}) {
+    for (const auto& [x, lane] :
+         {std::pair{3.0f, 2}, std::pair{6.0f, 3}, std::pair{-3.0f, 0}, std::pair{0.0f, 1}}) {
         HoleT().SetLocalPosition({x, 0, 0});
         Frames(3);
         EXPECT_EQ(Controller().lastLane, lane) << "at x = " << x;

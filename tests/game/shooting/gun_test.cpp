@@ -91,11 +91,13 @@ TEST_F(Shooting, AFiveShotMagazineEmptiesOnFiveFramesThenReloadsFor02Seconds) {
         shots.push_back(InFlight());
         reloading.push_back(fresh.IsReloading());
     }
-    for (int f = 0; f < 5; ++f) EXPECT_EQ(shots[static_cast<std::size_t>(f)], static_cast<std::size_t>(f + 1));
+    for (int f = 0; f < 5; ++f)
+        EXPECT_EQ(shots[static_cast<std::size_t>(f)], static_cast<std::size_t>(f + 1));
     EXPECT_TRUE(reloading[4]) << "the reload starts after all updates of the fifth shot's frame";
     EXPECT_FALSE(reloading[3]);
     std::size_t resumed = 5;
-    while (resumed < shots.size() && shots[resumed] == 5) ++resumed;
+    while (resumed < shots.size() && shots[resumed] == 5)
+        ++resumed;
     ASSERT_LT(resumed, shots.size());
     EXPECT_GE(resumed - 4, 12u); // 0.2 s at 60 frames a second
     EXPECT_LE(resumed - 4, 14u);

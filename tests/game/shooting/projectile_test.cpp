@@ -30,7 +30,9 @@ protected:
         wall = Lent("WallStackHolders").back();
     }
 
-    TextBase& HitPoints() { return *wall->GetTransform().GetChild(0).GetGameObject().GetComponentInChildren<TextBase>(true); }
+    TextBase& HitPoints() {
+        return *wall->GetTransform().GetChild(0).GetGameObject().GetComponentInChildren<TextBase>(true);
+    }
     GameObject& Shoot(Vector3 at, float speed = 55) {
         GameObject& shot = TheGun().projectile->Instantiate(at, Quaternion::Identity());
         shot.GetComponent<Projectile>()->speed = speed;
@@ -40,7 +42,8 @@ protected:
     Gun& TheGun() { return *Controller().gunController->EquippedGun(); }
     std::size_t Plays(const char* clip) const {
         std::size_t n = 0;
-        for (const auto& p : services->audio.Played()) n += p.clip == clip;
+        for (const auto& p : services->audio.Played())
+            n += p.clip == clip;
         return n;
     }
     int Score() { return std::stoi(UI::In()->txtScore->GetText()); }
@@ -85,7 +88,8 @@ TEST_F(Projectiles, ABreakBurstsAlongTheBlocksHeightInItsColour) {
         wall->GetComponent<ProceduralBox>()->height = c.height;
         HitPoints().SetText("1");
         const Color colour = wall->GetComponent<Renderer>()->SharedMaterial()->GetColor();
-        for (GameObject* p : Lent("CubeParticlesHolder")) ObjectPool::Return(*p);
+        for (GameObject* p : Lent("CubeParticlesHolder"))
+            ObjectPool::Return(*p);
         Shoot({0, 1.5f, 144});
         Frames(10);
         ASSERT_FALSE(wall->ActiveSelf());
@@ -114,7 +118,8 @@ TEST_F(Projectiles, BreakingABlockSwitchesOffEveryProjectileInFlightAndStopsShoo
     TheGun().OnTriggerHold(); // uses a burst shot
     Controller().startShooting = true;
     std::vector<Ref<GameObject>> flying;
-    for (float x : {-3.0f, 3.0f, 6.0f, 3.0f}) flying.emplace_back(Shoot({x, 1.5f, 100}));
+    for (float x : {-3.0f, 3.0f, 6.0f, 3.0f})
+        flying.emplace_back(Shoot({x, 1.5f, 100}));
     Controller().startShooting = false;
     Frames(1);
     Controller().startShooting = true;
@@ -128,7 +133,8 @@ TEST_F(Projectiles, BreakingABlockSwitchesOffEveryProjectileInFlightAndStopsShoo
     EXPECT_FALSE(Controller().startShooting);
     EXPECT_EQ(TheGun().ShotsRemainingInBurst(), TheGun().burstCount) << "the trigger was released";
     driver.RunSeconds(1.1f);
-    for (auto& f : flying) EXPECT_FALSE(f) << "switched-off projectiles still go after their life time";
+    for (auto& f : flying)
+        EXPECT_FALSE(f) << "switched-off projectiles still go after their life time";
 }
 
 TEST_F(Projectiles, AProjectileBornInsideABlockHitsItBeforeMoving) {
@@ -147,7 +153,8 @@ TEST_F(Projectiles, FourHitsInOneFramePlayTheHitSoundThreeTimes) {
     HitPoints().SetText("20");
     ASSERT_EQ(SoundManager::instance->totalSounds, 0);
     const std::size_t before = Plays("black");
-    for (int i = 0; i < 4; ++i) Shoot({0, 1.5f, 149}, 0);
+    for (int i = 0; i < 4; ++i)
+        Shoot({0, 1.5f, 149}, 0);
     Frames(1);
     EXPECT_EQ(HitPoints().GetText(), "12");
     EXPECT_EQ(Plays("black") - before, 3u);

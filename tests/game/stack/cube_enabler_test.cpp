@@ -32,7 +32,8 @@ protected:
         gFinished = 0;
         Torvane::Events::LevelFinished += OnFinished;
         // A column of water far ahead, then the finish.
-        LoadRunner({gametest::LevelFromRows({"..........WF", "..........W.", "..........W.", "..........W."})});
+        LoadRunner(
+            {gametest::LevelFromRows({"..........WF", "..........W.", "..........W.", "..........W."})});
         Frames(3);
         Tap();
         Frames(1);
@@ -51,7 +52,8 @@ protected:
     }
 
     GameObject& OpenSlot(int section, std::size_t skip = 0) {
-        Transform& lanes = *Named(("FinishMultiplier" + std::to_string(section)).c_str()).GetTransform().Find("Lanes");
+        Transform& lanes =
+            *Named(("FinishMultiplier" + std::to_string(section)).c_str()).GetTransform().Find("Lanes");
         Transform& lane = lanes.GetChild(1);
         for (std::size_t s = 0; s < lane.ChildCount(); ++s) {
             GameObject& slot = lane.GetChild(s).GetChild(1).GetGameObject();
@@ -64,14 +66,16 @@ protected:
     Animator& StickMan() { return *Named("StickMan").GetComponent<Animator>(); }
     std::size_t Plays(const char* clip) const {
         std::size_t n = 0;
-        for (const auto& p : services->audio.Played()) n += p.clip == clip;
+        for (const auto& p : services->audio.Played())
+            n += p.clip == clip;
         return n;
     }
 };
 
 TEST_F(Collecting, TenCubesInOneFrameRaiseTheTowerAtOnceAndTheirSoundsComeEverySecondFrame) {
     const Vector3 at = Named("Collector").GetTransform().Position();
-    for (int i = 0; i < 10; ++i) ObjectPool::Get("Cubes", at);
+    for (int i = 0; i < 10; ++i)
+        ObjectPool::Get("Cubes", at);
     std::vector<float> heights;
     std::vector<int> pending;
     std::vector<std::uint64_t> frames;
@@ -83,7 +87,8 @@ TEST_F(Collecting, TenCubesInOneFrameRaiseTheTowerAtOnceAndTheirSoundsComeEveryS
     }
     // One frame takes the tower from the start to ten cubes up.
     std::size_t jump = 0;
-    while (jump < heights.size() && heights[jump] == kTowerStart) ++jump;
+    while (jump < heights.size() && heights[jump] == kTowerStart)
+        ++jump;
     ASSERT_LT(jump, heights.size());
     EXPECT_EQ(heights[jump], kTowerStart + 2.5f);
     EXPECT_EQ(heights.back(), kTowerStart + 2.5f);
@@ -97,7 +102,8 @@ TEST_F(Collecting, TenCubesInOneFrameRaiseTheTowerAtOnceAndTheirSoundsComeEveryS
         if (pending[f] < pending[f - 1]) drops.push_back(f);
     }
     ASSERT_EQ(drops.size(), 10u);
-    for (std::size_t i = 1; i < drops.size(); ++i) EXPECT_EQ(drops[i] - drops[i - 1], 2u);
+    for (std::size_t i = 1; i < drops.size(); ++i)
+        EXPECT_EQ(drops[i] - drops[i - 1], 2u);
     // The sound manager hears one request per drop and may thin them out.
     const std::size_t played = Plays("obstacle");
     EXPECT_GE(played, 3u);
@@ -152,7 +158,8 @@ TEST_F(Collecting, TheFinishPaysTheScoreTimesTheMultiplierAfterRaisingLevelFinis
     Transform& section = Named("FinishMultiplier4").GetTransform();
     int confetti = 0;
     for (std::size_t i = 0; i < section.ChildCount(); ++i)
-        if (GameObject& c = section.GetChild(i).GetGameObject(); c.Name() == "Confetti") confetti += c.ActiveSelf() ? 1 : -100;
+        if (GameObject& c = section.GetChild(i).GetGameObject(); c.Name() == "Confetti")
+            confetti += c.ActiveSelf() ? 1 : -100;
     EXPECT_EQ(confetti, 2);
     // The block was filled by the last cube, which dropped into it.
     EXPECT_EQ(TowerY(), kTowerStart);

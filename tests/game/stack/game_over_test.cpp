@@ -95,7 +95,8 @@ TEST_F(Obstacles, TheHitSpraysItsOwnTintAndPlaysTheHitSound) {
     Manager().OnTriggerEnter(Thing(20));
     bursts = Lent("CubeParticlesHolder");
     ASSERT_EQ(bursts.size(), 2u);
-    EXPECT_NE(bursts[1]->GetComponent<ParticleSystemRenderer>()->SharedMaterial(), tint) << "each burst tints its own";
+    EXPECT_NE(bursts[1]->GetComponent<ParticleSystemRenderer>()->SharedMaterial(), tint)
+        << "each burst tints its own";
 }
 
 TEST_F(Obstacles, AWallEndsTheRunWithABounceAndStillPushesAfterALoss) {
@@ -121,7 +122,8 @@ TEST_F(Obstacles, AWallEndsTheRunWithABounceAndStillPushesAfterALoss) {
 
 TEST_F(Obstacles, TheFinishLineIsOnlyLoggedAndOtherLayersAreIgnored) {
     RaiseTower(3);
-    for (int layer : {23, 31, 15, 21, 27, 0}) Manager().OnTriggerEnter(Thing(layer));
+    for (int layer : {23, 31, 15, 21, 27, 0})
+        Manager().OnTriggerEnter(Thing(layer));
     EXPECT_EQ(log.Count("FINISH................"), 1u);
     EXPECT_EQ(TowerY(), kTowerStart + 0.75f);
     EXPECT_TRUE(GameManager::IsRunning());
@@ -134,7 +136,8 @@ TEST_F(Obstacles, BeforeTheFirstTapNothingHasAnEffect) {
     LoadRunner({runnertest::EmptyLevel()});
     Frames(3);
     RaiseTower(2);
-    for (int layer : {20, 23, 25}) Manager().OnTriggerEnter(Thing(layer));
+    for (int layer : {20, 23, 25})
+        Manager().OnTriggerEnter(Thing(layer));
     EXPECT_EQ(TowerY(), kTowerStart + 0.5f);
     EXPECT_EQ(log.Count("GAME OVER"), 0u);
     EXPECT_EQ(log.Count("FINISH"), 0u);

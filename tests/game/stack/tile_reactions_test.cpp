@@ -32,7 +32,8 @@ protected:
     }
     std::size_t Plays(const char* clip) const {
         std::size_t n = 0;
-        for (const auto& p : services->audio.Played()) n += p.clip == clip;
+        for (const auto& p : services->audio.Played())
+            n += p.clip == clip;
         return n;
     }
 };
@@ -125,7 +126,8 @@ TEST_F(TileReactions, ABlackCubeBreaksOnlyCubesAndBurstsInTheirColour) {
 }
 
 TEST_F(TileReactions, ACoinCubeIgnoresEverySecondContactAndStartsFreshFromItsPool) {
-    auto coinCube = std::make_shared<Template>("CoinCube", [](GameObject& root) { root.AddComponent<CoinCube>(); });
+    auto coinCube =
+        std::make_shared<Template>("CoinCube", [](GameObject& root) { root.AddComponent<CoinCube>(); });
     ObjectPool::Define({"CoinCubes", coinCube, Named("CoinsHolder").GetTransform()});
     GameObject& collector = GameObject::Create("CoinCollector");
     collector.SetLayer(22);
