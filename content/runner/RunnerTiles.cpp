@@ -129,7 +129,8 @@ engine::TemplateRef WallStack(const RunnerLook& look) {
 engine::TemplateRef SeparatorTile(const RunnerLook& look, const char* name, float length) {
     return Recipe(name, [look, length](GameObject& root) {
         root.SetLayer(layers::Tile);
-        Trigger(root, {0.4f, 2.0f, length});
+        // Only its far end meets the recycler, so it stays until the runner has passed it all.
+        Trigger(root, {0.4f, 2.0f, 1.0f}, {0, 0, length * 0.5f - 0.5f});
         Part(root.GetTransform(), "Wall", look.box, look.separator, {0, -0.2f, 0}, {0.4f, 1.6f, length});
         Part(root.GetTransform(), "Stripe", look.box, look.separatorStripe, {0, 0.66f, 0},
              {0.44f, 0.14f, length + 0.02f});

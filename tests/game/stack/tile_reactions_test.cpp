@@ -65,6 +65,14 @@ TEST_F(TileReactions, TheRecyclerTakesBackTheTilesTheRunnerHasPassed) {
         ahead += bz > z ? 1 : 0;
     }
     EXPECT_LE(LentCount("RoadBlocksHolder"), road - 4 * 18);
+    // A separator goes only once the runner is past its far end, not when it reaches its middle.
+    Loader().SpawnTileAt({141, 198, 63, 255}, static_cast<int>(z / 3) + 2, 2, 2.0f);
+    GameObject& separator = *Lent("SeparatorHolders").at(0);
+    const float pz = separator.GetTransform().Position().z;
+    driver.RunUntil([&] { return PlayerT().Position().z > pz + 20; }, 300);
+    EXPECT_TRUE(separator.ActiveSelf());
+    driver.RunUntil([&] { return PlayerT().Position().z > pz + 33; }, 300);
+    EXPECT_FALSE(separator.ActiveSelf());
     EXPECT_EQ(ahead, 4u * static_cast<std::size_t>((456 - static_cast<int>(z)) / 3 + 1));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
 }
