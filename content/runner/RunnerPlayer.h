@@ -27,6 +27,6 @@ struct RunnerRig {
 };
 
 /// Builds the runner, its volumes and its gun (the gun and projectile templates included).
-RunnerRig BuildRunner(const RunnerLook& look);
+[[nodiscard]] RunnerRig BuildRunner(const RunnerLook& look);
 
 } // namespace content::runner

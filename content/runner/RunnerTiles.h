@@ -26,6 +26,7 @@ struct TileHolders {
 [[nodiscard]] engine::TemplateRef MakeTowerCubeTemplate(const RunnerLook& look);
 
 /// Creates the holders (under `poolRoot` and `runner`) and defines every tile and effect pool.
-TileHolders DefineTilePools(const RunnerLook& look, engine::Transform& poolRoot, engine::Transform& runner);
+[[nodiscard]] TileHolders DefineTilePools(const RunnerLook& look, engine::Transform& poolRoot,
+                                          engine::Transform& runner);
 
 } // namespace content::runner
