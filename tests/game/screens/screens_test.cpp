@@ -235,3 +235,30 @@ TEST_F(Screens, ATextHolderCentresTextGapAndIconAsOneRow) {
             << "the row's ends sit symmetrically about 0: " << text;
     }
 }
+
+TEST_F(Screens, PressesOnTheScreensPartsReachTheTouchPad) {
+    LoadLevels();
+    Frames(40);
+    const auto part = [&](Component& screen, const char* name) -> GameObject& {
+        return screen.GetTransform().Find(name)->GetGameObject();
+    };
+    TapOn(part(Find<Gulfway::UI::Start>(), "Logo"));
+    Frames(2);
+    EXPECT_TRUE(GameManager::isGameStarted) << "a tap on the logo starts the run";
+
+    Frames(10);
+    Player::GetInstance()->GameOver();
+    driver.RunSeconds(1.0f);
+    TapOn(part(Find<Gulfway::UI::Fail>(), "TapToRestart"));
+    Frames(2);
+    EXPECT_EQ(Shown(), "Start") << "a tap on the hint resets";
+
+    TapOn(part(Find<Gulfway::UI::Start>(), "TapToStart"));
+    Frames(2);
+    EXPECT_EQ(Shown(), "Game");
+    Events::LevelFinished.Call();
+    driver.RunSeconds(3.5f);
+    TapOn(part(Find<Gulfway::UI::Succeed>(), "CoinPanel"));
+    Frames(2);
+    EXPECT_EQ(Shown(), "Start") << "a tap on a panel continues";
+}
