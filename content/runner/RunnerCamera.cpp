@@ -22,19 +22,19 @@ const engine::Color kZenith{0.33f, 0.58f, 0.92f, 1.0f};
 // The runner stands at x = 0; the road's lanes run from -3 to 6, so the camera sits over the
 // road's middle (x = 1.5) rather than over the runner.
 Gulfway::CameraState GameFraming() {
-    return {.localPosition = {1.5f, 16.0f, -15.0f}, .localRotation = {33, 0, 0}, .fov = 60, .duration = 0,
+    return {.localPosition = {1.5f, 24.0f, -22.0f}, .localRotation = {35, 0, 0}, .fov = 60, .duration = 0,
             .ease = engine::Ease::Linear};
 }
 
 // Pulled back and up, looking down on the wreck.
 Gulfway::CameraState FailFraming() {
-    return {.localPosition = {1.5f, 24.0f, -24.0f}, .localRotation = {40, 0, 0}, .fov = 64, .duration = 1.0f,
+    return {.localPosition = {1.5f, 32.0f, -26.0f}, .localRotation = {48, 0, 0}, .fov = 62, .duration = 1.0f,
             .ease = engine::Ease::OutQuad};
 }
 
-// Swung round to the runner's front left, looking back at the tower.
+// Swung round to the runner's left side, a little ahead, showing the whole tower.
 Gulfway::CameraState SucceedFraming() {
-    return {.localPosition = {-12.0f, 10.0f, 14.0f}, .localRotation = {18, 140, 0}, .fov = 55, .duration = 1.4f,
+    return {.localPosition = {-19.0f, 14.0f, 4.0f}, .localRotation = {18, 95, 0}, .fov = 60, .duration = 1.4f,
             .ease = engine::Ease::InOutQuad};
 }
 
@@ -57,7 +57,9 @@ engine::GameObject& BuildCamera(engine::Transform& runner) {
     camera.GetTransform().SetLocalEulerAngles(main.gameState.localRotation);
     camera.AddComponent<Gulfway::SlowMotionManager>();
 
-    engine::GameObject& backdrop = engine::GameObject::Create("GradientBackground");
+    // Built facing the camera: the backdrop keeps its world placement when it hangs itself
+    // under the camera, and only then does its quad lie square across the view.
+    engine::GameObject& backdrop = engine::GameObject::Create("GradientBackground", camera.GetTransform());
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::Gradient, kHorizon);
     sky->name = "Sky";
     sky->SetColor("_TopColor", kZenith);
@@ -66,7 +68,7 @@ engine::GameObject& BuildCamera(engine::Transform& runner) {
     backdrop.AddComponent<Gulfway::GradientBackground>();
 
     engine::GameObject& light = engine::GameObject::Create("Directional Light");
-    light.GetTransform().SetEulerAngles({50, -30, 0});
+    light.GetTransform().SetEulerAngles({50, 30, 0});
     auto& sun = light.AddComponent<engine::Light>();
     sun.color = engine::Color(1.0f, 0.97f, 0.92f, 1.0f);
     sun.intensity = 1.0f;

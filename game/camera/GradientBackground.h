@@ -3,7 +3,8 @@
 //
 // Notes:
 //  - The backdrop hangs itself under the main camera the first frame one exists, keeping its
-//    world placement; from then on only its local placement and scale are written.
+//    world placement; from then on only its local placement and scale are written, so it must
+//    already face the camera (build it under the camera, or turned as the camera is).
 //  - The fit runs after the frame's tweens (LateUpdate), so a field-of-view glide is matched in
 //    the same frame it is drawn.
 #pragma once
