@@ -22,19 +22,28 @@ const engine::Color kZenith{0.33f, 0.58f, 0.92f, 1.0f};
 // The runner stands at x = 0; the road's lanes run from -3 to 6, so the camera sits over the
 // road's middle (x = 1.5) rather than over the runner.
 Gulfway::CameraState GameFraming() {
-    return {.localPosition = {1.5f, 24.0f, -22.0f}, .localRotation = {35, 0, 0}, .fov = 60, .duration = 0,
+    return {.localPosition = {1.5f, 24.0f, -22.0f},
+            .localRotation = {35, 0, 0},
+            .fov = 60,
+            .duration = 0,
             .ease = engine::Ease::Linear};
 }
 
 // Pulled back and up, looking down on the wreck.
 Gulfway::CameraState FailFraming() {
-    return {.localPosition = {1.5f, 32.0f, -26.0f}, .localRotation = {48, 0, 0}, .fov = 62, .duration = 1.0f,
+    return {.localPosition = {1.5f, 32.0f, -26.0f},
+            .localRotation = {48, 0, 0},
+            .fov = 62,
+            .duration = 1.0f,
             .ease = engine::Ease::OutQuad};
 }
 
 // Swung round to the runner's left side, a little ahead, showing the whole tower.
 Gulfway::CameraState SucceedFraming() {
-    return {.localPosition = {-19.0f, 14.0f, 4.0f}, .localRotation = {18, 95, 0}, .fov = 60, .duration = 1.4f,
+    return {.localPosition = {-19.0f, 14.0f, 4.0f},
+            .localRotation = {18, 95, 0},
+            .fov = 60,
+            .duration = 1.4f,
             .ease = engine::Ease::InOutQuad};
 }
 

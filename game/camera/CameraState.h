@@ -10,10 +10,10 @@
 namespace Gulfway {
 
 struct CameraState {
-    engine::Vector3 localPosition;        ///< relative to the camera's parent
-    engine::Vector3 localRotation;        ///< local Euler angles, degrees
-    float fov = 60.0f;                    ///< vertical field of view, degrees
-    float duration = 1.0f;                ///< seconds taken to glide into this framing
+    engine::Vector3 localPosition;            ///< relative to the camera's parent
+    engine::Vector3 localRotation;            ///< local Euler angles, degrees
+    float fov = 60.0f;                        ///< vertical field of view, degrees
+    float duration = 1.0f;                    ///< seconds taken to glide into this framing
     engine::Ease ease = engine::Ease::Linear; ///< ease of the glide
 };
 static_assert(std::is_trivially_copyable_v<CameraState>);

@@ -22,10 +22,15 @@ using Torvane::Events;
 
 namespace {
 
-const CameraState kGame{.localPosition = {1.5f, 24, -22}, .localRotation = {35, 0, 0}, .fov = 60, .duration = 0};
-const CameraState kFail{
-    .localPosition = {1.5f, 32, -26}, .localRotation = {48, 0, 0}, .fov = 70, .duration = 1, .ease = Ease::OutQuad};
-const CameraState kSucceed{.localPosition = {-19, 14, 4}, .localRotation = {18, 95, 0}, .fov = 50, .duration = 0.5f};
+const CameraState kGame{
+    .localPosition = {1.5f, 24, -22}, .localRotation = {35, 0, 0}, .fov = 60, .duration = 0};
+const CameraState kFail{.localPosition = {1.5f, 32, -26},
+                        .localRotation = {48, 0, 0},
+                        .fov = 70,
+                        .duration = 1,
+                        .ease = Ease::OutQuad};
+const CameraState kSucceed{
+    .localPosition = {-19, 14, 4}, .localRotation = {18, 95, 0}, .fov = 50, .duration = 0.5f};
 
 // Degrees between the transform's local rotation and the given Euler angles.
 float AngleTo(const Transform& t, Vector3 euler) {

@@ -66,7 +66,8 @@ TEST_F(RunnerRig, EveryFramingKeepsTheRunnerAndATallTowerInView) {
         EXPECT_TRUE(OnScreen(foot + Vector3(0, 15.5f, 2.25f)));
     }
     main->ChangeStateInstantly(main->gameState);
-    for (float lane : {-3.0f, 6.0f}) EXPECT_TRUE(OnScreen(Vector3(lane, 0, foot.z + 60)));
+    for (float lane : {-3.0f, 6.0f})
+        EXPECT_TRUE(OnScreen(Vector3(lane, 0, foot.z + 60)));
 }
 
 TEST_F(RunnerRig, AFailureSlowsTimeAndGlidesBackOutAndAResetReturnsAtOnce) {
