@@ -128,7 +128,7 @@ TEST_F(Screenshots, TheStoreShowsItsTilesAndABoughtRoadSkinColoursTheRoad) {
     TapOn(Find<Gulfway::UI::Store>().GetTransform().Find("CloseButton")->GetGameObject());
     Frames(5);
     auto meadow = Shot("road_after");
-    const Mean a = MeanOf(*slate, 40, 5, 160, 60), b = MeanOf(*meadow, 40, 5, 160, 60);
+    const Mean a = MeanOf(*slate, 110, 5, 210, 60), b = MeanOf(*meadow, 110, 5, 210, 60);
     EXPECT_GT(a.b, a.g) << "the slate road is blue-grey";
     EXPECT_GT(b.g, b.r + 30) << "the meadow road is green";
     EXPECT_GT(b.g, b.b + 30);
