@@ -8,6 +8,7 @@
 #include "framework/Events.h"
 #include "framework/ui/CanvasElement.h"
 #include "framework/ui/CanvasManager.h"
+#include "platform/core/Template.h"
 #include "tests/framework/ui/UiTest.h"
 
 using namespace engine;
@@ -177,6 +178,30 @@ TEST_F(CanvasElementTest, ManagerLeavesEveryElementBelowItHiddenAndSubscribedAnd
 
     Events::GameStart.Call();
     EXPECT_TRUE(active.GetGameObject().ActiveSelf()) << "the subscription is live";
+    log.Clear();
+    DestroyImmediate(root);
+    EXPECT_TRUE(Events::GameStart.subscribers.empty());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u) << "no element died subscribed";
+}
+
+TEST_F(CanvasElementTest, ScreensBuiltWithTheirManagerInOneBuildAreCreatedPreparedAndUnhookedAtTheEnd) {
+    // In a build every object wakes once the whole hierarchy exists, parents first: the
+    // manager is created before the screens below it.
+    const engine::Template screens("Screens", [](GameObject& root) {
+        for (const char* name : {"First", "Second"}) {
+            GameObject& go = GameObject::Create(name, root.GetTransform());
+            go.AddComponent<Probe>();
+        }
+        root.AddComponent<CanvasManager>();
+    });
+    GameObject& root = screens.Instantiate(&*canvas);
+    auto& manager = *root.GetComponent<CanvasManager>();
+    ASSERT_EQ(manager.canvasElements.size(), 2u);
+    for (const auto& element : manager.canvasElements) {
+        EXPECT_TRUE(element->HasAwoken()) << element->Name() << " was created before it subscribed";
+        EXPECT_FALSE(element->GetGameObject().ActiveSelf());
+    }
+    EXPECT_EQ(Events::GameStart.subscribers.size(), 2u);
     log.Clear();
     DestroyImmediate(root);
     EXPECT_TRUE(Events::GameStart.subscribers.empty());

@@ -76,6 +76,15 @@ TEST_F(Screens, EachScreenShowsAtItsMomentOfTheCycleAndTheOthersHide) {
     Frames(2);
     EXPECT_EQ(Shown(), "Start");
     EXPECT_FALSE(GameManager::isGameStarted);
+
+    log.Clear();
+    runtime.DestroySceneObjects();
+    std::size_t leftSubscribed = 0;
+    for (const LogEntry& e : log.Entries())
+        if (e.message.find("still subscribed") != std::string::npos &&
+            (e.message.find("Gulfway::UI::") != std::string::npos || e.message.find("Gulfway::Skin") != std::string::npos))
+            ++leftSubscribed;
+    EXPECT_EQ(leftSubscribed, 0u) << "every screen, shown or not, unhooks when the scene goes";
 }
 
 TEST_F(Screens, TheLogoDropsInAndTheFingerSwipesToAndFro) {
