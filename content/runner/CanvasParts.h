@@ -22,8 +22,8 @@ inline constexpr engine::Vector2 Bottom{0.5f, 0.0f};
 inline constexpr engine::Vector2 TopRight{1.0f, 1.0f};
 
 /// A UI rectangle under `parent`, anchored at `anchor`, its centre at `position`.
-engine::GameObject& Node(engine::Transform& parent, std::string name, engine::Vector2 anchor, engine::Vector2 position,
-                         engine::Vector2 size);
+engine::GameObject& Node(engine::Transform& parent, std::string name, engine::Vector2 anchor,
+                         engine::Vector2 position, engine::Vector2 size);
 /// A UI rectangle covering its parent.
 engine::GameObject& Stretch(engine::Transform& parent, std::string name);
 /// A tinted picture (a plain colour without a sprite) that is not a hit target.
@@ -52,11 +52,13 @@ T& AddLabel(engine::GameObject& go, std::string text, const LabelStyle& style) {
 }
 /// A label with a soft drop shadow drawn under it (as an earlier sibling).
 engine::Text& ShadowedLabel(engine::Transform& parent, std::string name, engine::Vector2 anchor,
-                            engine::Vector2 position, engine::Vector2 size, std::string text, const LabelStyle& style);
+                            engine::Vector2 position, engine::Vector2 size, std::string text,
+                            const LabelStyle& style);
 
 /// A button: a hit-target picture carrying the button component B, whose click runs `onClick`.
 template <class B>
-B& AddButton(engine::GameObject& go, engine::Color color, engine::TexturePtr sprite, std::function<void()> onClick) {
+B& AddButton(engine::GameObject& go, engine::Color color, engine::TexturePtr sprite,
+             std::function<void()> onClick) {
     engine::Image& image = AddPicture(go, color, std::move(sprite));
     image.raycastTarget = true;
     B& button = go.AddComponent<B>();

@@ -30,14 +30,16 @@ const Color kPurple(0.47f, 0.32f, 0.95f, 1);
 const Color kNavy(0.22f, 0.27f, 0.45f, 1);
 const Color kShade(0.04f, 0.05f, 0.12f, 0.45f);
 
-Transform& T(GameObject& go) { return go.GetTransform(); }
+Transform& T(GameObject& go) {
+    return go.GetTransform();
+}
 
 void BuildHud(Transform& canvas, HudTexts& hud) {
     GameObject& pill = Node(canvas, "CoinCounter", TopRight, {-190, -100}, {300, 100});
     AddPanel(pill, kShade, 50);
     AddPicture(Node(T(pill), "CoinIcon", Centre, {-100, 0}, {76, 76}), Color::White(), art::Coin());
-    hud.txtCoinAmount =
-        AddLabel<engine::RichText>(Node(T(pill), "txtCoinAmount", Centre, {36, 0}, {200, 100}), "0", {.size = 56});
+    hud.txtCoinAmount = AddLabel<engine::RichText>(
+        Node(T(pill), "txtCoinAmount", Centre, {36, 0}, {200, 100}), "0", {.size = 56});
 }
 
 void BuildStart(Transform& screens) {
@@ -48,7 +50,8 @@ void BuildStart(Transform& screens) {
     GameObject& logo = Node(T(screen), "Logo", Top, {0, -274}, {900, 520});
     AddPicture(Node(T(logo), "Cubes", Centre, {0, 110}, {240, 240}), Color::White(), art::CubeStack());
     ShadowedLabel(T(logo), "Title", Centre, {0, -110}, {900, 180}, "STACK RUN", {.size = 150});
-    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}), "grow the tower, reach the finish",
+    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}),
+                           "grow the tower, reach the finish",
                            {.size = 40, .color = Color(1, 1, 1, 0.85f), .bold = false});
     start.logo = logo.AddComponent<Torvane::Core::Base>();
 
@@ -58,7 +61,8 @@ void BuildStart(Transform& screens) {
     GameObject& left = Node(T(screen), "ChevronLeft", Bottom, {-240, 560}, {64, 64});
     AddPicture(left, Color(1, 1, 1, 0.8f), art::Chevron());
     left.GetTransform().SetLocalEulerAngles({0, 0, 180});
-    AddPicture(Node(T(screen), "ChevronRight", Bottom, {310, 560}, {64, 64}), Color(1, 1, 1, 0.8f), art::Chevron());
+    AddPicture(Node(T(screen), "ChevronRight", Bottom, {310, 560}, {64, 64}), Color(1, 1, 1, 0.8f),
+               art::Chevron());
     GameObject& finger = Node(T(screen), "Finger", Bottom, {-140, 470}, {170, 226});
     AddPicture(finger, Color::White(), art::Finger());
     start.finger = finger.AddComponent<Torvane::Core::Base>();
@@ -95,7 +99,8 @@ void BuildGame(Transform& screens, HudTexts& hud) {
     game.currentLevelText = LevelDisc(T(bar), "CurrentLevel", -310, kOrange);
     game.nextLevelText = LevelDisc(T(bar), "NextLevel", 310, kNavy);
 
-    hud.txtScore = AddLabel<engine::RichText>(Node(T(screen), "txtScore", Top, {0, -400}, {400, 120}), "0", {.size = 84});
+    hud.txtScore = AddLabel<engine::RichText>(Node(T(screen), "txtScore", Top, {0, -400}, {400, 120}), "0",
+                                              {.size = 84});
 }
 
 void BuildFail(Transform& screens) {
@@ -128,9 +133,11 @@ void BuildSucceed(Transform& screens, HudTexts& hud) {
 
     GameObject& multiplier = Node(T(screen), "MultiplierPanel", Centre, {0, 330}, {720, 330});
     AddPanel(multiplier, Color(0.08f, 0.1f, 0.22f, 0.9f), 48);
-    ShadowedLabel(T(multiplier), "Title", Centre, {0, 250}, {1000, 110}, "LEVEL COMPLETE!", {.size = 84, .color = kGold});
-    hud.successMultiplierText = AddLabel<engine::RichText>(
-        Node(T(multiplier), "successMultiplierText", Centre, {0, 10}, {680, 180}), "1X", {.size = 160, .color = kOrange});
+    ShadowedLabel(T(multiplier), "Title", Centre, {0, 250}, {1000, 110}, "LEVEL COMPLETE!",
+                  {.size = 84, .color = kGold});
+    hud.successMultiplierText =
+        AddLabel<engine::RichText>(Node(T(multiplier), "successMultiplierText", Centre, {0, 10}, {680, 180}),
+                                   "1X", {.size = 160, .color = kOrange});
     AddLabel<engine::Text>(Node(T(multiplier), "Caption", Centre, {0, -115}, {680, 60}), "MULTIPLIER",
                            {.size = 42, .color = Color(1, 1, 1, 0.75f)});
     succeed.multiplierPanel = multiplier.GetTransform();
@@ -138,10 +145,11 @@ void BuildSucceed(Transform& screens, HudTexts& hud) {
     GameObject& coins = Node(T(screen), "CoinPanel", Centre, {0, -30}, {720, 210});
     AddPanel(coins, Color(0.08f, 0.1f, 0.22f, 0.9f), 48);
     AddPicture(Node(T(coins), "CoinIcon", Centre, {-220, 0}, {120, 120}), Color::White(), art::Coin());
-    hud.txtTotalScore = AddLabel<engine::RichText>(Node(T(coins), "txtTotalScore", Centre, {60, 18}, {460, 120}), "0",
-                                                   {.size = 104, .color = kGold});
-    hud.successCoinAmount = AddLabel<engine::RichText>(Node(T(coins), "successCoinAmount", Centre, {60, -62}, {460, 50}),
-                                                       "TOTAL COINS", {.size = 36, .color = Color(1, 1, 1, 0.7f)});
+    hud.txtTotalScore = AddLabel<engine::RichText>(
+        Node(T(coins), "txtTotalScore", Centre, {60, 18}, {460, 120}), "0", {.size = 104, .color = kGold});
+    hud.successCoinAmount =
+        AddLabel<engine::RichText>(Node(T(coins), "successCoinAmount", Centre, {60, -62}, {460, 50}),
+                                   "TOTAL COINS", {.size = 36, .color = Color(1, 1, 1, 0.7f)});
     succeed.coinPanel = coins.GetTransform();
 
     GameObject& next = Node(T(screen), "NextButton", Centre, {0, -320}, {420, 140});

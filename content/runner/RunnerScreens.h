@@ -11,7 +11,7 @@ namespace content::runner {
 
 /// What the scene wires into its UI reference holder.
 struct HudTexts {
-    engine::Ref<engine::Transform> canvas; ///< the canvas root (a root object named "Canvas")
+    engine::Ref<engine::Transform> canvas;               ///< the canvas root (a root object named "Canvas")
     engine::Ref<engine::RichText> txtScore;              ///< on the in-game screen
     engine::Ref<engine::RichText> txtCoinAmount;         ///< the HUD coin counter, always shown
     engine::Ref<engine::RichText> txtTotalScore;         ///< the succeed screen's coin panel

@@ -30,9 +30,12 @@ const Color kOrange(1.0f, 0.6f, 0.16f, 1);
 const Color kGold(1.0f, 0.82f, 0.25f, 1);
 const Color kInk(0.14f, 0.15f, 0.26f, 1);
 
-Transform& T(GameObject& go) { return go.GetTransform(); }
+Transform& T(GameObject& go) {
+    return go.GetTransform();
+}
 
-GameObject& Tab(Transform& parent, const char* name, float x, const char* text, std::function<void()> onClick) {
+GameObject& Tab(Transform& parent, const char* name, float x, const char* text,
+                std::function<void()> onClick) {
     GameObject& tab = Node(parent, name, Top, {x, -450}, {380, 110});
     AddButton<Torvane::UI::BaseButtonColor>(tab, kTab, art::RoundedBox(190, 55, 24), std::move(onClick));
     AddLabel<engine::Text>(Node(T(tab), "Label", Centre, {0, 0}, {360, 100}), text, {.size = 52});
@@ -65,8 +68,8 @@ Gulfway::UI::StoreButton& Tile(Transform& parent, int slot) {
     GameObject& coin = Node(T(tile), "Coin", Centre, {-96, -118}, {52, 52});
     AddPicture(coin, Color::White(), art::Coin());
     button.coinImage = coin;
-    button.infoText =
-        AddLabel<engine::Text>(Node(T(tile), "InfoText", Centre, {8, -118}, {270, 70}), "", {.size = 46, .color = kInk});
+    button.infoText = AddLabel<engine::Text>(Node(T(tile), "InfoText", Centre, {8, -118}, {270, 70}), "",
+                                             {.size = 46, .color = kInk});
     return button;
 }
 
@@ -109,7 +112,8 @@ void BuildStore(Transform& screens) {
     });
 
     GameObject& grid = Node(T(screen), "Skins", Centre, {0, -70}, {1040, 840});
-    for (int slot = 0; slot < 6; ++slot) store.buttons.emplace_back(Tile(T(grid), slot));
+    for (int slot = 0; slot < 6; ++slot)
+        store.buttons.emplace_back(Tile(T(grid), slot));
 
     GameObject& info = Node(T(screen), "InfoText", Bottom, {0, 300}, {1000, 100});
     AddLabel<engine::Text>(info, "", {.size = 60, .color = Color(kGold.r, kGold.g, kGold.b, 0)});

@@ -18,7 +18,9 @@ struct V2 {
     float x, y;
 };
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // Signed distances in pixels: negative inside.
 float BoxDistance(float px, float py, float cx, float cy, float hw, float hh, float r) {
@@ -27,7 +29,9 @@ float BoxDistance(float px, float py, float cx, float cy, float hw, float hh, fl
     return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-float CircleDistance(float px, float py, float cx, float cy, float r) { return Length(px - cx, py - cy) - r; }
+float CircleDistance(float px, float py, float cx, float cy, float r) {
+    return Length(px - cx, py - cy) - r;
+}
 
 float SegmentDistance(float px, float py, V2 a, V2 b, float r) {
     const float bax = b.x - a.x, bay = b.y - a.y;
@@ -35,7 +39,9 @@ float SegmentDistance(float px, float py, V2 a, V2 b, float r) {
     return Length(px - a.x - bax * h, py - a.y - bay * h) - r;
 }
 
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 // A straight-alpha RGBA picture painted shape over shape ("over" blending).
 class Painter {
@@ -52,7 +58,8 @@ public:
     void Fill(const std::function<float(float, float)>& distance, Color color) {
         for (int y = 0; y < _h; ++y)
             for (int x = 0; x < _w; ++x) {
-                const float c = Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                const float c =
+                    Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
                 if (c > 0) Over(x, y, color, c);
             }
     }
@@ -73,7 +80,8 @@ public:
     [[nodiscard]] engine::TexturePtr ToTexture(const char* name) const {
         std::vector<engine::Color32> bytes;
         bytes.reserve(_pixels.size());
-        for (const Color& c : _pixels) bytes.push_back(c.ToColor32());
+        for (const Color& c : _pixels)
+            bytes.push_back(c.ToColor32());
         auto texture = std::make_shared<engine::Texture>();
         texture->SetPixels32(_w, _h, std::move(bytes));
         texture->name = name;
@@ -124,8 +132,11 @@ engine::TexturePtr RoundedBox(int w, int h, int r) {
     if (!texture) {
         Painter p(w, h);
         const float hw = static_cast<float>(w) / 2, hh = static_cast<float>(h) / 2;
-        p.Fill([&](float x, float y) { return BoxDistance(x, y, hw, hh, hw - 0.5f, hh - 0.5f, static_cast<float>(r)); },
-               Color::White());
+        p.Fill(
+            [&](float x, float y) {
+                return BoxDistance(x, y, hw, hh, hw - 0.5f, hh - 0.5f, static_cast<float>(r));
+            },
+            Color::White());
         texture = p.ToTexture("RoundedBox");
     }
     return texture;
@@ -142,13 +153,22 @@ engine::TexturePtr Disc() {
 engine::TexturePtr Coin() {
     return Cached("Coin", [] {
         Painter p(128, 128);
-        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 62, 62); }, Color(0.78f, 0.47f, 0.05f, 1));
-        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 60); }, Color(1.0f, 0.76f, 0.16f, 1));
-        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 44); }, Color(0.93f, 0.62f, 0.08f, 1));
-        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 40); }, Color(1.0f, 0.84f, 0.3f, 1));
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 62, 62); },
+               Color(0.78f, 0.47f, 0.05f, 1));
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 60); },
+               Color(1.0f, 0.76f, 0.16f, 1));
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 44); },
+               Color(0.93f, 0.62f, 0.08f, 1));
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 40); },
+               Color(1.0f, 0.84f, 0.3f, 1));
         // An embossed bar in the middle and a shine.
-        p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 66, 9, 24, 5); }, Color(0.93f, 0.62f, 0.08f, 1));
-        p.Fill([](float x, float y) { return SegmentDistance(x, y, {34, 92}, {48, 104}, 4); }, Color(1, 1, 0.9f, 0.8f));
+        p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 66, 9, 24, 5); },
+               Color(0.93f, 0.62f, 0.08f, 1));
+        p.Fill(
+            [](float x, float y) {
+                return SegmentDistance(x, y, {34, 92}, {48, 104}, 4);
+            },
+            Color(1, 1, 0.9f, 0.8f));
         return p.ToTexture("Coin");
     });
 }
@@ -163,9 +183,13 @@ engine::TexturePtr Padlock() {
         p.Fill([&](float x, float y) { return shackle(x, y) - 3; }, kOutline);
         p.Fill(shackle, Color(0.82f, 0.84f, 0.9f, 1));
         p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 40, 46, 36, 10); }, kOutline);
-        p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 40, 42, 32, 8); }, Color(1.0f, 0.74f, 0.18f, 1));
-        p.Fill([](float x, float y) { return std::min(CircleDistance(x, y, 64, 48, 9), BoxDistance(x, y, 64, 32, 4, 14, 2)); },
-               kOutline);
+        p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 40, 42, 32, 8); },
+               Color(1.0f, 0.74f, 0.18f, 1));
+        p.Fill(
+            [](float x, float y) {
+                return std::min(CircleDistance(x, y, 64, 48, 9), BoxDistance(x, y, 64, 32, 4, 14, 2));
+            },
+            kOutline);
         return p.ToTexture("Padlock");
     });
 }
@@ -183,9 +207,13 @@ engine::TexturePtr Finger() {
         p.Fill(hand, Color::White());
         // Knuckle creases and the nail.
         for (float cy : {112.0f, 82.0f})
-            p.Fill([cy](float x, float y) { return SegmentDistance(x, y, {120, cy}, {146, cy}, 2.5f); },
-                   Color(0.6f, 0.62f, 0.7f, 1));
-        p.Fill([](float x, float y) { return BoxDistance(x, y, 92, 212, 11, 12, 6); }, Color(0.86f, 0.88f, 0.94f, 1));
+            p.Fill(
+                [cy](float x, float y) {
+                    return SegmentDistance(x, y, {120, cy}, {146, cy}, 2.5f);
+                },
+                Color(0.6f, 0.62f, 0.7f, 1));
+        p.Fill([](float x, float y) { return BoxDistance(x, y, 92, 212, 11, 12, 6); },
+               Color(0.86f, 0.88f, 0.94f, 1));
         return p.ToTexture("Finger");
     });
 }
@@ -195,7 +223,8 @@ engine::TexturePtr Cross() {
         Painter p(96, 96);
         p.Fill(
             [](float x, float y) {
-                return std::min(SegmentDistance(x, y, {26, 26}, {70, 70}, 9), SegmentDistance(x, y, {26, 70}, {70, 26}, 9));
+                return std::min(SegmentDistance(x, y, {26, 26}, {70, 70}, 9),
+                                SegmentDistance(x, y, {26, 70}, {70, 26}, 9));
             },
             Color::White());
         return p.ToTexture("Cross");
@@ -210,7 +239,8 @@ engine::TexturePtr CubeStack() {
             const float w = s * 0.866f, h = s * 0.5f;
             const V2 c{cx, cy}, up{cx, cy + s};
             const Color left = top * 0.78f, right = top * 0.6f;
-            p.Polygon({{c.x, c.y}, {c.x - w, c.y + h}, {c.x - w, c.y + h + s}, {up.x, up.y}}, Color(left.r, left.g, left.b, 1));
+            p.Polygon({{c.x, c.y}, {c.x - w, c.y + h}, {c.x - w, c.y + h + s}, {up.x, up.y}},
+                      Color(left.r, left.g, left.b, 1));
             p.Polygon({{c.x, c.y}, {up.x, up.y}, {c.x + w, c.y + h + s}, {c.x + w, c.y + h}},
                       Color(right.r, right.g, right.b, 1));
             p.Polygon({{up.x, up.y}, {c.x - w, up.y + h}, {c.x, up.y + s}, {c.x + w, up.y + h}}, top);
@@ -227,7 +257,8 @@ engine::TexturePtr Chevron() {
         Painter p(64, 64);
         p.Fill(
             [](float x, float y) {
-                return std::min(SegmentDistance(x, y, {22, 14}, {42, 32}, 6), SegmentDistance(x, y, {22, 50}, {42, 32}, 6));
+                return std::min(SegmentDistance(x, y, {22, 14}, {42, 32}, 6),
+                                SegmentDistance(x, y, {22, 50}, {42, 32}, 6));
             },
             Color::White());
         return p.ToTexture("Chevron");

@@ -19,7 +19,8 @@ using engine::Color;
 using Pattern = std::function<Color(float u, float v)>;
 
 float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
@@ -30,14 +31,18 @@ float Noise(float u, float v, int cells, int seed) {
     const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    const auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    const auto at = [&](int i, int j) {
+        return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
+    };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
     return a + (b - a) * sy;
 }
 
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+Color Mix(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
 
 // A bevelled frame: darker towards the border, so neighbouring blocks read apart.
 Color Framed(Color base, float u, float v, float width = 0.08f) {
@@ -46,7 +51,9 @@ Color Framed(Color base, float u, float v, float width = 0.08f) {
     return Mix(base * 0.62f, base, edge / width);
 }
 
-Color Opaque(Color c) { return Color(c.r, c.g, c.b, 1); }
+Color Opaque(Color c) {
+    return Color(c.r, c.g, c.b, 1);
+}
 
 const std::vector<Pattern>& BallPatterns() {
     static const std::vector<Pattern> patterns{
@@ -70,7 +77,8 @@ const std::vector<Pattern>& BallPatterns() {
             Color base = Mix(Color(0.18f, 0.08f, 0.42f), Color(0.42f, 0.16f, 0.7f), Noise(u, v, 4, 7));
             const int sx = static_cast<int>(u * 16), sy = static_cast<int>(v * 16);
             if (Hash(sx, sy, 3) > 0.8f) {
-                const float cx = (static_cast<float>(sx) + 0.5f) / 16, cy = (static_cast<float>(sy) + 0.5f) / 16;
+                const float cx = (static_cast<float>(sx) + 0.5f) / 16,
+                            cy = (static_cast<float>(sy) + 0.5f) / 16;
                 const float d = std::hypot(u - cx, v - cy) * 16;
                 base = Mix(base, Color(1, 1, 0.95f), std::clamp(1.0f - d * 3.0f, 0.0f, 1.0f));
             }
@@ -94,7 +102,8 @@ const std::vector<Pattern>& HolePatterns() {
         },
         // Ice: pale blue with bright streaks.
         [](float u, float v) {
-            const float streak = std::pow(std::fabs(std::sin((u * 1.3f + v) * 9.0f + Noise(u, v, 4, 2) * 4)), 12.0f);
+            const float streak =
+                std::pow(std::fabs(std::sin((u * 1.3f + v) * 9.0f + Noise(u, v, 4, 2) * 4)), 12.0f);
             const Color base = Mix(Color(0.62f, 0.84f, 0.98f), Color(0.85f, 0.95f, 1.0f), Noise(u, v, 6, 4));
             return Opaque(Framed(Mix(base, Color(1, 1, 1), streak * 0.8f), u, v, 0.03f));
         },
@@ -108,11 +117,13 @@ const std::vector<Pattern>& HolePatterns() {
         // Desert: sand with dune ripples.
         [](float u, float v) {
             const float ripple = 0.5f + 0.5f * std::sin((v + Noise(u, v, 4, 8) * 0.3f) * 28.0f);
-            return Opaque(Framed(Mix(Color(0.86f, 0.7f, 0.45f), Color(0.96f, 0.84f, 0.6f), ripple), u, v, 0.03f));
+            return Opaque(
+                Framed(Mix(Color(0.86f, 0.7f, 0.45f), Color(0.96f, 0.84f, 0.6f), ripple), u, v, 0.03f));
         },
         // Neon: dark tiles with a cyan grid.
         [](float u, float v) {
-            const float gu = std::fabs(std::fmod(u * 4.0f, 1.0f) - 0.5f), gv = std::fabs(std::fmod(v * 4.0f, 1.0f) - 0.5f);
+            const float gu = std::fabs(std::fmod(u * 4.0f, 1.0f) - 0.5f),
+                        gv = std::fabs(std::fmod(v * 4.0f, 1.0f) - 0.5f);
             const float line = std::clamp((std::max(gu, gv) - 0.42f) * 14.0f, 0.0f, 1.0f);
             return Opaque(Mix(Color(0.06f, 0.05f, 0.16f), Color(0.2f, 0.95f, 1.0f), line));
         },
@@ -161,7 +172,8 @@ std::shared_ptr<const Gulfway::SkinsSettings> GetSkinsSettings() {
             s->ballSkins.push_back(MakeSkin(i, ballPrices[i], BallPatterns()[static_cast<std::size_t>(i)]));
         const int holePrices[] = {0, 100, 200, 300, 500, 800};
         for (int i = 0; i < 6; ++i)
-            s->holeSkins.push_back(MakeSkin(5 + i, holePrices[i], HolePatterns()[static_cast<std::size_t>(i)]));
+            s->holeSkins.push_back(
+                MakeSkin(5 + i, holePrices[i], HolePatterns()[static_cast<std::size_t>(i)]));
         return s;
     }();
     return settings;

@@ -6,7 +6,8 @@ namespace Torvane::UI {
 
 void BaseButtonImage::Awake() {
     BaseButton::Awake();
-    if (!image) engine::Debug::LogError("BaseButtonImage on \"" + Name() + "\" has no UI image to show its pictures");
+    if (!image)
+        engine::Debug::LogError("BaseButtonImage on \"" + Name() + "\" has no UI image to show its pictures");
     ShowPicture(normalImage);
 }
 

@@ -10,7 +10,8 @@ namespace Torvane::UI {
 
 void BaseText::Awake() {
     textComponent = GetComponent<engine::TextBase>();
-    if (!textComponent) engine::Debug::LogError("BaseText on \"" + Name() + "\" has no UI text on its object");
+    if (!textComponent)
+        engine::Debug::LogError("BaseText on \"" + Name() + "\" has no UI text on its object");
 }
 
 engine::TextBase* BaseText::GetTextComponent() const {

@@ -19,7 +19,8 @@ void CanvasElement::Show() {
     StopCoroutines();
     Activate();
     OnStartShowing();
-    showCoroutine = DelayAction(showTime, [this] { OnFinishShowing(); }, true);
+    showCoroutine = DelayAction(
+        showTime, [this] { OnFinishShowing(); }, true);
 }
 
 void CanvasElement::InstantShow() {

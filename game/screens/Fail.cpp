@@ -26,7 +26,8 @@ void Fail::OnStartShowing() {
     if (crashed) crashed->SetFade(0);
     if (hint) hint->SetFade(0);
     if (back) back->Sequence({back->Fade(106.0f / 255.0f, 0.2f).SetEase(engine::Ease::InSine)});
-    if (crashed) crashed->Sequence({crashed->Delay(0.1f), crashed->Fade(1, 0.2f).SetEase(engine::Ease::InSine)});
+    if (crashed)
+        crashed->Sequence({crashed->Delay(0.1f), crashed->Fade(1, 0.2f).SetEase(engine::Ease::InSine)});
     if (!hint) return;
     engine::Ref<Torvane::Core::Base> pulsing(hint);
     hint->Sequence({hint->Delay(0.7f), hint->OnFinish([pulsing] {

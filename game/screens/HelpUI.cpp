@@ -30,7 +30,8 @@ void HelpUI::Update() {
     if (SceneLoader* loader = LoadSceneScript.Get())
         loader->LoadScene("MainScene");
     else
-        engine::Debug::LogError("HelpUI on \"" + Name() + "\" has no scene loader to go back to \"MainScene\"");
+        engine::Debug::LogError("HelpUI on \"" + Name() +
+                                "\" has no scene loader to go back to \"MainScene\"");
 }
 
 } // namespace Gulfway::UI

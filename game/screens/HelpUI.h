@@ -14,9 +14,9 @@ namespace Gulfway::UI {
 
 class HelpUI : public engine::Component {
 public:
-    engine::Ref<engine::Component> Player;      ///< implements IJetPackFuelSource; may be empty
-    engine::Ref<engine::TextBase> JetPackFuel;  ///< where the fuel is written
-    engine::Ref<SceneLoader> LoadSceneScript;   ///< goes back to the main scene
+    engine::Ref<engine::Component> Player;     ///< implements IJetPackFuelSource; may be empty
+    engine::Ref<engine::TextBase> JetPackFuel; ///< where the fuel is written
+    engine::Ref<SceneLoader> LoadSceneScript;  ///< goes back to the main scene
 
     void FixedUpdate() override;
     void Update() override;

@@ -41,7 +41,8 @@ void Start::AnimateFinger() {
     Torvane::Core::Base* part = finger.Get();
     if (!part) return;
     part->SetPositionX(-140);
-    part->Sequence({part->MoveX(210, 1.3f).SetEase(engine::Ease::InOutQuad)}).SetLoops(-1, engine::LoopType::Yoyo);
+    part->Sequence({part->MoveX(210, 1.3f).SetEase(engine::Ease::InOutQuad)})
+        .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 } // namespace Gulfway::UI

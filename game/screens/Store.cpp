@@ -72,13 +72,14 @@ void Store::UpdateInfoText(std::string text) {
     line->SetText(std::move(text));
     line->KillSequences(false); // an earlier flash stops where it is
     line->SetFade(0);
-    line->Sequence({line->Fade(1, 0.2f).SetEase(engine::Ease::InSine), line->Fade(0, 1.5f).SetEase(engine::Ease::InSine)});
+    line->Sequence({line->Fade(1, 0.2f).SetEase(engine::Ease::InSine),
+                    line->Fade(0, 1.5f).SetEase(engine::Ease::InSine)});
 }
 
 void Store::SelectSkins(const std::vector<SkinInfo>& skins) {
     if (skins.size() > buttons.size())
-        engine::Debug::LogError("store \"" + Name() + "\" has " + std::to_string(buttons.size()) + " skin buttons for " +
-                                std::to_string(skins.size()) + " skins; the last " +
+        engine::Debug::LogError("store \"" + Name() + "\" has " + std::to_string(buttons.size()) +
+                                " skin buttons for " + std::to_string(skins.size()) + " skins; the last " +
                                 std::to_string(skins.size() - buttons.size()) + " are not shown");
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         StoreButton* button = buttons[i].Get();

@@ -22,9 +22,9 @@ namespace Gulfway::UI {
 
 class Store : public Torvane::UI::CanvasElement {
 public:
-    engine::Ref<TextHolder> coinsText;              ///< the balance with its coin icon
-    engine::Ref<Torvane::UI::BaseText> textInfo;    ///< the info line
-    std::vector<engine::Ref<StoreButton>> buttons;  ///< skin buttons, in display order
+    engine::Ref<TextHolder> coinsText;             ///< the balance with its coin icon
+    engine::Ref<Torvane::UI::BaseText> textInfo;   ///< the info line
+    std::vector<engine::Ref<StoreButton>> buttons; ///< skin buttons, in display order
 
     void Subscribe() override;
     void Unsubscribe() override;

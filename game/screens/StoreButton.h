@@ -15,8 +15,8 @@ namespace Gulfway::UI {
 
 class StoreButton : public engine::Component {
 public:
-    engine::Ref<engine::TextBase> infoText;   ///< "selected", "unlocked" or the price
-    engine::Ref<engine::Image> skinImage;     ///< shows the skin's store icon
+    engine::Ref<engine::TextBase> infoText;    ///< "selected", "unlocked" or the price
+    engine::Ref<engine::Image> skinImage;      ///< shows the skin's store icon
     engine::Ref<engine::GameObject> lockImage; ///< padlock, locked skins only
     engine::Ref<engine::GameObject> coinImage; ///< coin beside the price, locked skins only
 

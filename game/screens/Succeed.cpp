@@ -32,8 +32,9 @@ void Succeed::OnStartShowing() {
 
     if (background) _panelTweens[1] = engine::Tweens::Fade(*background, 0.5f, 1).SetDelay(2);
     if (multiplierPanel)
-        _panelTweens[2] =
-            engine::Tweens::Scale(*multiplierPanel, engine::Vector3::One(), 0.4f).SetEase(engine::Ease::OutQuad).SetDelay(2.5f);
+        _panelTweens[2] = engine::Tweens::Scale(*multiplierPanel, engine::Vector3::One(), 0.4f)
+                              .SetEase(engine::Ease::OutQuad)
+                              .SetDelay(2.5f);
     if (coinPanel) {
         engine::Ref<Succeed> self(this);
         _panelTweens[3] = engine::Tweens::Scale(*coinPanel, engine::Vector3::One(), 0.4f)
@@ -58,14 +59,14 @@ void Succeed::AnimateTapToContinue() {
     hint->SetScale(0.0f);
     hint->SetFade(1);
     engine::Ref<Torvane::Core::Base> pulsing(hint);
-    hint->Sequence({hint->Delay(0.5f), hint->Scale(1.0f, 0.4f).SetEase(engine::Ease::OutBack),
-                    hint->OnFinish([pulsing] {
-                        Torvane::Core::Base* part = pulsing.Get();
-                        if (!part) return;
-                        part->Sequence({part->Fade(0, 0.9f).SetEase(engine::Ease::InSine),
-                                        part->Fade(1, 0.6f).SetEase(engine::Ease::InSine)})
-                            .SetLoops(-1, engine::LoopType::Restart);
-                    })});
+    hint->Sequence(
+        {hint->Delay(0.5f), hint->Scale(1.0f, 0.4f).SetEase(engine::Ease::OutBack), hint->OnFinish([pulsing] {
+             Torvane::Core::Base* part = pulsing.Get();
+             if (!part) return;
+             part->Sequence({part->Fade(0, 0.9f).SetEase(engine::Ease::InSine),
+                             part->Fade(1, 0.6f).SetEase(engine::Ease::InSine)})
+                 .SetLoops(-1, engine::LoopType::Restart);
+         })});
 }
 
 } // namespace Gulfway::UI

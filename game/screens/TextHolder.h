@@ -16,9 +16,9 @@ namespace Gulfway::UI {
 
 class TextHolder : public engine::Component {
 public:
-    engine::Ref<Torvane::UI::BaseText> info;  ///< the text part
-    engine::Ref<Torvane::Core::Base> image;   ///< the icon part, a UI rectangle
-    float distanceBetweenComponents = 30;     ///< gap between text and icon, canvas units
+    engine::Ref<Torvane::UI::BaseText> info; ///< the text part
+    engine::Ref<Torvane::Core::Base> image;  ///< the icon part, a UI rectangle
+    float distanceBetweenComponents = 30;    ///< gap between text and icon, canvas units
 
     void SetText(std::string text);
     /// The number's decimal form, through SetText(string).

@@ -14,7 +14,8 @@ SkinChanger::SkinChanger()
 void SkinChanger::Awake() {
     if (!ballMaterial || !holeMaterial)
         engine::Debug::LogError("SkinChanger on \"" + Name() + "\" is missing its " +
-                                (ballMaterial ? "hole" : "ball") + " material; that kind of skin is not shown");
+                                (ballMaterial ? "hole" : "ball") +
+                                " material; that kind of skin is not shown");
     if (ballMaterial) startBallTexture = ballMaterial->GetTexture(TextureID);
     if (holeMaterial) startHoleTexture = holeMaterial->GetTexture(TextureID);
     Events::BallSkinSelected += {this, &SkinChanger::OnBallSkinSelected};

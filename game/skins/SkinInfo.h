@@ -8,9 +8,9 @@ namespace Gulfway {
 
 struct SkinInfo {
     int index = 0;
-    int price = 0;                   ///< coins
-    engine::TexturePtr storeIcon;    ///< shown on the store button
-    engine::TexturePtr skinTexture;  ///< put on the material when the skin is selected
+    int price = 0;                  ///< coins
+    engine::TexturePtr storeIcon;   ///< shown on the store button
+    engine::TexturePtr skinTexture; ///< put on the material when the skin is selected
 };
 
 } // namespace Gulfway

@@ -25,7 +25,8 @@ void SkinManager::Awake() {
     if (skinsSettings) {
         skins = skinsSettings;
     } else {
-        engine::Debug::LogError("SkinManager on \"" + Name() + "\" has no skins settings; no skins are offered");
+        engine::Debug::LogError("SkinManager on \"" + Name() +
+                                "\" has no skins settings; no skins are offered");
         skins = std::make_shared<SkinsSettings>();
     }
     unlockedSkins = GetSkinsFromSettingsStore();
@@ -34,7 +35,8 @@ void SkinManager::Awake() {
 }
 
 const SkinsSettings& SkinManager::Catalogue() {
-    if (!skins) throw std::logic_error("no skin catalogue: a SkinManager must be created before skins are asked for");
+    if (!skins)
+        throw std::logic_error("no skin catalogue: a SkinManager must be created before skins are asked for");
     return *skins;
 }
 
@@ -44,8 +46,9 @@ void SkinManager::ReportUnknownSelection(std::string_view key, bool ball) {
     if (ball ? BallSkinsContains(stored) : HoleSkinsContains(stored)) return;
     const SkinsSettings& catalogue = Catalogue();
     const int fallback = ball ? catalogue.defalutBallSkinIndex : catalogue.defaultHoleSkinIndex;
-    engine::Debug::LogError("the " + std::string(ball ? "ball" : "hole") + " skin stored under \"" + std::string(key) +
-                            "\" (" + std::to_string(stored) + ") is not in the skin catalogue; showing the default skin " +
+    engine::Debug::LogError("the " + std::string(ball ? "ball" : "hole") + " skin stored under \"" +
+                            std::string(key) + "\" (" + std::to_string(stored) +
+                            ") is not in the skin catalogue; showing the default skin " +
                             std::to_string(fallback) + " instead");
 }
 

@@ -37,7 +37,8 @@ protected:
 
     /// Screen centre in pixels, where Rect puts its rectangles.
     [[nodiscard]] static engine::Vector2 Centre() {
-        return {static_cast<float>(engine::Screen::Width()) / 2, static_cast<float>(engine::Screen::Height()) / 2};
+        return {static_cast<float>(engine::Screen::Width()) / 2,
+                static_cast<float>(engine::Screen::Height()) / 2};
     }
     void PressCentre() { input.QueuePointerDown(Centre()); }
     void ReleaseCentre() { input.QueuePointerUp(Centre()); }

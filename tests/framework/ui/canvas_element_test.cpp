@@ -49,7 +49,8 @@ struct Probe : CanvasElement {
     void OnFinishHiding() override { Note("FinishHiding"); }
     [[nodiscard]] std::string Joined() const {
         std::string out;
-        for (const auto& h : hooks) out += (out.empty() ? "" : " ") + h;
+        for (const auto& h : hooks)
+            out += (out.empty() ? "" : " ") + h;
         return out;
     }
 };
@@ -103,7 +104,8 @@ TEST_F(CanvasElementTest, HideDuringShowingCancelsTheFinishAndDeactivatesAfterHi
     EXPECT_EQ(p.Joined(), "StartShowing StartHiding");
     EXPECT_TRUE(p.GetGameObject().ActiveSelf()) << "still visible while it hides";
     RunUntil(hidden, 1.0);
-    EXPECT_EQ(p.Joined(), "StartShowing StartHiding FinishHiding") << "FinishShowing never runs for that show";
+    EXPECT_EQ(p.Joined(), "StartShowing StartHiding FinishHiding")
+        << "FinishShowing never runs for that show";
     EXPECT_NEAR(p.at[2] - hidden, 0.3, 0.04);
     EXPECT_FALSE(p.GetGameObject().ActiveSelf());
 }

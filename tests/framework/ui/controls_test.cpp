@@ -152,7 +152,8 @@ TEST_F(ControlsTest, BaseTextWritesNumbersInDecimalAndTypesRichTextWithItsTagsWh
     RichText& label = go.AddComponent<RichText>();
     auto& text = go.AddComponent<BaseText>();
     EXPECT_EQ(text.GetTextComponent(), &label);
-    for (const auto& [value, shown] : std::vector<std::pair<int, std::string>>{{42, "42"}, {-7, "-7"}, {0, "0"}}) {
+    for (const auto& [value, shown] :
+         std::vector<std::pair<int, std::string>>{{42, "42"}, {-7, "-7"}, {0, "0"}}) {
         text.SetText(value);
         EXPECT_EQ(label.GetText(), shown);
     }
@@ -166,10 +167,13 @@ TEST_F(ControlsTest, BaseTextWritesNumbersInDecimalAndTypesRichTextWithItsTagsWh
     }
     EXPECT_EQ(label.GetText(), "<color=#ff0000>HELLO</color> you");
     for (const std::string& s : seen) {
-        EXPECT_EQ(std::count(s.begin(), s.end(), '<'), std::count(s.begin(), s.end(), '>')) << "a tag cut: " << s;
-        EXPECT_TRUE(std::string("HELLO you").starts_with(StripTags(s))) << "typed from the front, no scrambling: " << s;
+        EXPECT_EQ(std::count(s.begin(), s.end(), '<'), std::count(s.begin(), s.end(), '>'))
+            << "a tag cut: " << s;
+        EXPECT_TRUE(std::string("HELLO you").starts_with(StripTags(s)))
+            << "typed from the front, no scrambling: " << s;
     }
-    EXPECT_NEAR(static_cast<double>(StripTags(seen[30]).size()), 4.5, 1.0) << "about halfway through 9 characters";
+    EXPECT_NEAR(static_cast<double>(StripTags(seen[30]).size()), 4.5, 1.0)
+        << "about halfway through 9 characters";
 
     text.TweenFade(0.25f, 0.1f);
     text.TweenColor(Color(0, 1, 0, 1), 0.1f);

@@ -24,7 +24,8 @@ protected:
     void LoadLevels(int count = 2) {
         std::vector<std::string> rows(40, "....");
         std::vector<std::shared_ptr<const engine::Texture>> levels;
-        for (int i = 0; i < count; ++i) levels.push_back(LevelFromRows(rows));
+        for (int i = 0; i < count; ++i)
+            levels.push_back(LevelFromRows(rows));
         LoadRunner(levels);
     }
 

@@ -70,7 +70,8 @@ TEST_F(Readouts, TheHelpOverlayShowsWholeFuelUnitsAndEscapeGoesBackToTheMainScen
 
     auto& jetpack = GameObject::Create("Character").AddComponent<Jetpack>();
     help.Player = jetpack;
-    for (const auto& [value, shown] : std::vector<std::pair<float, std::string>>{{12.7f, "12"}, {-3.9f, "-3"}, {0.4f, "0"}}) {
+    for (const auto& [value, shown] :
+         std::vector<std::pair<float, std::string>>{{12.7f, "12"}, {-3.9f, "-3"}, {0.4f, "0"}}) {
         jetpack.fuel = value;
         Frames(2);
         EXPECT_EQ(fuel.GetText(), shown);

@@ -28,7 +28,8 @@ class Screens : public gametest::ScreensFixture {
 protected:
     Base& Part(Component& screen, const char* name) {
         Transform* t = screen.GetTransform().Find(name);
-        if (!t || !t->GetGameObject().GetComponent<Base>()) throw std::runtime_error(std::string("no part ") + name);
+        if (!t || !t->GetGameObject().GetComponent<Base>())
+            throw std::runtime_error(std::string("no part ") + name);
         return *t->GetGameObject().GetComponent<Base>();
     }
     void StartRun() {
@@ -38,7 +39,8 @@ protected:
 };
 
 // The first time in [from, to) at which `values` (sampled at `times`) peaks or dips.
-double Extreme(const std::vector<double>& times, const std::vector<float>& values, double from, double to, bool peak) {
+double Extreme(const std::vector<double>& times, const std::vector<float>& values, double from, double to,
+               bool peak) {
     double at = -1;
     float best = peak ? -1 : 2;
     for (std::size_t i = 0; i < times.size(); ++i) {
@@ -82,7 +84,8 @@ TEST_F(Screens, EachScreenShowsAtItsMomentOfTheCycleAndTheOthersHide) {
     std::size_t leftSubscribed = 0;
     for (const LogEntry& e : log.Entries())
         if (e.message.find("still subscribed") != std::string::npos &&
-            (e.message.find("Gulfway::UI::") != std::string::npos || e.message.find("Gulfway::Skin") != std::string::npos))
+            (e.message.find("Gulfway::UI::") != std::string::npos ||
+             e.message.find("Gulfway::Skin") != std::string::npos))
             ++leftSubscribed;
     EXPECT_EQ(leftSubscribed, 0u) << "every screen, shown or not, unhooks when the scene goes";
 }
@@ -102,15 +105,17 @@ TEST_F(Screens, TheLogoDropsInAndTheFingerSwipesToAndFro) {
     });
     EXPECT_LT(*std::min_element(logoY.begin(), logoY.end()), -274.5f) << "OutBack overshoots";
     for (std::size_t i = 0; i < t.size(); ++i)
-        if (t[i] >= 0.52) { EXPECT_FLOAT_EQ(logoY[i], -274) << "in place from 0.5 s"; }
+        if (t[i] >= 0.52) {
+            EXPECT_FLOAT_EQ(logoY[i], -274) << "in place from 0.5 s";
+        }
     EXPECT_NEAR(Extreme(t, fingerX, 0, 2, true), 1.3, 0.04);
     EXPECT_NEAR(*std::max_element(fingerX.begin(), fingerX.end()), 210, 0.5);
     EXPECT_NEAR(Extreme(t, fingerX, 1.5, 3, false), 2.6, 0.04) << "and back, 1.3 s each way";
 }
 
 TEST_F(Screens, TheInGameScreenCountsLevelsFromOneAndItsBarFollowsTheRunner) {
-    for (const auto& [stored, current, next] : std::vector<std::tuple<int, std::string, std::string>>{
-             {0, "1", "2"}, {1, "2", "3"}}) {
+    for (const auto& [stored, current, next] :
+         std::vector<std::tuple<int, std::string, std::string>>{{0, "1", "2"}, {1, "2", "3"}}) {
         SCOPED_TRACE(stored);
         runtime.DestroySceneObjects();
         PlayerPrefs::SetInt("level", stored);
@@ -147,10 +152,18 @@ TEST_F(Screens, TheFailScreenFadesInAndPulsesItsHintInRealTimeDuringSlowMotion) 
         hint.push_back(fail.tapToRestartText->GetFade());
     });
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] >= 0.23) { EXPECT_NEAR(back[i], 106.0f / 255.0f, 1e-4f) << "settled at " << t[i]; }
-        if (t[i] < 0.09) { EXPECT_EQ(crashed[i], 0) << t[i]; }
-        if (t[i] >= 0.33) { EXPECT_FLOAT_EQ(crashed[i], 1) << t[i]; }
-        if (t[i] < 0.69) { EXPECT_EQ(hint[i], 0) << "the hint waits 0.7 s: " << t[i]; }
+        if (t[i] >= 0.23) {
+            EXPECT_NEAR(back[i], 106.0f / 255.0f, 1e-4f) << "settled at " << t[i];
+        }
+        if (t[i] < 0.09) {
+            EXPECT_EQ(crashed[i], 0) << t[i];
+        }
+        if (t[i] >= 0.33) {
+            EXPECT_FLOAT_EQ(crashed[i], 1) << t[i];
+        }
+        if (t[i] < 0.69) {
+            EXPECT_EQ(hint[i], 0) << "the hint waits 0.7 s: " << t[i];
+        }
     }
     EXPECT_NEAR(Extreme(t, hint, 0.8, 1.5, true), 1.1, 0.04) << "in over 0.4 s";
     EXPECT_NEAR(Extreme(t, hint, 1.2, 1.9, false), 1.7, 0.04) << "out over 0.6 s";
@@ -177,15 +190,33 @@ TEST_F(Screens, TheSucceedScreenPopsItsPanelsInAtTheirTimesAndThenPulsesTheHint)
     });
     for (std::size_t i = 0; i < t.size(); ++i) {
         const double s = t[i];
-        if (s < 1.99) { EXPECT_EQ(back[i], 0) << s; }
-        if (s >= 3.02) { EXPECT_FLOAT_EQ(back[i], 0.5f) << s; }
-        if (s < 2.49) { EXPECT_EQ(multiplier[i], 0) << s; }
-        if (s >= 2.92) { EXPECT_FLOAT_EQ(multiplier[i], 1) << s; }
-        if (s < 2.99) { EXPECT_EQ(coins[i], 0) << s; }
-        if (s >= 3.42) { EXPECT_FLOAT_EQ(coins[i], 1) << s; }
-        if (s < 3.39) { EXPECT_EQ(hintScale[i], 0) << s; }
-        if (s >= 3.82) { EXPECT_NEAR(hintScale[i], 1, 1e-4) << "full size by 3.8 s: " << s; }
-        if (s >= 3.4 && s < 4.29) { EXPECT_FLOAT_EQ(hintFade[i], 1) << s; }
+        if (s < 1.99) {
+            EXPECT_EQ(back[i], 0) << s;
+        }
+        if (s >= 3.02) {
+            EXPECT_FLOAT_EQ(back[i], 0.5f) << s;
+        }
+        if (s < 2.49) {
+            EXPECT_EQ(multiplier[i], 0) << s;
+        }
+        if (s >= 2.92) {
+            EXPECT_FLOAT_EQ(multiplier[i], 1) << s;
+        }
+        if (s < 2.99) {
+            EXPECT_EQ(coins[i], 0) << s;
+        }
+        if (s >= 3.42) {
+            EXPECT_FLOAT_EQ(coins[i], 1) << s;
+        }
+        if (s < 3.39) {
+            EXPECT_EQ(hintScale[i], 0) << s;
+        }
+        if (s >= 3.82) {
+            EXPECT_NEAR(hintScale[i], 1, 1e-4) << "full size by 3.8 s: " << s;
+        }
+        if (s >= 3.4 && s < 4.29) {
+            EXPECT_FLOAT_EQ(hintFade[i], 1) << s;
+        }
         EXPECT_EQ(next[i], 0) << "the next button stays invisible";
     }
     EXPECT_NEAR(Extreme(t, hintFade, 4.4, 5.5, false), 5.2, 0.04) << "pulses from 4.3 s: out over 0.9 s";
@@ -207,7 +238,9 @@ TEST_F(Screens, AWinDismissedEarlyLeavesNothingRunningIntoTheNextWin) {
     Events::LevelFinished.Call();
     float lowestHint = 1;
     Sample(4.25, [&](double now) {
-        if (now < 2.45) { EXPECT_EQ(succeed.multiplierPanel->LocalScale().x, 0) << now; }
+        if (now < 2.45) {
+            EXPECT_EQ(succeed.multiplierPanel->LocalScale().x, 0) << now;
+        }
         if (now >= 3.45) lowestHint = std::min(lowestHint, succeed.tapToContinue->GetFade());
     });
     EXPECT_FLOAT_EQ(lowestHint, 1) << "no pulse left over from the first win";

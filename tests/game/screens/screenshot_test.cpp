@@ -70,7 +70,8 @@ protected:
             ADD_FAILURE() << "no offscreen context";
             return std::make_shared<Texture>(kWidth, kHeight);
         }
-        const auto path = std::filesystem::path(testing::TempDir()) / (std::string("runner_") + name + ".png");
+        const auto path =
+            std::filesystem::path(testing::TempDir()) / (std::string("runner_") + name + ".png");
         EXPECT_TRUE(Screenshot::WritePng(*image, path.string()));
         return image;
     }
@@ -90,7 +91,8 @@ TEST_F(Screenshots, StartGameAndFailScreensShowWhatThePlayerExpects) {
     EXPECT_GT(WhitePixels(*start, 740, 800, 20, 200), 1000) << "its left part, clear of the score's place";
     ExpectColour(MeanOf(*start, 176, 100, 186, 130), 120, 82, 242, "the store button");
     const Mean coin = MeanOf(*start, 388, 903, 402, 917);
-    EXPECT_TRUE(coin.r > 200 && coin.g > 140 && coin.b < 110) << "the coin " << coin.r << " " << coin.g << " " << coin.b;
+    EXPECT_TRUE(coin.r > 200 && coin.g > 140 && coin.b < 110)
+        << "the coin " << coin.r << " " << coin.g << " " << coin.b;
 
     Tap();
     Frames(60);

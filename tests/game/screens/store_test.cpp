@@ -23,12 +23,24 @@ using Torvane::Events;
 namespace {
 
 std::vector<std::string>* gEvents = nullptr;
-void Unlocked(int i) { gEvents->push_back("unlocked " + std::to_string(i)); }
-void Selected(int i) { gEvents->push_back("selected " + std::to_string(i)); }
-void CoinsChanged() { gEvents->push_back("coins " + std::to_string(CoinManager::GetCoinsCount())); }
-void Refused() { gEvents->push_back("refused"); }
-void Click() { gEvents->push_back("click"); }
-void Closed() { gEvents->push_back("closed"); }
+void Unlocked(int i) {
+    gEvents->push_back("unlocked " + std::to_string(i));
+}
+void Selected(int i) {
+    gEvents->push_back("selected " + std::to_string(i));
+}
+void CoinsChanged() {
+    gEvents->push_back("coins " + std::to_string(CoinManager::GetCoinsCount()));
+}
+void Refused() {
+    gEvents->push_back("refused");
+}
+void Click() {
+    gEvents->push_back("click");
+}
+void Closed() {
+    gEvents->push_back("closed");
+}
 
 class StoreTest : public gametest::ScreensFixture {
 protected:
@@ -60,7 +72,9 @@ protected:
         if (coins) CoinManager::ChangeCoinsCount(coins);
     }
     Gulfway::UI::Store& Store() { return Find<Gulfway::UI::Store>(); }
-    GameObject& Child(Component& parent, const char* path) { return parent.GetTransform().Find(path)->GetGameObject(); }
+    GameObject& Child(Component& parent, const char* path) {
+        return parent.GetTransform().Find(path)->GetGameObject();
+    }
     void Press(GameObject& object, int frames = 2) {
         TapOn(object);
         Frames(frames);
@@ -77,7 +91,8 @@ protected:
     std::string Look(int i) {
         const StoreButton& b = *Store().buttons[static_cast<std::size_t>(i)];
         if (!b.GetGameObject().ActiveSelf()) return "-";
-        std::string look = b.infoText->GetText() + " x" + std::to_string(b.GetTransform().LocalScale().x).substr(0, 3);
+        std::string look =
+            b.infoText->GetText() + " x" + std::to_string(b.GetTransform().LocalScale().x).substr(0, 3);
         if (b.lockImage->ActiveSelf()) look += " lock";
         if (b.coinImage->ActiveSelf()) look += " coin";
         if (b.skinImage->sprite != b.GetSkinInfo().storeIcon || !b.skinImage->sprite) look += " (wrong icon)";
@@ -85,7 +100,8 @@ protected:
     }
     std::vector<std::string> Looks() {
         std::vector<std::string> out;
-        for (int i = 0; i < 6; ++i) out.push_back(Look(i));
+        for (int i = 0; i < 6; ++i)
+            out.push_back(Look(i));
         return out;
     }
     std::string Balance() { return Store().coinsText->info->GetTextComponent()->GetText(); }
@@ -109,8 +125,9 @@ TEST_F(StoreTest, OpeningShowsTheBalanceAndTheBallTabAndTheHoleTabFillsAllSixBut
 
     Press(Child(Store(), "RoadTab"));
     EXPECT_EQ(events, std::vector<std::string>{"click"});
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"selected x1.2", "100 x1.0 lock coin", "200 x1.0 lock coin",
-                                                 "300 x1.0 lock coin", "500 x1.0 lock coin", "800 x1.0 lock coin"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"selected x1.2", "100 x1.0 lock coin", "200 x1.0 lock coin",
+                                        "300 x1.0 lock coin", "500 x1.0 lock coin", "800 x1.0 lock coin"}));
     Press(Child(Store(), "TowerTab"));
     EXPECT_EQ(Look(4), "-");
 
@@ -131,7 +148,8 @@ TEST_F(StoreTest, BuyingGrantsAndSelectsBeforeItTakesTheCoinsAndDressesTheTower)
     EXPECT_EQ(Looks()[0], "unlocked x1.0");
     EXPECT_EQ(Looks()[1], "selected x1.2");
     EXPECT_EQ(InfoLine(), "Skin unlocked!");
-    EXPECT_EQ(content::runner::GetSkinMaterials().ball->MainTexture(), SkinManager::GetBallSkin(1).skinTexture);
+    EXPECT_EQ(content::runner::GetSkinMaterials().ball->MainTexture(),
+              SkinManager::GetBallSkin(1).skinTexture);
     EXPECT_EQ(PlayerPrefs::GetString("Skins"), R"({"array":[0,5,1]})");
 
     driver.RunSeconds(2.0f);

@@ -24,10 +24,20 @@ using Torvane::Events;
 namespace {
 
 std::vector<std::string>* gEvents = nullptr;
-void BallUnlocked(int i) { gEvents->push_back("BallUnlocked " + std::to_string(i) + (PlayerPrefs::HasKey("Skins") ? " (stored)" : "")); }
-void HoleUnlocked(int i) { gEvents->push_back("HoleUnlocked " + std::to_string(i)); }
-void BallSelected(int i) { gEvents->push_back("BallSelected " + std::to_string(i)); }
-void HoleSelected(int i) { gEvents->push_back("HoleSelected " + std::to_string(i) + " stored " + std::to_string(PlayerPrefs::GetInt("Hole", -1))); }
+void BallUnlocked(int i) {
+    gEvents->push_back("BallUnlocked " + std::to_string(i) +
+                       (PlayerPrefs::HasKey("Skins") ? " (stored)" : ""));
+}
+void HoleUnlocked(int i) {
+    gEvents->push_back("HoleUnlocked " + std::to_string(i));
+}
+void BallSelected(int i) {
+    gEvents->push_back("BallSelected " + std::to_string(i));
+}
+void HoleSelected(int i) {
+    gEvents->push_back("HoleSelected " + std::to_string(i) + " stored " +
+                       std::to_string(PlayerPrefs::GetInt("Hole", -1)));
+}
 
 std::shared_ptr<SkinsSettings> Catalogue() {
     auto s = std::make_shared<SkinsSettings>();
@@ -36,8 +46,10 @@ std::shared_ptr<SkinsSettings> Catalogue() {
     const auto skin = [](int index, int price) {
         return SkinInfo{index, price, std::make_shared<Texture>(1, 1), std::make_shared<Texture>(2, 2)};
     };
-    for (int i : {0, 1, 2, 3}) s->ballSkins.push_back(skin(i, 100 * i));
-    for (int i : {5, 6, 7}) s->holeSkins.push_back(skin(i, 50 * i));
+    for (int i : {0, 1, 2, 3})
+        s->ballSkins.push_back(skin(i, 100 * i));
+    for (int i : {5, 6, 7})
+        s->holeSkins.push_back(skin(i, 50 * i));
     return s;
 }
 
@@ -187,7 +199,8 @@ TEST_F(Skins, AnUnreadableOwnedSetIsLoggedTheDefaultsServeAndTheTextStaysUntilTh
         log.Clear();
         Launch();
         EXPECT_EQ(SkinManager::GetUnlockedSkinIndexes(), (std::vector<int>{0, 5}));
-        EXPECT_EQ(log.Count(std::string("\"") + bad + "\"", LogLevel::Error), 1u) << "the error quotes the text";
+        EXPECT_EQ(log.Count(std::string("\"") + bad + "\"", LogLevel::Error), 1u)
+            << "the error quotes the text";
         EXPECT_EQ(PlayerPrefs::GetString("Skins"), bad) << "nothing is lost before the next unlock";
         EXPECT_EQ(ball->MainTexture(), TextureOf(0)) << "the game goes on";
     }
