@@ -13,6 +13,8 @@ std::filesystem::path DefaultAssetsDir() {
     return std::filesystem::current_path() / "assets";
 }
 
+std::vector<std::string> SceneNames() { return {runner::SceneName}; }
+
 void RegisterAll(const ContentOptions& options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;

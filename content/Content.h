@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -17,6 +18,9 @@ struct ContentOptions {
 /// Registers the scenes ("Runner") and their resources. Safe to call again (tests): it
 /// replaces what it registered before.
 void RegisterAll(const ContentOptions& options);
+
+/// The names of the scenes RegisterAll registers.
+[[nodiscard]] std::vector<std::string> SceneNames();
 
 /// The folder of the shipped assets in a source checkout (STACKRUN_SOURCE_DIR or the
 /// working folder, plus "assets").

@@ -1,5 +1,6 @@
-// The runner's camera rig: the main camera (tagged "MainCamera") under the runner, with its
-// framings per game phase, the light, fog, the gradient backdrop and the slow motion.
+// The runner's camera rig: the main camera (tagged "MainCamera") under the runner with its
+// three framings and the slow motion, the sky backdrop fitted to the view, the directional
+// light and the fog.
 #pragma once
 
 #include "platform/core/GameObject.h"
@@ -7,7 +8,8 @@
 
 namespace content::runner {
 
-/// Builds the rig; the camera is a child of `runner` so its framings are relative to it.
+/// Builds the rig and returns the camera's object; the camera is a child of `runner` (the
+/// object moving along z), so its framings follow the run but not the steering.
 engine::GameObject& BuildCamera(engine::Transform& runner);
 
 } // namespace content::runner

@@ -1,5 +1,6 @@
-// The runner's screen-space canvas: the HUD texts the game writes into, the start, in-game,
-// fail and succeed screens under a CanvasManager, and the store.
+// The runner's screen-space canvas (portrait, 1080 x 1920 reference): the HUD coin counter,
+// the start, in-game, fail and succeed screens and the store under a CanvasManager, and the
+// skin manager the store sells from.
 #pragma once
 
 #include "platform/core/Ref.h"
@@ -10,16 +11,18 @@ namespace content::runner {
 
 /// What the scene wires into its UI reference holder.
 struct HudTexts {
-    engine::Ref<engine::Transform> canvas; ///< the canvas root (a root object named "Canvas")
-    engine::Ref<engine::RichText> txtScore;
-    engine::Ref<engine::RichText> txtCoinAmount;
-    engine::Ref<engine::RichText> txtTotalScore;
-    engine::Ref<engine::RichText> successMultiplierText;
-    engine::Ref<engine::RichText> successCoinAmount;
+    engine::Ref<engine::Transform> canvas;               ///< the canvas root (a root object named "Canvas")
+    engine::Ref<engine::RichText> txtScore;              ///< on the in-game screen
+    engine::Ref<engine::RichText> txtCoinAmount;         ///< the HUD coin counter, always shown
+    engine::Ref<engine::RichText> txtTotalScore;         ///< the succeed screen's coin panel
+    engine::Ref<engine::RichText> successMultiplierText; ///< the succeed screen's multiplier panel
+    engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
 };
 
-/// Builds the canvas and everything on it. The touch pad is added by the scene as the
-/// canvas's first child, under every screen, so buttons take presses before it.
+/// Builds the canvas and everything on it, and a root object "Skins" with the SkinManager and
+/// SkinChanger. The touch pad is added by the scene as the canvas's first child, under every
+/// screen, so buttons take presses before it; screens are no hit targets except their
+/// buttons and the store's backdrop (a press in the store never starts a run).
 HudTexts BuildScreens();
 
 } // namespace content::runner

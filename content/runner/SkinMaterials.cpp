@@ -1,12 +1,30 @@
 #include "content/runner/SkinMaterials.h"
 
+#include "content/runner/SkinCatalogue.h"
+
 namespace content::runner {
+namespace {
+
+engine::MaterialPtr Make(const char* name, const engine::TexturePtr& texture) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, engine::Color::White());
+    material->name = name;
+    material->SetMainTexture(texture);
+    return material;
+}
+
+} // namespace
 
 const SkinMaterials& GetSkinMaterials() {
-    static const SkinMaterials materials{
-        std::make_shared<engine::Material>(engine::ShaderKind::Lit, engine::Color(0.98f, 0.78f, 0.25f, 1)),
-        std::make_shared<engine::Material>(engine::ShaderKind::Lit, engine::Color(0.35f, 0.38f, 0.48f, 1)),
-    };
+    static const SkinMaterials materials = [] {
+        const auto& skins = *GetSkinsSettings();
+        const auto texture = [](const std::vector<Gulfway::SkinInfo>& list, int index) {
+            for (const auto& skin : list)
+                if (skin.index == index) return skin.skinTexture;
+            return engine::TexturePtr{};
+        };
+        return SkinMaterials{Make("BallSkin", texture(skins.ballSkins, skins.defalutBallSkinIndex)),
+                             Make("HoleSkin", texture(skins.holeSkins, skins.defaultHoleSkinIndex))};
+    }();
     return materials;
 }
 

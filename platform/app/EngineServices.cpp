@@ -24,12 +24,15 @@ EngineServices::EngineServices(Runtime& rt, const EngineOptions& options)
     : runtime(rt), input(rt), ui(rt), events(rt), tweens(rt), physics(rt), settings(MakeSettings(rt, options)),
       pools(rt), analytics(rt), analyticsRecord(analytics.AddSink<RecordingAnalyticsSink>()),
       audio(rt, AudioSystem::OpenBackend(options.headlessAudio)), render(rt) {
+    runtime.SetService<EngineServices>(this);
     if (!options.persistentFolder.empty()) {
         analytics.AddSink<JsonLinesAnalyticsSink>(options.persistentFolder);
         Application::SetPersistentDataPath(options.persistentFolder.string());
     }
 }
 
-EngineServices::~EngineServices() = default;
+EngineServices::~EngineServices() {
+    if (runtime.GetService<EngineServices>() == this) runtime.SetService<EngineServices>(nullptr);
+}
 
 } // namespace engine

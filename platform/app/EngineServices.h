@@ -1,7 +1,8 @@
 // EngineServices: every engine service a game runtime needs, created in dependency order and
 // destroyed in reverse: input, UI and its event system, tweens, physics, settings, pools,
 // analytics (with a recording sink, and a JSON-lines outbox when there is a data folder),
-// audio and rendering. The app and the game tests build one per runtime.
+// audio and rendering. The app and the game tests build one per runtime; the bundle itself is
+// a service of the runtime too (tools read the analytics record and the audio log through it).
 #pragma once
 
 #include <filesystem>

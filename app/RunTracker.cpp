@@ -1,0 +1,79 @@
+#include "app/RunTracker.h"
+
+#include <algorithm>
+
+#include "game/flow/CoinManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelsManager.h"
+#include "game/level/UI.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/RecordingAnalyticsSink.h"
+#include "platform/app/EngineServices.h"
+#include "platform/core/Runtime.h"
+
+namespace stackrun {
+namespace {
+
+// The score of the newest game-finished report, if one came since the last look.
+bool LatestFinishedScore(std::size_t& seen, double& score) {
+    auto* analytics = engine::Runtime::Current().GetService<engine::AnalyticsService>();
+    auto* services = engine::Runtime::Current().GetService<engine::EngineServices>();
+    if (!analytics || !services) return false;
+    const auto& events = services->analyticsRecord.Events();
+    bool found = false;
+    for (; seen < events.size(); ++seen) {
+        const auto& e = events[seen];
+        if (e.name != engine::AnalyticsService::GameFinishedEvent) continue;
+        if (const auto* v = e.Find("score"); v && std::holds_alternative<double>(*v)) {
+            score = std::get<double>(*v);
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::string CurrentPhase() {
+    if (!GameManager::isGameStarted) return "ready";
+    if (GameManager::isGameFailed) return "failed";
+    if (GameManager::isGameSucceed) return "succeeded";
+    return "running";
+}
+
+void RunTracker::Observe(int frame) {
+    const std::string phase = CurrentPhase();
+    if (phase == _phase) return;
+    if (phase == "running" && _phase == "ready") {
+        RunRecord run;
+        run.level = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
+        run.outcome = "running";
+        run.startFrame = frame;
+        _runs.push_back(run);
+    } else if ((phase == "failed" || phase == "succeeded") && !_runs.empty() && _runs.back().outcome == "running") {
+        RunRecord& run = _runs.back();
+        run.outcome = phase;
+        run.endFrame = frame;
+        LatestFinishedScore(_analyticsSeen, run.score);
+        run.coins = Gulfway::CoinManager::GetCoinsCount();
+        if (UI* ui = UI::In(); ui && ui->successMultiplierText && phase == "succeeded")
+            run.multiplier = ui->successMultiplierText->GetText();
+    } else if (phase == "ready" && !_runs.empty() && _runs.back().outcome == "running") {
+        // A reset (the R key) ended the run without an outcome.
+        _runs.back().outcome = "reset";
+        _runs.back().endFrame = frame;
+    }
+    _phase = phase;
+}
+
+void RunTracker::Finish(int frame) {
+    if (!_runs.empty() && _runs.back().outcome == "running") _runs.back().endFrame = frame;
+}
+
+std::size_t RunTracker::Completed() const {
+    return static_cast<std::size_t>(std::count_if(_runs.begin(), _runs.end(), [](const RunRecord& r) {
+        return r.outcome == "failed" || r.outcome == "succeeded";
+    }));
+}
+
+} // namespace stackrun

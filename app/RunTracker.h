@@ -1,0 +1,50 @@
+// RunTracker: watches the game's phase after every frame and keeps one record per run
+// (level number, outcome, the score reported, the multiplier and coins at its end).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stackrun {
+
+struct RunRecord {
+    int level = 0;
+    std::string outcome; ///< "failed", "succeeded", or "running" for a run cut short
+    double score = 0;    ///< the score the game reported for the run
+    std::string multiplier;
+    int coins = 0;       ///< the balance when the run ended
+    int startFrame = 0;
+    int endFrame = 0;
+
+    template <class Json>
+    void JsonFields(Json& json) {
+        json.Field("level", level);
+        json.Field("outcome", outcome);
+        json.Field("score", score);
+        json.Field("multiplier", multiplier);
+        json.Field("coins", coins);
+        json.Field("startFrame", startFrame);
+        json.Field("endFrame", endFrame);
+    }
+};
+
+/// "ready", "running", "failed" or "succeeded", from the game's flags.
+[[nodiscard]] std::string CurrentPhase();
+
+class RunTracker {
+public:
+    /// Call after each frame with the frame's index (0 = the first frame after the load).
+    void Observe(int frame);
+    /// Closes a run still under way (at the end of the program).
+    void Finish(int frame);
+    [[nodiscard]] const std::vector<RunRecord>& Runs() const { return _runs; }
+    [[nodiscard]] std::size_t Completed() const;
+
+private:
+    std::vector<RunRecord> _runs;
+    std::string _phase = "ready";
+    std::size_t _analyticsSeen = 0;
+};
+
+} // namespace stackrun

@@ -1,0 +1,15 @@
+// stackrun: the runner game. See app/Options.h for the command line.
+#include <iostream>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const stackrun::ParseResult parsed = stackrun::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "stackrun: " << parsed.error << "\n";
+        return 2;
+    }
+    return stackrun::RunGame(parsed.options, std::cout, std::cerr);
+}

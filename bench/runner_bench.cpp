@@ -1,0 +1,92 @@
+// The runner scene's cost: one headless frame in the middle of level 3 (every component,
+// physics and tweens; no rendering), and laying out level 3 as the deferred load does.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/AutoplayBot.h"
+#include "bench/support/AllocationCounter.h"
+#include "content/Content.h"
+#include "framework/AutoLoader.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelsManager.h"
+#include "game/flow/Player.h"
+#include "game/level/LevelLoader.h"
+#include "platform/app/EngineServices.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace {
+
+struct RunnerWorld {
+    engine::Runtime runtime;
+    engine::EngineServices services{runtime};
+    stackrun::AutoplayBot bot{services.input};
+    int frame = 0;
+
+    RunnerWorld() {
+        engine::Debug::SetEchoToStderr(false);
+        engine::Random::InitState(3);
+        GameManager::isGameStarted = GameManager::isGameFailed = GameManager::isGameSucceed = false;
+        Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
+        content::RegisterAll({});
+        engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 2); // level 3
+        engine::SceneManager::LoadScene("Runner");
+    }
+    ~RunnerWorld() { runtime.DestroySceneObjects(); }
+
+    void Step() {
+        bot.BeforeFrame(frame++);
+        runtime.Frame(1.0f / 60);
+    }
+};
+
+void BM_RunnerFrame(benchmark::State& state) {
+    RunnerWorld world;
+    // Play until the runner is well into the level (or the run has ended).
+    for (int i = 0; i < 4000; ++i) {
+        world.Step();
+        Player* p = Player::GetInstance();
+        if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
+    }
+    if (!GameManager::IsRunning()) state.SkipWithError("the run ended before the middle of level 3");
+    benchsupport::AllocationScope allocations;
+    for (auto _ : state) {
+        state.PauseTiming(); // the bot's input is not part of the game's frame
+        world.bot.BeforeFrame(world.frame++);
+        state.ResumeTiming();
+        world.runtime.Frame(1.0f / 60);
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["playerZ"] = Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0;
+}
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadMap(benchmark::State& state) {
+    RunnerWorld world;
+    world.Step();
+    world.Step();
+    Player* player = Player::GetInstance();
+    LevelLoader* loader = LevelLoader::_instance.Get();
+    if (!player || !loader) {
+        state.SkipWithError("no runner scene");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        player->OnGamePreReset(); // gives every tile back, as a reset does
+        player->CancelInvoke("LateLoadMap");
+        world.runtime.Frame(1.0f / 60); // end of frame: the enemies of the last load die
+        state.ResumeTiming();
+        loader->LoadMap();
+    }
+}
+BENCHMARK(BM_LoadMap)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,268 @@
+#include "content/runner/ScreenArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace content::runner::art {
+namespace {
+
+using engine::Color;
+
+struct V2 {
+    float x, y;
+};
+
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
+// Signed distances in pixels: negative inside.
+float BoxDistance(float px, float py, float cx, float cy, float hw, float hh, float r) {
+    const float qx = std::fabs(px - cx) - (hw - r);
+    const float qy = std::fabs(py - cy) - (hh - r);
+    return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float CircleDistance(float px, float py, float cx, float cy, float r) {
+    return Length(px - cx, py - cy) - r;
+}
+
+float SegmentDistance(float px, float py, V2 a, V2 b, float r) {
+    const float bax = b.x - a.x, bay = b.y - a.y;
+    const float h = std::clamp(((px - a.x) * bax + (py - a.y) * bay) / (bax * bax + bay * bay), 0.0f, 1.0f);
+    return Length(px - a.x - bax * h, py - a.y - bay * h) - r;
+}
+
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+// A straight-alpha RGBA picture painted shape over shape ("over" blending).
+class Painter {
+public:
+    Painter(int w, int h)
+        : _w(w)
+        , _h(h)
+        , _pixels(static_cast<std::size_t>(w * h), Color(1, 1, 1, 0)) {}
+
+    [[nodiscard]] int W() const { return _w; }
+    [[nodiscard]] int H() const { return _h; }
+
+    /// Paints `color` where `distance(x, y)` (pixel centres, y up) is negative.
+    void Fill(const std::function<float(float, float)>& distance, Color color) {
+        for (int y = 0; y < _h; ++y)
+            for (int x = 0; x < _w; ++x) {
+                const float c =
+                    Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                if (c > 0) Over(x, y, color, c);
+            }
+    }
+    /// A convex polygon, 4x4 supersampled.
+    void Polygon(const std::vector<V2>& points, Color color) {
+        for (int y = 0; y < _h; ++y)
+            for (int x = 0; x < _w; ++x) {
+                int inside = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        if (Inside(points, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
+                            ++inside;
+                if (inside) Over(x, y, color, static_cast<float>(inside) / 16);
+            }
+    }
+
+    [[nodiscard]] engine::TexturePtr ToTexture(const char* name) const {
+        std::vector<engine::Color32> bytes;
+        bytes.reserve(_pixels.size());
+        for (const Color& c : _pixels)
+            bytes.push_back(c.ToColor32());
+        auto texture = std::make_shared<engine::Texture>();
+        texture->SetPixels32(_w, _h, std::move(bytes));
+        texture->name = name;
+        return texture;
+    }
+
+private:
+    static bool Inside(const std::vector<V2>& p, float x, float y) {
+        bool positive = false, negative = false;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const V2 a = p[i], b = p[(i + 1) % p.size()];
+            const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            positive |= cross > 0;
+            negative |= cross < 0;
+        }
+        return !(positive && negative);
+    }
+    void Over(int x, int y, Color src, float coverage) {
+        Color& dst = _pixels[static_cast<std::size_t>(x + y * _w)];
+        const float sa = src.a * coverage;
+        const float a = sa + dst.a * (1 - sa);
+        if (a <= 0) return;
+        dst.r = (src.r * sa + dst.r * dst.a * (1 - sa)) / a;
+        dst.g = (src.g * sa + dst.g * dst.a * (1 - sa)) / a;
+        dst.b = (src.b * sa + dst.b * dst.a * (1 - sa)) / a;
+        dst.a = a;
+    }
+
+    int _w, _h;
+    std::vector<Color> _pixels;
+};
+
+// Pictures are made once per process and shared by every scene that shows them.
+engine::TexturePtr Cached(const char* name, const std::function<engine::TexturePtr()>& make) {
+    static std::map<std::string, engine::TexturePtr, std::less<>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, make()).first;
+    return it->second;
+}
+
+const Color kOutline(0.12f, 0.12f, 0.18f, 1);
+
+} // namespace
+
+engine::TexturePtr RoundedBox(int w, int h, int r) {
+    static std::map<std::tuple<int, int, int>, engine::TexturePtr> cache;
+    auto& texture = cache[{w, h, r}];
+    if (!texture) {
+        Painter p(w, h);
+        const float hw = static_cast<float>(w) / 2, hh = static_cast<float>(h) / 2;
+        p.Fill(
+            [&](float x, float y) {
+                return BoxDistance(x, y, hw, hh, hw - 0.5f, hh - 0.5f, static_cast<float>(r));
+            },
+            Color::White());
+        texture = p.ToTexture("RoundedBox");
+    }
+    return texture;
+}
+
+engine::TexturePtr Disc() {
+    return Cached("Disc", [] {
+        Painter p(128, 128);
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 64, 63); }, Color::White());
+        return p.ToTexture("Disc");
+    });
+}
+
+engine::TexturePtr Coin() {
+    return Cached("Coin", [] {
+        Painter p(128, 128);
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 62, 62); },
+               Color(0.78f, 0.47f, 0.05f, 1));
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 60); },
+               Color(1.0f, 0.76f, 0.16f, 1));
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 44); },
+               Color(0.93f, 0.62f, 0.08f, 1));
+        p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 40); },
+               Color(1.0f, 0.84f, 0.3f, 1));
+        // An embossed bar in the middle and a shine.
+        p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 66, 9, 24, 5); },
+               Color(0.93f, 0.62f, 0.08f, 1));
+        p.Fill(
+            [](float x, float y) {
+                return SegmentDistance(x, y, {34, 92}, {48, 104}, 4);
+            },
+            Color(1, 1, 0.9f, 0.8f));
+        return p.ToTexture("Coin");
+    });
+}
+
+engine::TexturePtr Padlock() {
+    return Cached("Padlock", [] {
+        Painter p(128, 128);
+        const auto shackle = [](float x, float y) {
+            const float ring = std::fabs(CircleDistance(x, y, 64, 72, 28)) - 9;
+            return y < 72 ? std::max(ring, 60 - y) : ring;
+        };
+        p.Fill([&](float x, float y) { return shackle(x, y) - 3; }, kOutline);
+        p.Fill(shackle, Color(0.82f, 0.84f, 0.9f, 1));
+        p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 40, 46, 36, 10); }, kOutline);
+        p.Fill([](float x, float y) { return BoxDistance(x, y, 64, 40, 42, 32, 8); },
+               Color(1.0f, 0.74f, 0.18f, 1));
+        p.Fill(
+            [](float x, float y) {
+                return std::min(CircleDistance(x, y, 64, 48, 9), BoxDistance(x, y, 64, 32, 4, 14, 2));
+            },
+            kOutline);
+        return p.ToTexture("Padlock");
+    });
+}
+
+engine::TexturePtr Finger() {
+    return Cached("Finger", [] {
+        Painter p(192, 256);
+        const auto hand = [](float x, float y) {
+            const float finger = SegmentDistance(x, y, {92, 120}, {92, 222}, 22);
+            const float fist = BoxDistance(x, y, 104, 92, 52, 62, 26);
+            const float thumb = SegmentDistance(x, y, {60, 110}, {34, 150}, 18);
+            return std::min({finger, fist, thumb});
+        };
+        p.Fill([&](float x, float y) { return hand(x, y) - 6; }, kOutline);
+        p.Fill(hand, Color::White());
+        // Knuckle creases and the nail.
+        for (float cy : {112.0f, 82.0f})
+            p.Fill(
+                [cy](float x, float y) {
+                    return SegmentDistance(x, y, {120, cy}, {146, cy}, 2.5f);
+                },
+                Color(0.6f, 0.62f, 0.7f, 1));
+        p.Fill([](float x, float y) { return BoxDistance(x, y, 92, 212, 11, 12, 6); },
+               Color(0.86f, 0.88f, 0.94f, 1));
+        return p.ToTexture("Finger");
+    });
+}
+
+engine::TexturePtr Cross() {
+    return Cached("Cross", [] {
+        Painter p(96, 96);
+        p.Fill(
+            [](float x, float y) {
+                return std::min(SegmentDistance(x, y, {26, 26}, {70, 70}, 9),
+                                SegmentDistance(x, y, {26, 70}, {70, 26}, 9));
+            },
+            Color::White());
+        return p.ToTexture("Cross");
+    });
+}
+
+engine::TexturePtr CubeStack() {
+    return Cached("CubeStack", [] {
+        Painter p(256, 256);
+        // Isometric cubes of edge s: top, left and right faces in three shades of one colour.
+        const auto cube = [&p](float cx, float cy, float s, Color top) {
+            const float w = s * 0.866f, h = s * 0.5f;
+            const V2 c{cx, cy}, up{cx, cy + s};
+            const Color left = top * 0.78f, right = top * 0.6f;
+            p.Polygon({{c.x, c.y}, {c.x - w, c.y + h}, {c.x - w, c.y + h + s}, {up.x, up.y}},
+                      Color(left.r, left.g, left.b, 1));
+            p.Polygon({{c.x, c.y}, {up.x, up.y}, {c.x + w, c.y + h + s}, {c.x + w, c.y + h}},
+                      Color(right.r, right.g, right.b, 1));
+            p.Polygon({{up.x, up.y}, {c.x - w, up.y + h}, {c.x, up.y + s}, {c.x + w, up.y + h}}, top);
+        };
+        cube(128, 10, 62, Color(0.36f, 0.55f, 1.0f, 1));
+        cube(128, 72, 62, Color(0.3f, 0.88f, 0.5f, 1));
+        cube(128, 134, 62, Color(1.0f, 0.7f, 0.2f, 1));
+        return p.ToTexture("CubeStack");
+    });
+}
+
+engine::TexturePtr Chevron() {
+    return Cached("Chevron", [] {
+        Painter p(64, 64);
+        p.Fill(
+            [](float x, float y) {
+                return std::min(SegmentDistance(x, y, {22, 14}, {42, 32}, 6),
+                                SegmentDistance(x, y, {22, 50}, {42, 32}, 6));
+            },
+            Color::White());
+        return p.ToTexture("Chevron");
+    });
+}
+
+} // namespace content::runner::art

@@ -1,0 +1,42 @@
+#include "game/screens/Fail.h"
+
+#include "framework/Events.h"
+#include "platform/tween/Ease.h"
+
+using Torvane::Events;
+using Torvane::UI::CanvasElement;
+
+namespace Gulfway::UI {
+
+void Fail::Subscribe() {
+    Events::GamePreReset += {this, &CanvasElement::Hide};
+    Events::GameFailed += {this, &CanvasElement::Show};
+}
+
+void Fail::Unsubscribe() {
+    Events::GamePreReset -= {this, &CanvasElement::Hide};
+    Events::GameFailed -= {this, &CanvasElement::Show};
+}
+
+void Fail::OnStartShowing() {
+    Torvane::Core::Base* back = background.Get();
+    Torvane::Core::Base* crashed = crashedText.Get();
+    Torvane::Core::Base* hint = tapToRestartText.Get();
+    if (back) back->SetFade(0);
+    if (crashed) crashed->SetFade(0);
+    if (hint) hint->SetFade(0);
+    if (back) back->Sequence({back->Fade(106.0f / 255.0f, 0.2f).SetEase(engine::Ease::InSine)});
+    if (crashed)
+        crashed->Sequence({crashed->Delay(0.1f), crashed->Fade(1, 0.2f).SetEase(engine::Ease::InSine)});
+    if (!hint) return;
+    engine::Ref<Torvane::Core::Base> pulsing(hint);
+    hint->Sequence({hint->Delay(0.7f), hint->OnFinish([pulsing] {
+                        Torvane::Core::Base* part = pulsing.Get();
+                        if (!part) return;
+                        part->Sequence({part->Fade(1, 0.4f).SetEase(engine::Ease::InSine),
+                                        part->Fade(0, 0.6f).SetEase(engine::Ease::InSine)})
+                            .SetLoops(-1, engine::LoopType::Restart);
+                    })});
+}
+
+} // namespace Gulfway::UI

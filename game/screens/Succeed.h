@@ -1,0 +1,45 @@
+// Succeed: the succeed screen, shown when a level is won and hidden at the reset. The
+// background darkens from 2 s, the multiplier panel pops in at 2.5 s, the coin panel at 3 s,
+// and once it is in (3.4 s) the tap-to-continue hint grows and pulses. The next button stays
+// at scale 0.
+//
+// Notes:
+//  - The panel tweens belong to no component: they run in game time and outlive a hide. A
+//    new show kills what the last one left running, so each appearance starts from its
+//    fixed values.
+#pragma once
+
+#include <array>
+
+#include "framework/Base.h"
+#include "framework/ui/CanvasElement.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+
+namespace Gulfway::UI {
+
+class Succeed : public Torvane::UI::CanvasElement {
+public:
+    engine::Ref<engine::Image> background;
+    engine::Ref<engine::Transform> multiplierPanel;
+    engine::Ref<engine::Transform> coinPanel;
+    engine::Ref<engine::Transform> nextButton;
+    engine::Ref<Torvane::Core::Base> tapToContinue;
+
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+protected:
+    void OnStartShowing() override;
+
+private:
+    void AnimateTapToContinue();
+    void OnCoinPanelShown();
+
+    /// The direct tweens of the latest show.
+    std::array<engine::Tween, 5> _panelTweens{};
+};
+
+} // namespace Gulfway::UI
