@@ -193,7 +193,7 @@ TEST_F(Collecting, WaterTakesTheLastCubeAndTheNextWaterLosesTheRun) {
     EXPECT_TRUE(StickMan().GetBool("isLost"));
     EXPECT_FALSE(StickMan().GetBool("isRunning"));
     EXPECT_FALSE(RendererOn(*water[1]));
-    driver.RunSeconds(0.8f);
+    driver.RunSeconds(2.5f); // 0.75 s of game time, slowed by the failure's slow motion
     EXPECT_NEAR(Stacks().Position().y, towerY - 5, 1e-3f);
     EXPECT_EQ(gFinished, 0);
 }

@@ -76,9 +76,9 @@ TEST_F(Obstacles, TwoCubesLeaveNoneAndTheNextHitEndsTheRunAfterTheCoolDown) {
     EXPECT_TRUE(StickMan().GetBool("isLost"));
     EXPECT_FALSE(StickMan().GetBool("isRunning"));
     EXPECT_EQ(TowerY(), kTowerStart);
-    // Even the losing hit starts the timer.
+    // Even the losing hit starts the timer (in game time, slowed by the failure's slow motion).
     EXPECT_FALSE(Manager().hitEnemy);
-    Frames(16);
+    EXPECT_GT(driver.RunUntil([&] { return Manager().hitEnemy; }, 120), 15);
     EXPECT_TRUE(Manager().hitEnemy);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Obstacles, AWallEndsTheRunWithABounceAndStillPushesAfterALoss) {
     EXPECT_EQ(log.Count("GAME OVER"), 1u);
     EXPECT_TRUE(GameManager::isGameFailed);
     EXPECT_TRUE(StickMan().GetBool("isLost"));
-    driver.RunSeconds(0.3f);
+    driver.RunSeconds(2.5f); // 0.25 s of game time in the failure's slow motion
     EXPECT_NEAR(Stacks().Position().z, z - 1, 1e-4f);
     // After the loss stripping obstacles do nothing; a wall logs, pushes and slumps again.
     const float y = TowerY();
@@ -116,7 +116,7 @@ TEST_F(Obstacles, AWallEndsTheRunWithABounceAndStillPushesAfterALoss) {
     Manager().OnTriggerEnter(Thing(25));
     EXPECT_EQ(log.Count("GAME OVER"), 2u);
     EXPECT_TRUE(StickMan().GetBool("isLost"));
-    driver.RunSeconds(0.3f);
+    driver.RunSeconds(1.0f);
     EXPECT_NEAR(Stacks().Position().z, z - 2, 1e-4f);
 }
 
