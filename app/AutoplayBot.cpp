@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "game/flow/GameManager.h"
@@ -10,12 +11,18 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 
 namespace stackrun {
 namespace {
 
 constexpr std::array<float, 4> kLanes = {-3.0f, 0.0f, 3.0f, 6.0f};
 constexpr float kTowerStartY = -26.26f;
+constexpr float kLookAhead = 36.0f; // world units ahead the bot reads the road
+constexpr float kBlocked = -1000.0f;
+
+// Layers the runner scene gives its tiles (a person sees them as what they are).
+constexpr int kCube = 15, kEnemyPart = 16, kObstacle = 20, kCoin = 21, kWall = 25;
 
 int Phase() {
     if (!GameManager::isGameStarted) return 0;
@@ -38,31 +45,62 @@ int TowerCubes() {
     return static_cast<int>(std::lround((om->stacks->LocalPosition().y - kTowerStartY) / 0.25f));
 }
 
-// What lies ahead in each lane, from the tiles the level lent out under the pool holders.
-struct LaneView {
-    float value = 0;
+// The hit points a wall shows on its label (its root's first child), or a high guess.
+int WallHitPoints(const engine::Transform& collider) {
+    const engine::Transform* root = collider.Parent();
+    if (!root || root->ChildCount() == 0) return 99;
+    const auto* label = root->GetChild(0).GetGameObject().GetComponentInChildren<engine::TextBase>(true);
+    if (!label) return 99;
+    const std::string& text = label->GetText();
+    double hp = 99;
+    std::from_chars(text.data(), text.data() + text.size(), hp);
+    return static_cast<int>(std::ceil(hp));
+}
+
+struct Lane {
+    float value = 0;    // what lies ahead, weighed by nearness
+    bool nearBlock = false; // a wall or an obstacle right beside the runner
 };
 
-void Scan(engine::Transform& t, float runnerZ, int tower, std::array<LaneView, 4>& lanes) {
+struct Road {
+    std::array<Lane, 4> lanes{};
+    int tower = 0;
+    float runnerZ = 0;
+};
+
+void Look(const engine::Transform& t, Road& road) {
     for (std::size_t i = 0; i < t.ChildCount(); ++i) {
-        engine::Transform& child = t.GetChild(i);
-        engine::GameObject& go = child.GetGameObject();
+        const engine::Transform& child = t.GetChild(i);
+        const engine::GameObject& go = child.GetGameObject();
         if (!go.ActiveInHierarchy()) continue;
-        const engine::Vector3 p = child.Position();
-        const float ahead = p.z - runnerZ;
-        if (ahead > 1.5f && ahead < 45.0f) {
-            const float weight = 1.0f - ahead / 60.0f;
-            const auto lane = static_cast<std::size_t>(LaneOf(p.x));
-            switch (go.Layer()) {
-            case 15: lanes[lane].value += 3.0f * weight; break; // a cube to collect
-            case 21: lanes[lane].value += 1.0f * weight; break; // a coin
-            case 20: lanes[lane].value -= (tower <= 3 ? 40.0f : 6.0f) * weight; break; // strips cubes
-            case 25: lanes[lane].value -= 100.0f * weight; break; // ends the run
-            case 16: case 17: lanes[lane].value -= 8.0f * weight; break;
-            default: break;
+        const int layer = go.Layer();
+        if (layer == kCube || layer == kCoin || layer == kWall || layer == kObstacle || layer == kEnemyPart) {
+            const engine::Vector3 p = child.Position();
+            const float ahead = p.z - road.runnerZ;
+            if (ahead > -2.5f && ahead < kLookAhead) {
+                Lane& lane = road.lanes[static_cast<std::size_t>(LaneOf(p.x))];
+                const float near = 1.0f - std::max(0.0f, ahead) / (kLookAhead * 1.5f);
+                const bool beside = ahead < 4.5f;
+                switch (layer) {
+                case kCube: lane.value += 3.0f * near; break;
+                case kCoin: lane.value += 1.0f * near; break;
+                case kWall: {
+                    // A wall the gun can shoot down costs a cube a shot (two hit points each);
+                    // one it cannot afford ends the run.
+                    const int shots = (WallHitPoints(child) + 1) / 2;
+                    const bool affordable = road.tower >= shots + 2 && ahead > 8.0f;
+                    lane.value += affordable ? -2.5f * static_cast<float>(shots) * near : kBlocked;
+                    lane.nearBlock = lane.nearBlock || beside;
+                    break;
+                }
+                default: // an obstacle strips up to three cubes, and ends the run on an empty tower
+                    lane.value += (road.tower <= 1 ? kBlocked : -12.0f) * near;
+                    lane.nearBlock = lane.nearBlock || beside;
+                    break;
+                }
             }
         }
-        Scan(child, runnerZ, tower, lanes);
+        Look(child, road);
     }
 }
 
@@ -89,39 +127,37 @@ void AutoplayBot::BeforeFrame(int) {
     ++_phaseSince;
     const engine::Vector2 centre(static_cast<float>(engine::Screen::Width()) / 2,
                                  static_cast<float>(engine::Screen::Height()) * 0.35f);
-    if (phase == 0) {
-        if (_phaseSince == startDelay) { // a tap starts the run
-            Press(centre);
-            Release();
-        }
-        return;
-    }
-    if (phase >= 2) {
-        if (_phaseSince == continueDelay) {
+    if (phase == 0 || phase >= 2) {
+        if (_phaseSince == (phase == 0 ? startDelay : continueDelay)) { // a tap starts or continues
             Press(centre);
             Release();
         }
         return;
     }
     if (!_pressed) Press(centre); // the finger stays down while it steers
-    Steer();
+    // A drag moves the runner in the frame after it; let one land before judging the next.
+    if (_phaseSince % 3 == 0) Steer();
 }
 
 float AutoplayBot::ChooseLane(float runnerZ, float x) const {
-    std::array<LaneView, 4> lanes{};
-    UI* ui = UI::In();
-    if (ui && ui->poolTransform) Scan(*ui->poolTransform, runnerZ, TowerCubes(), lanes);
-    if (engine::GameObject* loader = engine::GameObject::Find("_LEVEL_LOADER"))
-        Scan(loader->GetTransform(), runnerZ, TowerCubes(), lanes);
-    const int current = LaneOf(x);
-    int best = current;
-    for (int i = 0; i < 4; ++i) {
-        // Far lanes cost a little: staying put is safer than crossing unseen obstacles.
-        const float cost = 0.4f * static_cast<float>(std::abs(i - current));
-        const float score = lanes[static_cast<std::size_t>(i)].value - cost;
-        const float bestScore = lanes[static_cast<std::size_t>(best)].value -
-                                0.4f * static_cast<float>(std::abs(best - current));
-        if (score > bestScore + 0.05f) best = i;
+    Road road;
+    road.tower = TowerCubes();
+    road.runnerZ = runnerZ;
+    if (UI* ui = UI::In(); ui && ui->poolTransform) Look(*ui->poolTransform, road);
+    if (engine::GameObject* loader = engine::GameObject::Find("_LEVEL_LOADER")) Look(loader->GetTransform(), road);
+    const int here = LaneOf(x);
+    int best = here;
+    float bestScore = -1e9f;
+    for (int lane = 0; lane < 4; ++lane) {
+        bool crossable = true; // never sweep through a lane that is blocked right beside us
+        for (int l = std::min(here, lane); l <= std::max(here, lane); ++l)
+            if (l != here && road.lanes[static_cast<std::size_t>(l)].nearBlock) crossable = false;
+        if (!crossable) continue;
+        const float score = road.lanes[static_cast<std::size_t>(lane)].value - 0.3f * static_cast<float>(std::abs(lane - here));
+        if (score > bestScore + 0.05f) {
+            bestScore = score;
+            best = lane;
+        }
     }
     return kLanes[static_cast<std::size_t>(best)];
 }

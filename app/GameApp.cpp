@@ -44,7 +44,9 @@ std::optional<std::string> ReadText(const std::string& path) {
 void PrintRun(std::ostream& out, std::size_t index, const RunRecord& run) {
     out << "run " << index + 1 << ": level " << run.level << " " << run.outcome;
     if (run.outcome == "succeeded") out << " at " << (run.multiplier.empty() ? "?" : run.multiplier);
-    out << ", score " << run.score << ", coins " << run.coins << "\n";
+    out << ", score " << run.hits;
+    if (run.outcome == "succeeded") out << ", total " << run.total;
+    out << ", coins " << run.coins << "\n";
 }
 
 } // namespace

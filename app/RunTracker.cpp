@@ -1,6 +1,7 @@
 #include "app/RunTracker.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -56,8 +57,13 @@ void RunTracker::Observe(int frame) {
         run.endFrame = frame;
         LatestFinishedScore(_analyticsSeen, run.score);
         run.coins = Gulfway::CoinManager::GetCoinsCount();
-        if (UI* ui = UI::In(); ui && ui->successMultiplierText && phase == "succeeded")
-            run.multiplier = ui->successMultiplierText->GetText();
+        if (UI* ui = UI::In()) {
+            if (ui->txtScore) run.hits = std::atoi(ui->txtScore->GetText().c_str());
+            if (phase == "succeeded") {
+                if (ui->successMultiplierText) run.multiplier = ui->successMultiplierText->GetText();
+                if (ui->txtTotalScore) run.total = std::atoi(ui->txtTotalScore->GetText().c_str());
+            }
+        }
     } else if (phase == "ready" && !_runs.empty() && _runs.back().outcome == "running") {
         // A reset (the R key) ended the run without an outcome.
         _runs.back().outcome = "reset";

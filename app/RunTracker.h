@@ -11,7 +11,9 @@ namespace stackrun {
 struct RunRecord {
     int level = 0;
     std::string outcome; ///< "failed", "succeeded", or "running" for a run cut short
-    double score = 0;    ///< the score the game reported for the run
+    double score = 0;    ///< the score the game reported for the run (analytics)
+    int hits = 0;        ///< the run's own score: wall blocks hit (the HUD score)
+    int total = 0;       ///< the total shown after a win (coins of the run plus hits times the multiplier)
     std::string multiplier;
     int coins = 0;       ///< the balance when the run ended
     int startFrame = 0;
@@ -22,6 +24,8 @@ struct RunRecord {
         json.Field("level", level);
         json.Field("outcome", outcome);
         json.Field("score", score);
+        json.Field("hits", hits);
+        json.Field("total", total);
         json.Field("multiplier", multiplier);
         json.Field("coins", coins);
         json.Field("startFrame", startFrame);
