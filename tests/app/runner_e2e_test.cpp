@@ -1,0 +1,114 @@
+// The runner played through the executable: a scripted win, a run into a wall, and progress
+// across process starts, read back from the JSON report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Report.h"
+#include "content/runner/LevelSource.h"
+#include "platform/storage/JsonUtility.h"
+#include "platform/storage/PngEncoder.h"
+#include "tests/app/AppProcess.h"
+
+using apptest::RunStackrun;
+
+namespace {
+
+// Writes level sources as NNNN.png images into `folder`.
+void WriteLevels(const std::string& folder, const std::vector<std::string>& sources) {
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        auto texture = content::runner::ParseLevelSource(sources[i], "test level");
+        ASSERT_TRUE(texture.Ok()) << (texture.Ok() ? "" : texture.Error());
+        char name[32];
+        std::snprintf(name, sizeof name, "%04d.png", static_cast<int>(i + 1));
+        ASSERT_TRUE(engine::PngEncoder::WriteFile(*texture.Value(), folder + "/" + name).Ok());
+    }
+}
+
+stackrun::Report ReadReport(const std::string& path) {
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return engine::JsonUtility::FromJson<stackrun::Report>(text);
+}
+
+std::size_t CountLog(const stackrun::Report& r, const std::string& text) {
+    std::size_t n = 0;
+    for (const auto& line : r.log) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// Cubes straight ahead in the runner's lane (the second row), then the finish.
+const std::string kStraightWin = "................\n.cccccccccc....F\n................\n................\n";
+// A wall of the hardest class straight ahead: the gun cannot shoot it down in time.
+const std::string kWallAhead = ".......\n......4\n.......\n.......\n";
+
+class RunnerE2E : public ::testing::Test {
+protected:
+    std::string dir = apptest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Script(const std::string& text) {
+        const std::string path = dir + "/script.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(RunnerE2E, AScriptedWinStoresTheNextLevelAndTheNextRunReportsLevelTwo) {
+    WriteLevels(dir + "/levels", {kStraightWin, kStraightWin});
+    const auto r = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                                Script("at 30 tap\n# the win comes well before frame 2500\nat 2500 tap\nat 2560 tap\n"),
+                                "--frames", "2600", "--report", dir + "/report.json", "--mute"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = ReadReport(dir + "/report.json");
+    ASSERT_GE(report.runs.size(), 2u);
+    EXPECT_EQ(report.runs[0].outcome, "succeeded");
+    EXPECT_EQ(report.runs[0].level, 1);
+    EXPECT_EQ(report.storedLevel, 1);
+    EXPECT_EQ(report.runs[1].level, 2);
+    std::vector<std::string> started;
+    for (const auto& a : report.analytics)
+        if (a.event == "game_started") started.push_back(a.level);
+    EXPECT_EQ(started, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(CountLog(report, "LOAD LEVEL :: 0002.png"), 1u);
+    EXPECT_NE(report.texts.successMultiplierText, "");
+    EXPECT_FALSE(report.sounds.empty());
+}
+
+TEST_F(RunnerE2E, ARunIntoAWallFailsAndTheSameLevelIsLaidOutAgainAfterATap) {
+    WriteLevels(dir + "/levels", {kWallAhead, kStraightWin});
+    const auto r = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                                Script("at 30 tap\nat 400 tap\n"), "--frames", "420", "--report",
+                                dir + "/report.json", "--mute"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = ReadReport(dir + "/report.json");
+    ASSERT_EQ(report.runs.size(), 1u);
+    EXPECT_EQ(report.runs[0].outcome, "failed");
+    EXPECT_EQ(CountLog(report, "GAME OVER"), 1u);
+    EXPECT_EQ(report.phase, "ready");
+    EXPECT_EQ(report.storedLevel, 0);
+    EXPECT_EQ(CountLog(report, "LOAD LEVEL :: 0001.png"), 2u);
+}
+
+TEST_F(RunnerE2E, ASecondProcessKeepsTheLevelReachedAndStartsWithNoCoins) {
+    WriteLevels(dir + "/levels", {"................\n.cccooooooo....F\n................\n................\n", kStraightWin});
+    const auto first = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data",
+                                    "--script", Script("at 30 tap\n"), "--frames", "2400", "--report",
+                                    dir + "/first.json", "--mute"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto one = ReadReport(dir + "/first.json");
+    ASSERT_EQ(one.runs.size(), 1u);
+    ASSERT_EQ(one.runs[0].outcome, "succeeded");
+    EXPECT_GT(one.coins, 0);
+    const auto second = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data",
+                                     "--frames", "10", "--report", dir + "/second.json", "--mute"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const auto two = ReadReport(dir + "/second.json");
+    EXPECT_EQ(two.storedLevel, 1);
+    EXPECT_EQ(two.currentLevelIndex, 1);
+    EXPECT_EQ(two.coins, 0);
+    EXPECT_EQ(two.texts.txtCoinAmount, "0");
+}
