@@ -24,7 +24,7 @@ std::string UsageText() {
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/stackrun)\n"
            "  --levels DIR        play the level images in DIR, in file-name order\n"
-           "  --scene NAME        scene to load (Runner, Hole, Kit)\n"
+           "  --scene NAME        scene to load (Runner)\n"
            "  --autoplay          a bot taps and steers\n"
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
            "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"
