@@ -32,8 +32,8 @@ public:
     [[nodiscard]] static Result<std::vector<std::uint8_t>> ReadInside(const std::filesystem::path& folder,
                                                                       const std::filesystem::path& path,
                                                                       std::size_t maxBytes = DefaultMaxBytes);
-    /// The whole file at `path` inside the data folder (Application::DataPath()); the spec's
-    /// "data folder followed by /KPX/BlackStatic.png" form is accepted as it stands.
+    /// The whole file at `path` inside the data folder (Application::DataPath()); a path that
+    /// already starts with the data folder ("<data>/KPX/BlackStatic.png") is accepted as it stands.
     [[nodiscard]] static Result<std::vector<std::uint8_t>> ReadData(const std::filesystem::path& path,
                                                                     std::size_t maxBytes = DefaultMaxBytes);
     /// Any file, by its own path (for paths the user gave on the command line).

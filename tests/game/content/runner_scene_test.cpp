@@ -4,8 +4,6 @@
 // the way a player sees it when it starts.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cmath>
 
@@ -19,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "tests/game/level/RunnerTestKit.h"
+#include "tests/support/GlDriverPin.h"
 
 using namespace engine;
 using namespace runnertest;
@@ -28,20 +27,6 @@ namespace {
 int gFinished = 0;
 void OnFinished() {
     ++gFinished;
-}
-
-// Mesa keeps process-lifetime blocks reachable only from its own modules; keeping them
-// loaded stops the leak checker from reporting those once the context is gone.
-void KeepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            for (const char* part : {"/dri/", "libEGL_mesa", "libLLVM", "libglapi", "libgbm", "libGLX_mesa"})
-                if (name.find(part) != std::string::npos)
-                    (void)dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 } // namespace
@@ -131,7 +116,7 @@ TEST_F(RunnerScene, AScriptedRunCollectsShootsLosesCubesAndWinsAtAMultiplier) {
 TEST_F(RunnerScene, TheFirstLevelAtItsStartShowsTheRoadTheRunnerAndTilesAhead) {
     OffscreenRenderer offscreen(540, 960);
     if (!offscreen.Open()) GTEST_SKIP() << "no offscreen GL context";
-    KeepGlDriverLoaded();
+    enginetest::KeepGlDriverLoaded();
     auto levels =
         content::runner::LoadLevelImages(std::filesystem::path(STACKRUN_SOURCE_DIR) / "assets" / "levels");
     ASSERT_FALSE(levels.empty());

@@ -11,7 +11,7 @@
 #include "game/flow/Player.h"
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/app/Screenshot.h"
-#include "tests/game/screens/GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 using namespace engine;
@@ -62,7 +62,7 @@ protected:
         Screen::SetSize(kWidth, kHeight);
         EXPECT_TRUE(offscreen.Open()); // held open, so the driver stays loaded between shots
     }
-    ~Screenshots() override { gametest::KeepGlDriverLoaded(); }
+    ~Screenshots() override { enginetest::KeepGlDriverLoaded(); }
 
     std::shared_ptr<Texture> Shot(const char* name) {
         auto image = offscreen.Render(services->render);

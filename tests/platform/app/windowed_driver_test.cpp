@@ -10,7 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
-#include "tests/platform/render/GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

@@ -22,7 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "tests/platform/render/GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 #include "tests/support/EngineTest.h"
 
 #define STB_IMAGE_STATIC

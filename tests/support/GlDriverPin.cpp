@@ -1,4 +1,4 @@
-#include "tests/platform/render/GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 
 #include <dlfcn.h>
 #include <link.h>
