@@ -10,6 +10,18 @@
 namespace engine {
 namespace {
 const TimeState& Clock() { return Runtime::Current().Clock(); }
+
+// A routine that ended by an exception has it logged, as the frame loop does for callbacks.
+void LogError(Routine::Handle h) {
+    if (!h.promise().error) return;
+    try {
+        std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogException("unknown exception in a routine");
+    }
+}
 } // namespace
 
 Scheduler::~Scheduler() {
@@ -21,15 +33,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (h.done()) {
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& e) {
-                Debug::LogException(e);
-            } catch (...) {
-                Debug::LogException("unknown exception in a routine");
-            }
-        }
+        LogError(h);
         h.destroy();
         return {};
     }
@@ -96,15 +100,7 @@ void Scheduler::Resume(std::size_t index) {
         return;
     }
     if (h.done()) {
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& e) {
-                Debug::LogException(e);
-            } catch (...) {
-                Debug::LogException("unknown exception in a routine");
-            }
-        }
+        LogError(h);
         Finish(index);
         return;
     }
