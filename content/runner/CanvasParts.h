@@ -21,6 +21,13 @@ inline constexpr engine::Vector2 Top{0.5f, 1.0f};
 inline constexpr engine::Vector2 Bottom{0.5f, 0.0f};
 inline constexpr engine::Vector2 TopRight{1.0f, 1.0f};
 
+/// The palette the screens and the store share.
+inline constexpr engine::Color kOrange(1.0f, 0.6f, 0.16f, 1);
+inline constexpr engine::Color kGold(1.0f, 0.82f, 0.25f, 1);
+
+/// The transform of `go` (the builders chain through transforms).
+inline engine::Transform& T(engine::GameObject& go) { return go.GetTransform(); }
+
 /// A UI rectangle under `parent`, anchored at `anchor`, its centre at `position`.
 engine::GameObject& Node(engine::Transform& parent, std::string name, engine::Vector2 anchor,
                          engine::Vector2 position, engine::Vector2 size);

@@ -24,15 +24,9 @@ using namespace content::runner::parts;
 namespace content::runner {
 namespace {
 
-const Color kOrange(1.0f, 0.6f, 0.16f, 1);
-const Color kGold(1.0f, 0.82f, 0.25f, 1);
 const Color kPurple(0.47f, 0.32f, 0.95f, 1);
 const Color kNavy(0.22f, 0.27f, 0.45f, 1);
 const Color kShade(0.04f, 0.05f, 0.12f, 0.45f);
-
-Transform& T(GameObject& go) {
-    return go.GetTransform();
-}
 
 void BuildHud(Transform& canvas, HudTexts& hud) {
     GameObject& pill = Node(canvas, "CoinCounter", TopRight, {-190, -100}, {300, 100});

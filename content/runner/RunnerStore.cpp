@@ -26,13 +26,7 @@ namespace {
 
 const Color kBackdrop(0.1f, 0.11f, 0.21f, 1);
 const Color kTab(0.24f, 0.27f, 0.46f, 1);
-const Color kOrange(1.0f, 0.6f, 0.16f, 1);
-const Color kGold(1.0f, 0.82f, 0.25f, 1);
 const Color kInk(0.14f, 0.15f, 0.26f, 1);
-
-Transform& T(GameObject& go) {
-    return go.GetTransform();
-}
 
 GameObject& Tab(Transform& parent, const char* name, float x, const char* text,
                 std::function<void()> onClick) {
