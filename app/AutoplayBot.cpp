@@ -24,17 +24,11 @@ constexpr float kBlocked = -1000.0f;
 // Layers the runner scene gives its tiles (a person sees them as what they are).
 constexpr int kCube = 15, kEnemyPart = 16, kObstacle = 20, kCoin = 21, kWall = 25;
 
-int Phase() {
-    if (!GameManager::isGameStarted) return 0;
-    if (GameManager::isGameFailed) return 2;
-    if (GameManager::isGameSucceed) return 3;
-    return 1;
-}
-
 int LaneOf(float x) {
     int best = 0;
     for (int i = 1; i < 4; ++i)
-        if (std::fabs(kLanes[static_cast<std::size_t>(i)] - x) < std::fabs(kLanes[static_cast<std::size_t>(best)] - x))
+        if (std::fabs(kLanes[static_cast<std::size_t>(i)] - x) <
+            std::fabs(kLanes[static_cast<std::size_t>(best)] - x))
             best = i;
     return best;
 }
@@ -58,7 +52,7 @@ int WallHitPoints(const engine::Transform& collider) {
 }
 
 struct Lane {
-    float value = 0;    // what lies ahead, weighed by nearness
+    float value = 0;        // what lies ahead, weighed by nearness
     bool nearBlock = false; // a wall or an obstacle right beside the runner
 };
 
@@ -82,8 +76,12 @@ void Look(const engine::Transform& t, Road& road) {
                 const float near = 1.0f - std::max(0.0f, ahead) / (kLookAhead * 1.5f);
                 const bool beside = ahead < 4.5f;
                 switch (layer) {
-                case kCube: lane.value += 3.0f * near; break;
-                case kCoin: lane.value += 1.0f * near; break;
+                case kCube:
+                    lane.value += 3.0f * near;
+                    break;
+                case kCoin:
+                    lane.value += 1.0f * near;
+                    break;
                 case kWall: {
                     // A wall the gun can shoot down costs a cube a shot (two hit points each);
                     // one it cannot afford ends the run.
@@ -118,17 +116,19 @@ void AutoplayBot::Release() {
 }
 
 void AutoplayBot::BeforeFrame(int) {
-    const int phase = Phase();
-    if (phase != _lastPhase) {
+    const GamePhase phase = GameManager::Phase();
+    if (!_seenPhase || phase != _lastPhase) {
+        _seenPhase = true;
         _lastPhase = phase;
         _phaseSince = 0;
-        if (phase != 1 && _pressed) Release();
+        if (phase != GamePhase::Running && _pressed) Release();
     }
     ++_phaseSince;
     const engine::Vector2 centre(static_cast<float>(engine::Screen::Width()) / 2,
                                  static_cast<float>(engine::Screen::Height()) * 0.35f);
-    if (phase == 0 || phase >= 2) {
-        if (_phaseSince == (phase == 0 ? startDelay : continueDelay)) { // a tap starts or continues
+    if (phase != GamePhase::Running) {
+        if (_phaseSince ==
+            (phase == GamePhase::Ready ? startDelay : continueDelay)) { // a tap starts or continues
             Press(centre);
             Release();
         }
@@ -144,7 +144,8 @@ float AutoplayBot::ChooseLane(float runnerZ, float x) const {
     road.tower = TowerCubes();
     road.runnerZ = runnerZ;
     if (UI* ui = UI::In(); ui && ui->poolTransform) Look(*ui->poolTransform, road);
-    if (engine::GameObject* loader = engine::GameObject::Find("_LEVEL_LOADER")) Look(loader->GetTransform(), road);
+    if (engine::GameObject* loader = engine::GameObject::Find("_LEVEL_LOADER"))
+        Look(loader->GetTransform(), road);
     const int here = LaneOf(x);
     int best = here;
     float bestScore = -1e9f;
@@ -153,7 +154,8 @@ float AutoplayBot::ChooseLane(float runnerZ, float x) const {
         for (int l = std::min(here, lane); l <= std::max(here, lane); ++l)
             if (l != here && road.lanes[static_cast<std::size_t>(l)].nearBlock) crossable = false;
         if (!crossable) continue;
-        const float score = road.lanes[static_cast<std::size_t>(lane)].value - 0.3f * static_cast<float>(std::abs(lane - here));
+        const float score = road.lanes[static_cast<std::size_t>(lane)].value -
+                            0.3f * static_cast<float>(std::abs(lane - here));
         if (score > bestScore + 0.05f) {
             bestScore = score;
             best = lane;

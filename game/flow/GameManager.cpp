@@ -16,6 +16,20 @@
 
 using Torvane::Events;
 
+const char* PhaseName(GamePhase phase) {
+    switch (phase) {
+    case GamePhase::Ready:
+        return "ready";
+    case GamePhase::Running:
+        return "running";
+    case GamePhase::Failed:
+        return "failed";
+    case GamePhase::Succeeded:
+        return "succeeded";
+    }
+    return "ready";
+}
+
 void GameManager::Awake() {
     Events::SceneLoaded += {this, &GameManager::OnSceneLoaded};
     Events::PointerDown += {this, &GameManager::OnPointerDown};
@@ -80,13 +94,16 @@ double GameManager::ReadTotalScore() {
     const engine::RichText* label = ui ? ui->txtTotalScore.Get() : nullptr;
     const std::string text = label ? label->GetText() : std::string();
     std::size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
     if (b < e && text[b] == '+') ++b;
     double value = 0;
     const auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + e, value);
     if (b == e || ec != std::errc() || ptr != text.data() + e || !std::isfinite(value)) {
-        engine::Debug::LogWarning("total score text \"" + text + "\" is not a number; reporting a score of 0");
+        engine::Debug::LogWarning("total score text \"" + text +
+                                  "\" is not a number; reporting a score of 0");
         return 0;
     }
     return value;
@@ -95,7 +112,8 @@ double GameManager::ReadTotalScore() {
 void GameManager::SetStickManBool(const char* name, bool value) {
     engine::GameObject* stickMan = engine::GameObject::Find("StickMan");
     if (!stickMan) {
-        engine::Debug::LogError(std::string("no active \"StickMan\" in the scene to set \"") + name + "\" on");
+        engine::Debug::LogError(std::string("no active \"StickMan\" in the scene to set \"") + name +
+                                "\" on");
         return;
     }
     engine::Animator* animator = stickMan->GetComponent<engine::Animator>();
