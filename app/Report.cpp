@@ -1,11 +1,11 @@
 #include "app/Report.h"
 
+#include "game/common/ObjectManager.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/Player.h"
-#include "game/level/ObjectManager.h"
-#include "game/level/UI.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"

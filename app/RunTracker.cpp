@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
-#include "game/level/UI.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/app/EngineServices.h"

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "framework/Events.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
 #include "game/flow/LevelsManager.h"
-#include "game/level/UI.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -54,7 +55,7 @@ void GameManager::StartGame() {
     engine::Analytics::GameStarted(std::to_string(Gulfway::LevelsManager::GetCurrentLevelIndex() + 1));
     isGameStarted = true;
     Events::GameStart.Call();
-    SetStickManBool("isRunning", true);
+    SetStickManBool(animator::IsRunning, true);
 }
 
 void GameManager::ResetGame() {
@@ -63,17 +64,17 @@ void GameManager::ResetGame() {
     isGameSucceed = false;
     Events::GamePreReset.Call();
     Events::GamePostReset.Call();
-    SetStickManBool("isRunning", false);
-    SetStickManBool("isLost", false);
-    SetStickManBool("isWon", false);
+    SetStickManBool(animator::IsRunning, false);
+    SetStickManBool(animator::IsLost, false);
+    SetStickManBool(animator::IsWon, false);
 }
 
 void GameManager::FailGame() {
     engine::Analytics::GameFinished(false, ReadTotalScore());
     isGameFailed = true;
     Events::GameFailed.Call();
-    SetStickManBool("isRunning", false);
-    SetStickManBool("isLost", true);
+    SetStickManBool(animator::IsRunning, false);
+    SetStickManBool(animator::IsLost, true);
 }
 
 void GameManager::SucceedGame() {
@@ -110,7 +111,7 @@ double GameManager::ReadTotalScore() {
 }
 
 void GameManager::SetStickManBool(const char* name, bool value) {
-    engine::GameObject* stickMan = engine::GameObject::Find("StickMan");
+    engine::GameObject* stickMan = engine::GameObject::Find(names::StickMan);
     if (!stickMan) {
         engine::Debug::LogError(std::string("no active \"StickMan\" in the scene to set \"") + name +
                                 "\" on");
