@@ -149,7 +149,8 @@ void LevelLoader::LoadMap() {
     } else {
         const engine::Texture& image = *levels[static_cast<std::size_t>(index)];
         const int W = image.Width(), H = image.Height();
-        const float w = static_cast<float>(H / 2);
+        const int halfHeight = H / 2; // whole rows: an odd height centres on a row
+        const float w = static_cast<float>(halfHeight);
         const auto& pixels = image.GetPixels32();
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y)
