@@ -6,6 +6,18 @@
 namespace stackrun {
 namespace {
 
+// What is wrong with `path` as a folder (`wantFolder`) or a file; empty when it will do.
+std::string PathProblem(const std::string& path, bool wantFolder) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
+        return "no such " + std::string(wantFolder ? "folder" : "file") + ": " + path;
+    if (wantFolder && !std::filesystem::is_directory(status)) return path + " is a file, not a folder";
+    if (!wantFolder && std::filesystem::is_directory(status)) return path + " is a folder, not a file";
+    if (!wantFolder && !std::filesystem::is_regular_file(status)) return path + " is not a regular file";
+    return {};
+}
+
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -43,8 +55,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     std::optional<std::string> pendingShot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A following option is never taken as a value ("--report --headless" lacks its file).
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
         };
@@ -68,15 +81,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--levels") {
-            if (!value(o.levelsDir)) return fail("--levels needs a folder");
-            if (!std::filesystem::is_directory(o.levelsDir))
-                return fail("--levels: no such folder: " + o.levelsDir);
+            if (!value(o.levelsDir) || o.levelsDir.empty()) return fail("--levels needs a folder");
+            if (auto problem = PathProblem(o.levelsDir, true); !problem.empty())
+                return fail("--levels: " + problem);
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--script") {
-            if (!value(o.scriptFile)) return fail("--script needs a file");
-            if (!std::filesystem::is_regular_file(o.scriptFile))
-                return fail("--script: no such file: " + o.scriptFile);
+            if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
+            if (auto problem = PathProblem(o.scriptFile, false); !problem.empty())
+                return fail("--script: " + problem);
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");
@@ -93,6 +106,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");
+    // Frames count from 0, so --frames N runs frames 0 to N - 1.
+    if (o.frames)
+        for (const auto& shot : o.screenshots)
+            if (shot.frame >= *o.frames)
+                return fail("--at-frame " + std::to_string(shot.frame) + " for " + shot.file +
+                            " is never reached: --frames " + std::to_string(*o.frames) +
+                            " runs frames 0 to " + std::to_string(*o.frames - 1));
     return result;
 }
 

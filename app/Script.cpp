@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/core/Time.h"
@@ -11,7 +12,8 @@ namespace {
 
 bool ToFloat(const std::string& s, float& out) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
+    // from_chars reads "nan" and "inf"; neither is a place or a distance.
+    return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ToInt(const std::string& s, int& out) {

@@ -40,6 +40,12 @@ bool OffscreenRenderer::Open() {
     return true;
 }
 
+void OffscreenRenderer::Resize(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+    if (_backend) _backend->UseOffscreenTarget(_width, _height);
+}
+
 void OffscreenRenderer::Draw(RenderSystem& system, bool wait) {
     if (!Open()) return;
     _context->MakeCurrent();

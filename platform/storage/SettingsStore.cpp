@@ -9,11 +9,12 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<SettingsBackend> OpenFileBackend(const std::filesystem::path& folder, SqliteSettingsOptions options,
-                                                 bool& persistent) {
+std::unique_ptr<SettingsBackend> OpenFileBackend(const std::filesystem::path& folder,
+                                                 SqliteSettingsOptions options, bool& persistent) {
     persistent = false;
     if (Status made = DataFiles::EnsureFolder(folder); !made) {
-        Debug::LogError("settings: " + made.Error() + "; progress is kept in memory only and will not be saved");
+        Debug::LogError("settings: " + made.Error() +
+                        "; progress is kept in memory only and will not be saved");
         return std::make_unique<MemorySettingsBackend>();
     }
     auto opened = SqliteSettingsBackend::Open(folder / SettingsStore::FileName, options);
@@ -27,9 +28,11 @@ std::unique_ptr<SettingsBackend> OpenFileBackend(const std::filesystem::path& fo
 
 } // namespace
 
-SettingsStore::SettingsStore(Runtime& runtime) : SettingsStore(runtime, std::make_unique<MemorySettingsBackend>()) {}
+SettingsStore::SettingsStore(Runtime& runtime)
+    : SettingsStore(runtime, std::make_unique<MemorySettingsBackend>()) {}
 
-SettingsStore::SettingsStore(Runtime& runtime, const std::filesystem::path& folder, SqliteSettingsOptions options)
+SettingsStore::SettingsStore(Runtime& runtime, const std::filesystem::path& folder,
+                             SqliteSettingsOptions options)
     : _runtime(runtime) {
     _backend = OpenFileBackend(folder, options, _persistent);
     Load();
@@ -37,7 +40,8 @@ SettingsStore::SettingsStore(Runtime& runtime, const std::filesystem::path& fold
 }
 
 SettingsStore::SettingsStore(Runtime& runtime, std::unique_ptr<SettingsBackend> backend)
-    : _runtime(runtime), _backend(std::move(backend)) {
+    : _runtime(runtime)
+    , _backend(std::move(backend)) {
     _persistent = dynamic_cast<MemorySettingsBackend*>(_backend.get()) == nullptr;
     Load();
     _runtime.SetService<SettingsStore>(this);
@@ -51,7 +55,8 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Load() {
-    for (auto& entry : _backend->LoadAll()) _values.insert_or_assign(std::move(entry.key), std::move(entry.value));
+    for (auto& entry : _backend->LoadAll())
+        _values.insert_or_assign(std::move(entry.key), std::move(entry.value));
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -68,7 +73,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     auto it = _values.find(key);
@@ -116,15 +123,27 @@ void SettingsStore::Store(std::string_view key) {
 void SettingsStore::Report(const Status& status) {
     if (!status.Ok()) {
         if (!_failing)
-            Debug::LogError(status.Error() + "; the value is kept in memory and written again with the next change");
+            Debug::LogError(status.Error() +
+                            "; the value is kept in memory and written again with the next change");
         _failing = true;
         return;
     }
     if (_failing) {
         _failing = false;
         RetryUnsaved();
-        if (!_failing) Debug::Log("settings: writes to '" + _backend->Describe() + "' work again; unsaved changes stored");
+        if (!_failing)
+            Debug::Log("settings: writes to '" + _backend->Describe() +
+                       "' work again; unsaved changes stored");
     }
+}
+
+bool SettingsStore::Flush() {
+    if (UnsavedCount() == 0) return true;
+    RetryUnsaved();
+    _failing = UnsavedCount() > 0;
+    if (!_failing)
+        Debug::Log("settings: writes to '" + _backend->Describe() + "' work again; unsaved changes stored");
+    return !_failing;
 }
 
 void SettingsStore::RetryUnsaved() {
@@ -135,11 +154,13 @@ void SettingsStore::RetryUnsaved() {
         }
         _unsavedEraseAll = false;
         // Keys set since the failed DeleteAll went to the file and were just erased again.
-        for (const auto& [key, value] : _values) _unsaved.insert(key);
+        for (const auto& [key, value] : _values)
+            _unsaved.insert(key);
     }
     for (auto it = _unsaved.begin(); it != _unsaved.end();) {
         auto value = _values.find(*it);
-        const Status status = value == _values.end() ? _backend->Erase(*it) : _backend->Write(*it, value->second);
+        const Status status =
+            value == _values.end() ? _backend->Erase(*it) : _backend->Write(*it, value->second);
         if (!status.Ok()) {
             _failing = true;
             return;

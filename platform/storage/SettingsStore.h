@@ -56,6 +56,8 @@ public:
     /// Removes every key (committed at once).
     void DeleteAll();
 
+    /// Writes the changes that failed before; true when nothing is left unsaved.
+    [[nodiscard]] bool Flush();
     /// False when the values are kept in memory only (chosen, or because no file could be opened).
     [[nodiscard]] bool Persistent() const { return _persistent; }
     /// Changes not yet stored because their writes failed.
