@@ -12,7 +12,7 @@
 #include "app/Report.h"
 #include "platform/storage/JsonUtility.h"
 #include "tests/app/AppProcess.h"
-#include "tests/app/SmallDisk.h"
+#include "tests/support/SmallDisk.h"
 
 using apptest::RunStackrun;
 
@@ -51,8 +51,22 @@ TEST(Reliability, AStopSignalEndsTheRunWithItsSummaryReportAndStatus) {
     }
 }
 
+TEST(Reliability, ASecondGameOnTheSameDataFolderSaysItWillNotSave) {
+    const std::string dir = apptest::TempFolder("twoprocesses");
+    auto first = apptest::StartStackrun(
+        {"--headless", "--autoplay", "--frames", "50000000", "--data-dir", dir, "--mute"});
+    ASSERT_TRUE(WaitForFile(dir + "/settings.db"));
+    const auto second = RunStackrun({"--headless", "--frames", "30", "--data-dir", dir, "--mute"});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.err.find("another stackrun process is using"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("changes will not be saved"), std::string::npos) << second.err;
+    ::kill(first.pid, SIGTERM);
+    EXPECT_EQ(apptest::Wait(first).exitCode, 128 + SIGTERM);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Reliability, AScreenshotOnAFullDiskIsReportedUnwrittenAndLeavesNoPartialFile) {
-    apptest::SmallDisk disk("fulldisk", 1024 * 1024);
+    enginetest::SmallDisk disk("fulldisk", 1024 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     const std::string data = apptest::TempFolder("fulldisk-data");
     const std::string shot = disk.Path() + "/shot.png";
@@ -78,7 +92,7 @@ TEST(Reliability, AScreenshotOnAFullDiskIsReportedUnwrittenAndLeavesNoPartialFil
 }
 
 TEST(Reliability, AReportThatCannotBeWrittenKeepsTheOldOneAndFailsTheRun) {
-    apptest::SmallDisk disk("fullreport");
+    enginetest::SmallDisk disk("fullreport");
     if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     const std::string data = apptest::TempFolder("fullreport-data");
     const std::string report = disk.Path() + "/report.json";

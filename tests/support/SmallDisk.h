@@ -2,21 +2,23 @@
 // read-only one. Mounting needs root; tests skip when it is refused.
 #pragma once
 
+#include <stdlib.h>
 #include <sys/mount.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tests/app/AppProcess.h"
-
-namespace apptest {
+namespace enginetest {
 
 class SmallDisk {
 public:
-    /// `bytes` of space; `readOnly` mounts it read-only after `fill` has run on it.
-    explicit SmallDisk(const std::string& name, std::size_t bytes = 64 * 1024)
-        : _path(TempFolder(name)) {
+    /// `bytes` of space, on a fresh folder named after `name`.
+    explicit SmallDisk(const std::string& name, std::size_t bytes = 64 * 1024) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("stackrun-" + name + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) return;
+        _path = pattern;
         const std::string data = "size=" + std::to_string(bytes);
         _mounted = ::mount("tmpfs", _path.c_str(), "tmpfs", 0, data.c_str()) == 0;
     }
@@ -50,4 +52,4 @@ private:
     bool _mounted = false;
 };
 
-} // namespace apptest
+} // namespace enginetest
