@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/runner/LevelSource.h"
+#include "framework/Events.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/CubeEnabler.h"
@@ -31,6 +32,14 @@ std::string StartState() {
       << Time::TimeScale() << ", shots " << Named(names::Bullets).GetTransform().ChildCount() << ", floating "
       << LentCount("FloatingPlusOneHolder") + LentCount("FloatingMinusHolder");
     return s.str();
+}
+
+int gPaused = 0, gResumed = 0;
+void OnPaused() {
+    ++gPaused;
+}
+void OnResumed() {
+    ++gResumed;
 }
 
 struct Case {
@@ -95,4 +104,37 @@ TEST_F(Reset, TwoResetRequestsInOneFrameLayTheLevelOutOnce) {
     Frames(3);
     EXPECT_EQ(log.Count("LOAD LEVEL :: 0001.png"), 1u);
     EXPECT_EQ(LentCount("WallStackHolders"), 1u);
+}
+
+TEST_F(Reset, AwayFromTheGameEverythingHoldsStillAndPlayResumesWhereItWas) {
+    const std::string far(60, '.');
+    auto level =
+        gametest::LevelFromRows({far, "....cccccccccccccccccccccccc" + std::string(32, '.'), far, far});
+    LoadRunner({level});
+    Frames(3);
+    Tap();
+    Frames(40);
+    ASSERT_TRUE(GameManager::IsRunning());
+    gPaused = gResumed = 0;
+    Torvane::Events::ApplicationPaused += OnPaused;
+    Torvane::Events::ApplicationResumed += OnResumed;
+
+    for (const bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimised" : "focus lost");
+        const float z = PlayerT().Position().z, tower = TowerY();
+        const double clock = Time::GameTime();
+        minimise ? driver.SendPause(true) : driver.SendFocus(false);
+        Frames(120);
+        EXPECT_EQ(PlayerT().Position().z, z) << "the runner holds still";
+        EXPECT_EQ(TowerY(), tower) << "nothing is collected";
+        EXPECT_EQ(Time::GameTime(), clock) << "game time stops";
+        minimise ? driver.SendPause(false) : driver.SendFocus(true);
+        Frames(10);
+        EXPECT_GT(PlayerT().Position().z, z) << "play resumes where it was";
+        EXPECT_LT(PlayerT().Position().z, z + 2.0f);
+    }
+    EXPECT_EQ(gPaused, 2) << "the pause events are raised as before";
+    EXPECT_EQ(gResumed, 2);
+    Torvane::Events::ApplicationPaused -= OnPaused;
+    Torvane::Events::ApplicationResumed -= OnResumed;
 }
