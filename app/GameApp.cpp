@@ -117,6 +117,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));
     session->_assets = assets;
+    session->_dataRoot = dataDir;
     session->Boot(sceneData);
     return session;
 }
@@ -146,10 +147,26 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
             _runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1,
                                                   .path = shot.file}));
 
+    // A scene loaded from inside the game (the scene chooser) plays on its own progress.
+    _runtime.SetSceneBuildingHook([this](const std::string& scene) { UseProgressOf(scene); });
     engine::SceneManager::LoadScene(_options.scene);
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
+}
+
+void GameSession::UseProgressOf(const std::string& scene) {
+    const std::filesystem::path folder = SceneDataFolder(_dataRoot, scene);
+    if (folder == _dataDir) return;
+    if (auto made = engine::DataFiles::EnsureFolder(folder); !made) {
+        engine::Debug::LogError("cannot use the progress folder " + folder.string() + " of " + scene + ": " +
+                                made.Error() + "; this scene plays on the progress of the last one");
+        return;
+    }
+    _dataDir = folder;
+    engine::Application::SetPersistentDataPath(folder.string());
+    // The new store takes the runtime's settings slot before the old one lets it go.
+    _services->settings = std::make_unique<engine::SettingsStore>(_runtime, folder);
 }
 
 int GameSession::FrameLimit() const {

@@ -54,10 +54,13 @@ private:
     void Boot(const std::filesystem::path& dataDir);
     [[nodiscard]] int FrameLimit() const;
     void CaptureRunPicture();
+    /// Switches the settings store to `scene`'s progress folder (before the scene is built).
+    void UseProgressOf(const std::string& scene);
 
     Options _options;
     bool _headless = true;
-    std::filesystem::path _dataDir;
+    std::filesystem::path _dataRoot; // the data folder; each scene's progress is in SceneDataFolder
+    std::filesystem::path _dataDir;  // the progress folder of the scene in play
     std::filesystem::path _assets;
     engine::LogCapture _log;
     engine::Runtime _runtime;
