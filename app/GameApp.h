@@ -72,6 +72,8 @@ private:
     std::unique_ptr<SceneBot> _bot;
     RunTracker _tracker;
     std::vector<std::string> _runPictures;
+    int _startLevel = 1;         // the level the session began on (1-based)
+    int _storedLevelAtStart = 0; // levels finished before it, as stored
     int _limit = -1;
     int _frame = 0;
     bool _over = false;
