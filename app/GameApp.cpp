@@ -15,6 +15,7 @@
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
 #include "game/flow/LevelsManager.h"
+#include "platform/app/DisplayProbe.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -70,9 +71,7 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
 } // namespace
 
 bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    return engine::DisplayProbe::Answers();
 }
 
 GameSession::GameSession(const Options& options)
@@ -130,8 +129,12 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
 
 void GameSession::Boot(const std::filesystem::path& dataDir) {
     _dataDir = dataDir;
-    _headless = _options.headless || !HasDisplay();
+    std::string noDisplay;
+    _headless = _options.headless || !engine::DisplayProbe::Answers(&noDisplay);
     engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    // A display variable whose server is gone would otherwise give a window nobody sees, forever.
+    if (!_options.headless && engine::DisplayProbe::Named() && _headless)
+        engine::Debug::LogWarning("no display answers (" + noDisplay + "); running headless");
     engine::Random::InitState(_options.seed);
     engine::Application::SetPersistentDataPath(dataDir.string());
     _services = std::make_unique<engine::EngineServices>(
@@ -275,6 +278,13 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << UsageText();
         return 0;
+    }
+    if (options.checkDisplay) {
+        std::string why;
+        if (engine::DisplayProbe::Answers(&why)) return 0;
+        err << "stackrun: " << (why.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are unset)" : why)
+            << "\n";
+        return 1;
     }
     std::string error;
     auto session = GameSession::Open(options, error);

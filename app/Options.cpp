@@ -44,6 +44,7 @@ std::string UsageText() {
            "  --assets DIR        the shipped assets (default: $STACKRUN_ASSETS, or share/stackrun\n"
            "                      beside the executable's folder)\n"
            "  --mute              no sound device\n"
+           "  --check-display     exit 0 when a display answers, 1 (saying why) when none does\n"
            "  --help              this text\n";
 }
 
@@ -73,6 +74,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--check-display") {
+            o.checkDisplay = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, 0, 100'000'000, n))
                 return fail("--frames needs a whole number of frames");

@@ -33,6 +33,7 @@ struct Options {
     std::string reportFile;
     bool mute = false;
     bool help = false;
+    bool checkDisplay = false; ///< only say (by the exit status) whether a display answers
 };
 
 struct ParseResult {

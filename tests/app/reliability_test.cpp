@@ -9,7 +9,10 @@
 #include <fstream>
 #include <thread>
 
+#include "app/GameApp.h"
 #include "app/Report.h"
+#include "platform/app/OffscreenRenderer.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/JsonUtility.h"
 #include "tests/app/AppProcess.h"
 #include "tests/support/SmallDisk.h"
@@ -106,5 +109,53 @@ TEST(Reliability, AReportThatCannotBeWrittenKeepsTheOldOneAndFailsTheRun) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "{\"old\":true}\n");
     std::filesystem::remove_all(data);
 }
+
+} // namespace
+
+namespace {
+
+TEST(Reliability, ADisplayVariableWithNoServerFallsBackToHeadlessWithOneLine) {
+    const std::string dir = apptest::TempFolder("nodisplay");
+    const auto r =
+        RunStackrun({"--data-dir", dir, "--mute"}, {.environment = {"DISPLAY=:77", "WAYLAND_DISPLAY"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("no display answers (DISPLAY=:77 does not answer"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("record: "), std::string::npos) << "a bounded headless run, with its summary";
+    const auto check = RunStackrun({"--check-display"}, {.environment = {"DISPLAY=:77", "WAYLAND_DISPLAY"}});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.err.find("DISPLAY=:77"), std::string::npos) << check.err;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Reliability, AHeadlessRunThatRendersNothingMakesNoGlContext) {
+    const std::filesystem::path dir = apptest::TempFolder("nocontext");
+    stackrun::Options options;
+    options.headless = true;
+    options.mute = true;
+    options.frames = 120;
+    options.dataDir = dir.string();
+    std::string error;
+    auto session = stackrun::GameSession::Open(options, error);
+    ASSERT_TRUE(session) << error;
+    session->Run();
+    const auto* offscreen = session->GetRuntime().GetService<engine::OffscreenRenderer>();
+    ASSERT_NE(offscreen, nullptr);
+    EXPECT_FALSE(offscreen->IsOpen());
+    session.reset();
+    engine::SceneManager::ClearRegistry();
+    std::filesystem::remove_all(dir);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of shadow memory, so the limit applies to plain builds.
+TEST(Reliability, AHeadlessAutoplayRunWithItsPicturesFitsInAGigabyteOfAddressSpace) {
+    const std::string dir = apptest::TempFolder("ulimit");
+    const auto r = RunStackrun({"--headless", "--autoplay", "--frames", "1200", "--data-dir", dir, "--mute"},
+                               {.addressSpaceLimit = 1'000'000ull * 1024, .environment = {"LP_NUM_THREADS"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("screenshot: " + dir + "/screenshots/run-1.png"), std::string::npos) << r.out;
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 } // namespace

@@ -1,0 +1,29 @@
+#include "platform/app/GlDriverModules.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+void KeepGlDriverLoaded() {
+    std::vector<std::string> modules;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"/dri/", "libEGL_mesa", "libLLVM", "libglapi", "libgbm", "libGLX_mesa"})
+                if (name.find(part) != std::string::npos) {
+                    static_cast<std::vector<std::string>*>(out)->push_back(name);
+                    break;
+                }
+            return 0;
+        },
+        &modules);
+    // Never closed on purpose: RTLD_NODELETE keeps each module mapped until the process ends.
+    for (const std::string& m : modules)
+        (void)dlopen(m.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+} // namespace engine
