@@ -1,37 +1,46 @@
 #include "platform/app/StopSignals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 namespace engine {
 namespace {
 
-// The one state a signal handler may touch.
-volatile std::sig_atomic_t gReceived = 0;
+std::atomic<int> gReceived{0};
 
-void OnStopSignal(int signal) {
-    if (gReceived != 0) _exit(StopSignals::ExitStatus(signal)); // the second request: no clean-up
-    gReceived = signal;
+// The signals are taken by one thread of their own with sigwait, never by a handler that could
+// interrupt any thread anywhere (inside the GL driver or the allocator).
+void WaitForStopSignals(sigset_t set) {
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0) continue;
+        if (gReceived.exchange(signal) != 0)
+            _exit(StopSignals::ExitStatus(signal)); // the second: no clean-up
+    }
 }
 
 } // namespace
 
 void StopSignals::Install() {
-    // SDL reads its hints from the environment too; without this its own handlers replace ours
-    // when video starts and turn the signal into a quit event nobody reads in headless runs.
+    // SDL reads its hints from the environment too; without this its own handlers replace the
+    // default and turn the signal into a quit event nobody reads in headless runs.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    // Blocked here, before any other thread exists, so every later thread inherits the block.
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread(WaitForStopSignals, set).detach();
 }
 
 int StopSignals::Received() {
-    return static_cast<int>(gReceived);
+    return gReceived.load(std::memory_order_relaxed);
 }
 
 } // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 class StopSignals {
 public:
-    /// Installs the handlers for the rest of the process; call before anything opens SDL.
+    /// Takes the signals for the rest of the process; call first in main, before any thread is
+    /// started (the signals are blocked in the calling thread and in all it starts).
     static void Install();
     /// The signal that asked to stop (SIGINT, SIGTERM), or 0 while none has arrived.
     [[nodiscard]] static int Received();
