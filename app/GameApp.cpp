@@ -215,7 +215,7 @@ bool GameSession::Step() {
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
     if (_options.autoplay && !_window) {
-        CaptureRunPicture();
+        if (_options.runPictures) CaptureRunPicture();
         // Without a frame count, an autoplay run ends after its last run, or as the next one begins.
         if (!_options.frames && _tracker.Completed() >= kAutoplayRuns &&
             (_tracker.Runs().size() > before || GameManager::Phase() != GamePhase::Running))

@@ -30,7 +30,7 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 std::string UsageText() {
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
            "                [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
-           "                [--report FILE] [--assets DIR] [--mute] [--help]\n"
+           "                [--report FILE] [--assets DIR] [--mute] [--no-pictures] [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
@@ -44,6 +44,7 @@ std::string UsageText() {
            "  --assets DIR        the shipped assets (default: $STACKRUN_ASSETS, or share/stackrun\n"
            "                      beside the executable's folder)\n"
            "  --mute              no sound device\n"
+           "  --no-pictures       autoplay takes no picture of each run\n"
            "  --check-display     exit 0 when a display answers, 1 (saying why) when none does\n"
            "  --help              this text\n";
 }
@@ -74,6 +75,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--no-pictures") {
+            o.runPictures = false;
         } else if (a == "--check-display") {
             o.checkDisplay = true;
         } else if (a == "--frames") {

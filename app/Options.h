@@ -2,7 +2,7 @@
 //
 //   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
-//            [--report FILE] [--assets DIR] [--mute] [--help]
+//            [--report FILE] [--assets DIR] [--mute] [--no-pictures] [--help]
 //
 // Parsing never exits: it returns an error line for the caller to print (exit status 2).
 #pragma once
@@ -32,6 +32,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;
     bool mute = false;
+    bool runPictures = true; ///< autoplay writes one picture per run into the data folder
     bool help = false;
     bool checkDisplay = false; ///< only say (by the exit status) whether a display answers
 };
