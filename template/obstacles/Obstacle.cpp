@@ -21,10 +21,17 @@ void Obstacle::Awake() {
 
 void Obstacle::Subscribe() {
     Events::GamePreReset += {this, &Obstacle::OnGamePreReset};
+    _subscribed = true;
 }
 
 void Obstacle::Unsubscribe() {
     Events::GamePreReset -= {this, &Obstacle::OnGamePreReset};
+    _subscribed = false;
+}
+
+void Obstacle::OnDestroy() {
+    PoolableElement::OnDestroy();
+    if (_subscribed) Unsubscribe();
 }
 
 void Obstacle::OnRetrieved() {

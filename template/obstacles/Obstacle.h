@@ -17,6 +17,8 @@ public:
 
     void Subscribe() override;
     void Unsubscribe() override;
+    /// Still handed out when the process ends: leaves the reset event.
+    void OnDestroy() override;
     /// Kinematic and at rest, on the cube layer when named "Cube", uniform scale 1.
     void OnRetrieved() override;
     void OnGamePreReset();
@@ -27,6 +29,9 @@ public:
 
 protected:
     Obstacle() = default;
+
+private:
+    bool _subscribed = false;
 };
 
 class ObstacleCube final : public Obstacle {};

@@ -12,10 +12,17 @@ namespace Gulfway {
 
 void Road::Subscribe() {
     Events::GamePreReset += {this, &Road::OnGamePreReset};
+    _subscribed = true;
 }
 
 void Road::Unsubscribe() {
     Events::GamePreReset -= {this, &Road::OnGamePreReset};
+    _subscribed = false;
+}
+
+void Road::OnDestroy() {
+    PoolableElement::OnDestroy();
+    if (_subscribed) Unsubscribe();
 }
 
 void Road::OnGamePreReset() {

@@ -10,9 +10,14 @@ class Road : public Torvane::Pool::PoolableElement {
 public:
     void Subscribe() override;
     void Unsubscribe() override;
+    /// Still handed out when the process ends: leaves the reset event.
+    void OnDestroy() override;
     void OnGamePreReset();
 
     void Update() override;
+
+private:
+    bool _subscribed = false;
 };
 
 } // namespace Gulfway

@@ -1,0 +1,29 @@
+// The hole scene: a hole steered across a road that runs ahead of the runner player,
+// swallowing the obstacle sets laid along it and growing for a moment after quick catches.
+// Reaching the finish wins the level; swallowed coins bank coins.
+#pragma once
+
+namespace content::hole {
+
+inline constexpr const char* SceneName = "Hole";
+/// Scene object names the scene's tools look up.
+inline constexpr const char* HoleObjectName = "Hole";
+inline constexpr const char* HoleVisualName = "HoleVisual";
+inline constexpr const char* RunStatsName = "HoleRun";
+
+/// Registers the pooled templates (call before the framework's start-up hook, so the element
+/// pools find them) and the scene under SceneName.
+void Register();
+
+/// The figures of the hole scene's current run; `present` is false outside the scene.
+struct HoleFigures {
+    bool present = false;
+    int swallowed = 0;      ///< catches this run
+    int runCoins = 0;       ///< coins banked this run
+    float holeScale = 1;    ///< the hole's uniform scale (1.5 while enlarged)
+    float holeProgress = 0; ///< the growth bar, 0..1
+    float progress = 0;     ///< the level progress, 0..1
+};
+[[nodiscard]] HoleFigures CurrentFigures();
+
+} // namespace content::hole
