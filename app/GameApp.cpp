@@ -29,7 +29,7 @@
 namespace stackrun {
 namespace {
 
-constexpr int kAutoplayRuns = 6; // runs a headless autoplay plays when no frame count is given
+constexpr int kAutoplayRuns = 6;          // runs a headless autoplay plays when no frame count is given
 constexpr int kAutoplayMaxFrames = 60 * 60 * 12;
 constexpr int kDefaultHeadlessFrames = 600;
 
@@ -103,8 +103,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     engine::Random::InitState(options.seed);
     engine::Runtime runtime;
     engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::EngineServices services(runtime,
-                                    {.persistentFolder = dataDir, .headlessAudio = headless || options.mute});
+    engine::EngineServices services(runtime, {.persistentFolder = dataDir, .headlessAudio = headless || options.mute});
     // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.levelsDir = options.levelsDir});
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
@@ -120,8 +119,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<std::unique_ptr<engine::FrameCapture>> captures;
     for (const auto& shot : options.screenshots)
         captures.push_back(std::make_unique<engine::FrameCapture>(
-            runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1,
-                                                 .path = shot.file}));
+            runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1, .path = shot.file}));
 
     engine::SceneManager::LoadScene(options.scene);
 
@@ -170,20 +168,17 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
 
     if (headless || options.autoplay) {
         const auto& runs = tracker.Runs();
-        for (std::size_t i = 0; i < runs.size(); ++i)
-            PrintRun(out, i, runs[i]);
+        for (std::size_t i = 0; i < runs.size(); ++i) PrintRun(out, i, runs[i]);
         std::size_t won = 0, lost = 0;
         for (const auto& r : runs) {
             won += r.outcome == "succeeded";
             lost += r.outcome == "failed";
         }
-        out << "record: " << won << " won, " << lost << " lost in " << frame << " frames (" << std::fixed
-            << std::setprecision(1) << static_cast<double>(frame) / 60.0 << " s of play)\n";
+        out << "record: " << won << " won, " << lost << " lost in " << frame << " frames ("
+            << std::fixed << std::setprecision(1) << static_cast<double>(frame) / 60.0 << " s of play)\n";
         out.unsetf(std::ios::fixed);
-        for (const auto& shot : runShots)
-            out << "screenshot: " << shot << "\n";
-        for (const auto& shot : options.screenshots)
-            out << "screenshot: " << shot.file << "\n";
+        for (const auto& shot : runShots) out << "screenshot: " << shot << "\n";
+        for (const auto& shot : options.screenshots) out << "screenshot: " << shot.file << "\n";
     }
     if (!options.reportFile.empty()) {
         const Report report = BuildReport(frame, tracker, log.Entries());
