@@ -4,7 +4,16 @@
 // report each run to analytics and drive the stick-man's animator.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/Component.h"
+
+/// The phase of the game, derived from GameManager's three flags (the one reading every tool uses).
+enum class GamePhase { Ready, Running, Failed, Succeeded };
+
+/// "ready", "running", "failed" or "succeeded": the phase as reports write it.
+[[nodiscard]] const char* PhaseName(GamePhase phase);
 
 class GameManager : public engine::Component {
 public:
@@ -17,6 +26,14 @@ public:
     [[nodiscard]] static bool IsGameSucceed() { return isGameSucceed; }
     /// Started and neither failed nor succeeded.
     [[nodiscard]] static bool IsRunning() { return isGameStarted && !isGameFailed && !isGameSucceed; }
+    /// The flags as one phase (a failed run that also succeeded reads as failed, as the flow never does
+    /// both).
+    [[nodiscard]] static GamePhase Phase() {
+        if (!isGameStarted) return GamePhase::Ready;
+        if (isGameFailed) return GamePhase::Failed;
+        if (isGameSucceed) return GamePhase::Succeeded;
+        return GamePhase::Running;
+    }
 
     void StartGame();
     void ResetGame();
@@ -38,4 +55,6 @@ public:
 
 private:
     static void SetStickManBool(const char* name, bool value);
+
+    std::optional<std::uint64_t> _lastResetFrame; // the frame count of the last reset
 };

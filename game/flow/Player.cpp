@@ -1,13 +1,16 @@
 #include "game/flow/Player.h"
 
 #include "framework/Events.h"
+#include "game/common/LevelBuilder.h"
+#include "game/common/Names.h"
+#include "game/common/RunLeftovers.h"
+#include "game/common/UI.h"
 #include "game/flow/GameManager.h"
-#include "game/level/LevelLoader.h"
-#include "game/level/UI.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/tween/Tweens.h"
 
 using Torvane::Events;
 
@@ -16,7 +19,8 @@ void Player::Awake() {
     _player = this;
     _brokenPartsLocalPositions.clear();
     for (const auto& part : brokenParts)
-        _brokenPartsLocalPositions.push_back(part ? part->GetTransform().LocalPosition() : engine::Vector3::Zero());
+        _brokenPartsLocalPositions.push_back(part ? part->GetTransform().LocalPosition()
+                                                  : engine::Vector3::Zero());
     Events::GamePreReset += {this, &Player::OnGamePreReset};
     Events::GameStart += {this, &Player::OnGameStarted};
 }
@@ -39,10 +43,22 @@ void Player::GameOver() {
 }
 
 void Player::LateLoadMap() {
-    if (LevelLoader* loader = LevelLoader::_instance.Get())
+    if (LevelBuilder* loader = LevelBuilder::current.Get())
         loader->LoadMap();
     else
         engine::Debug::LogError("no LevelLoader in the scene: the level was not laid out");
+}
+
+void Player::EndLastRun() {
+    // The last run's timers finish now: what they do (a cool-down over, an effect given back)
+    // is what the new level expects anyway.
+    if (engine::GameObject* temp = engine::GameObject::Find(names::Temp))
+        engine::Tweens::KillTarget(temp->GetTransform(), true);
+    // Its motions of the runner, the tower and the effects stop; the level load puts them back.
+    runner::StopTweensIn(GetGameObject());
+    runner::ReturnLentBelow(GetTransform());
+    if (engine::GameObject* shots = engine::GameObject::Find(names::Bullets))
+        runner::DestroyChildren(shots->GetTransform());
 }
 
 void Player::OnGameStarted() {
@@ -53,7 +69,8 @@ void Player::OnGameStarted() {
 
 void Player::OnGamePreReset() {
     _isBroken = false;
-    for (engine::GameObject* confetti : engine::GameObject::FindGameObjectsWithTag("Confetti"))
+    EndLastRun();
+    for (engine::GameObject* confetti : engine::GameObject::FindGameObjectsWithTag(names::ConfettiTag))
         confetti->SetActive(false);
     // Every active tile two levels below the pool transform goes back to its pool.
     if (UI* ui = UI::In(); ui && ui->poolTransform) {

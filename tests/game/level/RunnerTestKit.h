@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
 #include "game/level/Hole.h"
 #include "game/level/LevelLoader.h"
-#include "game/level/ObjectManager.h"
 #include "game/level/PlayerController.h"
 #include "game/stack/CubeEnabler.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +23,7 @@
 
 namespace runnertest {
 
-inline constexpr float kTowerStart = -26.26f;
+inline constexpr float kTowerStart = runner::TowerStartY;
 
 /// The scene object `name` (the test fails when it is missing).
 inline engine::GameObject& Named(const char* name) {
@@ -60,16 +62,16 @@ inline LevelLoader& Loader() {
     return *LevelLoader::_instance;
 }
 inline Gulfway::Hole& HoleOf() {
-    return *Named("Hole").GetComponent<Gulfway::Hole>();
+    return *Named(names::Hole).GetComponent<Gulfway::Hole>();
 }
 inline PlayerController& Controller() {
-    return *Named("Hole").GetComponent<PlayerController>();
+    return *Named(names::Hole).GetComponent<PlayerController>();
 }
 inline CubeEnabler& Collector() {
     return *Named("Collector").GetComponent<CubeEnabler>();
 }
 inline engine::Transform& PlayerT() {
-    return Named("Player").GetTransform();
+    return Named(names::Player).GetTransform();
 }
 
 /// The first collider on `go` or below it.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
+#include "game/common/FloatText.h"
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InputManager.h"
 #include "game/level/Touchpad.h"
@@ -33,8 +35,8 @@ protected:
     }
     void TearDown() override { GameManager::isGameFailed = false; }
 
-    Gulfway::Touchpad& Pad() { return *Named("Touchpad").GetComponent<Gulfway::Touchpad>(); }
-    Transform& HoleT() { return Named("Hole").GetTransform(); }
+    Gulfway::Touchpad& Pad() { return *Named(names::Touchpad).GetComponent<Gulfway::Touchpad>(); }
+    Transform& HoleT() { return Named(names::Hole).GetTransform(); }
 
     /// One steering step of `h` from local x `x` with the runner at z: the x it ends at.
     float Steer(float x, float z, float h) {
@@ -118,7 +120,7 @@ TEST_F(Steering, TheSideOfTheSeparatorDecidesTheLanesWithinReach) {
                           Case{1.5f, 3, 3, 6}, Case{4.5f, 3, -3, 3}, Case{4.5f, 6, 6, 6}}) {
         SCOPED_TRACE("separator at " + std::to_string(c.sx) + ", runner at " + std::to_string(c.x));
         HoleOf().zIndex.Clear();
-        ASSERT_TRUE(HoleOf().zIndex.Add(LevelLoader::FloatText(c.sx) + "+50+29", 50));
+        ASSERT_TRUE(HoleOf().zIndex.Add(runner::FloatText(c.sx) + "+50+29", 50));
         EXPECT_EQ(Steer(c.x, 50, -100), c.min);
         EXPECT_EQ(Steer(c.x, 50, 100), c.max);
     }

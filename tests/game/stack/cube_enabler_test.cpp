@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
-#include "game/level/UI.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
 #include "tests/game/level/RunnerTestKit.h"
@@ -63,7 +64,7 @@ protected:
         return lane.GetChild(0).GetGameObject();
     }
     void Enter(GameObject& block) { Collector().OnTriggerEnter(ColliderOf(block)); }
-    Animator& StickMan() { return *Named("StickMan").GetComponent<Animator>(); }
+    Animator& StickMan() { return *Named(names::StickMan).GetComponent<Animator>(); }
     std::size_t Plays(const char* clip) const {
         std::size_t n = 0;
         for (const auto& p : services->audio.Played())
