@@ -13,6 +13,9 @@
 #include "content/runner/RunnerScreens.h"
 #include "content/runner/RunnerSounds.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
@@ -20,7 +23,6 @@
 #include "game/level/Hole.h"
 #include "game/level/InputManager.h"
 #include "game/level/Touchpad.h"
-#include "game/level/UI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -145,14 +147,14 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();
     managers.AddComponent<GameManager>();
-    GameObject::Create("StickMan"); // the flow drives its animator; the hole scene has none
+    GameObject::Create(names::StickMan); // the flow drives its animator; the hole scene has none
 
     GameObject& soundObject = GameObject::Create("SoundManager");
     auto& sound = soundObject.AddComponent<SoundManager>();
     sound.source = soundObject.AddComponent<engine::AudioSource>();
     runner::AssignSounds(sound);
 
-    GameObject& player = GameObject::Create("Player");
+    GameObject& player = GameObject::Create(names::Player);
     player.AddComponent<Player>().speed = kPlayerSpeed;
     runner::BuildCamera(player.GetTransform(), HoleFramings());
     BuildHole(*look);
@@ -184,8 +186,8 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     run.AddComponent<HoleLevelFlow>();
 
     // The touch pad: a clear full-screen surface under every screen.
-    GameObject& padObject = GameObject::Create("Touchpad", *hud.canvas);
-    padObject.SetLayer(5);
+    GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
+    padObject.SetLayer(::layers::UI);
     padObject.GetTransform().SetAsFirstSibling();
     dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
         .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

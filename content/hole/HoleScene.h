@@ -3,11 +3,13 @@
 // Reaching the finish wins the level; swallowed coins bank coins.
 #pragma once
 
+#include "game/common/Names.h"
+
 namespace content::hole {
 
 inline constexpr const char* SceneName = "Hole";
 /// Scene object names the scene's tools look up.
-inline constexpr const char* HoleObjectName = "Hole";
+inline constexpr const char* HoleObjectName = names::Hole;
 inline constexpr const char* HoleVisualName = "HoleVisual";
 inline constexpr const char* RunStatsName = "HoleRun";
 

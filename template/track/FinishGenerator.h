@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/common/Names.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -15,7 +16,7 @@
 namespace Gulfway {
 
 /// The object name the level progress looks the finish up by.
-inline constexpr const char* FinishObjectName = "Finish";
+inline constexpr const char* FinishObjectName = names::Finish;
 
 class FinishGenerator : public engine::Component {
 public:

@@ -89,7 +89,7 @@ TEST_F(Track, RunningForwardKeepsThreePiecesAliveAndReusesThem) {
         SetPlayerZ(static_cast<float>(step) * 0.2f);
         Frames(1);
         const auto zs = RoadZs();
-        ASSERT_LE(zs.size(), 3u) << "at z " << step * 0.2f;
+        ASSERT_LE(zs.size(), 3u) << "at z " << static_cast<float>(step) * 0.2f;
         ASSERT_GE(zs.size(), 2u);
         ASSERT_LE(zs.front(), player->GetPositionZ());
     }
