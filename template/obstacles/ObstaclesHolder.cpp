@@ -10,6 +10,17 @@
 using Torvane::Events;
 
 namespace Gulfway {
+namespace {
+
+template <class E>
+void DropAll(E& event) {
+    while (!event.subscribers.empty()) {
+        const auto subscriber = event.subscribers.back();
+        event -= subscriber;
+    }
+}
+
+} // namespace
 
 void ObstaclesHolder::Start() {
     StartRoutine(Spawn());
@@ -21,6 +32,10 @@ void ObstaclesHolder::OnDestroy() {
     Base::OnDestroy();
     if (_subscribed) Events::GamePreReset -= {this, &ObstaclesHolder::OnGamePreReset};
     _subscribed = false;
+    // Nothing can be raised by a dead set: its listeners (a spinning holder dying with it,
+    // which no longer finds it) are let go here.
+    DropAll(onObstacleSpawned);
+    DropAll(onObstaclesSpawnFinished);
 }
 
 void ObstaclesHolder::OnGamePreReset() {

@@ -22,7 +22,7 @@ void MakeKinematic(engine::Transform& t, bool self) {
 
 void SpinningHolder::Awake() {
     if (ObstaclesHolder* holder = GetGameObject().GetComponent<ObstaclesHolder>()) {
-        _holder = holder;
+        _listening = true;
         holder->onObstacleSpawned += {this, &SpinningHolder::OnObstacleSpawned};
         holder->onObstaclesSpawnFinished += {this, &SpinningHolder::OnObstaclesSpawnFinished};
         return;
@@ -34,16 +34,19 @@ void SpinningHolder::Awake() {
 void SpinningHolder::Start() {
     // Children wake after their parent and a loose child makes itself dynamic then; the set
     // must hold them still while it turns.
-    if (!_holder) MakeKinematic(GetTransform(), true);
+    if (!_listening) MakeKinematic(GetTransform(), true);
 }
 
 void SpinningHolder::OnDestroy() {
     Base::OnDestroy();
-    if (ObstaclesHolder* holder = _holder.Get()) {
+    if (!_listening) return;
+    // Looked up again: when the whole set goes, the holder may already read as destroyed while
+    // its events still hold this receiver.
+    if (ObstaclesHolder* holder = GetGameObject().GetComponent<ObstaclesHolder>()) {
         holder->onObstacleSpawned -= {this, &SpinningHolder::OnObstacleSpawned};
         holder->onObstaclesSpawnFinished -= {this, &SpinningHolder::OnObstaclesSpawnFinished};
     }
-    _holder = nullptr;
+    _listening = false;
 }
 
 void SpinningHolder::OnObstacleSpawned(engine::Transform& obstacle) {

@@ -5,13 +5,10 @@
 #pragma once
 
 #include "framework/Base.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
 
 namespace Gulfway {
-
-class ObstaclesHolder;
 
 /// What the two spinning sets share; only the axis differs.
 class SpinningHolder : public Torvane::Core::Base {
@@ -32,7 +29,7 @@ protected:
     [[nodiscard]] virtual engine::Vector3 Axis() const = 0;
 
 private:
-    engine::Ref<ObstaclesHolder> _holder;
+    bool _listening = false; ///< subscribed to the ObstaclesHolder on the same object
 };
 
 /// Spins about the local vertical axis.
