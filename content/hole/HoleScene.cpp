@@ -54,7 +54,6 @@ namespace {
 
 // Tuning of the hole (chosen by playing: four or five quick catches grow it for two seconds).
 constexpr float kPlayerSpeed = 7.5f;  // world units per second
-constexpr float kHoleAhead = 7.0f;    // the hole runs this far ahead of the player
 constexpr float kHoleRadius = 1.5f;   // the ground's cut, world units
 constexpr float kMouthRadius = 1.25f; // the catching volume, a little inside the cut
 constexpr float kMagnetRadius = 3.2f; // loose crates within this are pulled in
@@ -83,7 +82,7 @@ runner::CameraFramings HoleFramings() {
 // that grows, carrying the catching volume, the magnet, the pit and the spinning rim.
 void BuildHole(const HoleLook& look) {
     GameObject& holder = GameObject::Create("HoleHolder");
-    holder.AddComponent<Gulfway::HoleHolder>().playerOffsetZ = kHoleAhead;
+    holder.AddComponent<Gulfway::HoleHolder>().playerOffsetZ = HoleAhead;
 
     GameObject& hole = GameObject::Create(HoleObjectName, holder.GetTransform());
     hole.AddComponent<Gulfway::Hole>();
@@ -142,7 +141,7 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     layers::Apply();
 
     // First, so the coin store has zeroed the balance before the HUD reads it.
-    GameObject& managers = GameObject::Create("Managers");
+    GameObject& managers = GameObject::Create(ManagersName);
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = settings;
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();

@@ -12,6 +12,9 @@ inline constexpr const char* SceneName = "Hole";
 inline constexpr const char* HoleObjectName = names::Hole;
 inline constexpr const char* HoleVisualName = "HoleVisual";
 inline constexpr const char* RunStatsName = "HoleRun";
+inline constexpr const char* ManagersName = "Managers"; ///< carries the GameManager
+/// How far ahead of the player the hole runs, world units.
+inline constexpr float HoleAhead = 7.0f;
 
 /// Registers the pooled templates (call before the framework's start-up hook, so the element
 /// pools find them) and the scene under SceneName.
