@@ -38,6 +38,8 @@ std::shared_ptr<Gulfway::GenerationSettings> MakeSettings(const std::shared_ptr<
     const TemplateRef carouselFast = SpinningSet("CarouselFast", 0, -110, Ring(2.0f, 12, 3));
     const TemplateRef wheel = WheelSet("Wheel", 1.5f, 2.6f, 70, Wheel(6, 3));
     const TemplateRef wheelLeft = WheelSet("WheelLeft", -0.5f, 3.0f, -90, Wheel(8, 4));
+    const TemplateRef blockWide = DataSet("BlockWide", Block(1.5f, 6, 4, 3));
+    const TemplateRef rowsWide = DataSet("RowsWide", Rows(1.5f, 6, 4));
 
     settings->levels = {
         {"", {rowsMiddle, coinsMiddle, blockSmall, rowsLeft, pyramid, coinsRight}},
@@ -47,8 +49,8 @@ std::shared_ptr<Gulfway::GenerationSettings> MakeSettings(const std::shared_ptr<
          {pyramidLeft, coinsMiddle, carouselFast, blockRight, cratesRight, rowsLeft, wheel, coinsRight,
           blockLeft}},
         {"",
-         {rowsMiddle, wheelLeft, coinsLeft, pyramidRight, crates, carouselFast, blockLeft, coinsMiddle,
-          cratesTall, pyramid}},
+         {rowsMiddle, wheelLeft, coinsLeft, pyramidRight, crates, blockWide, carouselFast, blockLeft,
+          coinsMiddle, rowsWide, cratesTall, pyramid}},
     };
     settings->OnValidate();
     return settings;
