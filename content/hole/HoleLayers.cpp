@@ -30,6 +30,10 @@ void Apply() {
     meet(GameLayers::Magnet, {GameLayers::ObstacleOutHole, GameLayers::Cube});
     meet(GameLayers::HoleLayerChanger, {GameLayers::ObstacleOutHole, GameLayers::Cube});
     meet(GameLayers::ObstacleOutHole, {GameLayers::Road, GameLayers::ObstacleOutHole, GameLayers::Cube});
+    // Pooled obstacles stay kinematic until swallowed: touching one another or the road is
+    // work with no effect (the runner keeps these pairs apart too).
+    engine::Physics::IgnoreLayerCollision(GameLayers::Cube, GameLayers::Cube, true);
+    engine::Physics::IgnoreLayerCollision(GameLayers::Cube, GameLayers::Road, true);
 }
 
 } // namespace content::hole::layers

@@ -77,17 +77,18 @@ void RegisterPoolTemplates(const std::shared_ptr<const HoleLook>& look) {
                 PooledObstacle<Gulfway::ObstacleCube>(root, look->cube, look->cubeColours[i],
                                                       Vector3(CubeSize, CubeSize, CubeSize));
             }));
-    engine::Resources::Register("Hole/Black", std::make_shared<Template>("Black", [look](GameObject& root) {
-                                    root.SetLayer(GameLayers::ObstacleOutHole);
-                                    PooledObstacle<Gulfway::ObstacleBlack>(
-                                        root, look->cube, look->black, Vector3(CubeSize, CubeSize, CubeSize));
-                                }));
-    engine::Resources::Register("Hole/Coin", std::make_shared<Template>("Coin", [look](GameObject& root) {
-                                    root.SetLayer(GameLayers::ObstacleOutHole);
-                                    PooledObstacle<Gulfway::ObstacleCoin>(root, look->coin, look->gold,
-                                                                          Vector3(0.64f, 0.12f, 0.64f));
-                                    root.AddComponent<CoinCatch>();
-                                }));
+    engine::Resources::Register(
+        "Hole/Black", std::make_shared<Template>("Black", [look](GameObject& root) {
+            root.SetLayer(GameLayers::Cube); // with the cubes: kinematic, they touch nothing
+            PooledObstacle<Gulfway::ObstacleBlack>(root, look->cube, look->black,
+                                                   Vector3(CubeSize, CubeSize, CubeSize));
+        }));
+    engine::Resources::Register(
+        "Hole/Coin", std::make_shared<Template>("Coin", [look](GameObject& root) {
+            root.SetLayer(GameLayers::Cube); // with the cubes: kinematic, they touch nothing
+            PooledObstacle<Gulfway::ObstacleCoin>(root, look->coin, look->gold, Vector3(0.64f, 0.12f, 0.64f));
+            root.AddComponent<CoinCatch>();
+        }));
 }
 
 TemplateRef FinishTemplate(const std::shared_ptr<const HoleLook>& look) {

@@ -36,9 +36,14 @@ void Obstacle::OnDestroy() {
 
 void Obstacle::OnRetrieved() {
     if (engine::Rigidbody* body = rb.Get()) {
+        // Only a body that was loose can be moving. Asking the world about one that stayed
+        // kinematic would bring it into the world at the pool's place, before it is placed.
+        const bool wasLoose = !body->IsKinematic();
         body->SetIsKinematic(true);
-        body->SetAngularVelocity(engine::Vector3::Zero());
-        body->SetVelocity(engine::Vector3::Zero());
+        if (wasLoose) {
+            body->SetAngularVelocity(engine::Vector3::Zero());
+            body->SetVelocity(engine::Vector3::Zero());
+        }
     }
     if (GetGameObject().Name() == CubeObstacleName) GetGameObject().SetLayer(GameLayers::Cube);
     SetScale(1.0f);
