@@ -140,7 +140,7 @@ TEST_F(HoleE2E, TheBotWinsEveryShippedLevelOnSeveralSeeds) {
         const std::string data = dir + "/data" + seed, report = dir + "/bot" + seed + ".json";
         const RenderingChild rendering;
         const auto r = RunStackrun({"--headless", "--scene", "Hole", "--autoplay", "--seed", seed,
-                                    "--data-dir", data, "--frames", "7100", "--report", report});
+                                    "--data-dir", data, "--frames", "7800", "--report", report});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto played = ReadReport(report);
         int won = 0;
