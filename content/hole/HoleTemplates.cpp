@@ -154,6 +154,7 @@ std::vector<Spot> Pyramid(float x, int base) {
 
 std::vector<Spot> CoinLine(float x, int count) {
     std::vector<Spot> spots;
+    spots.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         spots.push_back({ObstacleType::Coin, {x, 0.45f, static_cast<float>(i) * 1.3f}, {90, 0, 0}});
     return spots;
