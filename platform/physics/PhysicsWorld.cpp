@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Debug.h"
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine {
 namespace {

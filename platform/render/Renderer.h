@@ -1,28 +1,21 @@
-// MeshFilter and the renderers: what a scene object draws. A renderer's enabled flag is its
-// component's; materials are shared (editing one changes every renderer that lists it).
-// Enabled renderers on active objects are listed by the render system, which asks each one to
-// Submit what it draws for every camera that sees its layer.
+// The renderers: what a scene object draws (the mesh comes from a MeshFilter). A renderer's enabled flag is
+// its component's; materials are shared (editing one changes every renderer that lists it). Enabled renderers
+// on active objects are listed by the render system, which asks each one to Submit what it draws for every
+// camera that sees its layer.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/MeshFilter.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/RenderLink.h"
 
 namespace engine {
 
 class RenderQueue;
-
-/// The mesh a MeshRenderer draws (and a MeshCollider may use).
-class MeshFilter : public Component {
-public:
-    MeshFilter() = default;
-    explicit MeshFilter(MeshPtr mesh) : sharedMesh(std::move(mesh)) {}
-    MeshPtr sharedMesh;
-};
 
 /// Base of everything drawn with materials.
 class Renderer : public Component {

@@ -1,6 +1,6 @@
 // PhysicsBackend, membership and sync: records of colliders and bodies, and keeping Bullet
 // in step with them. The step is in PhysicsBackendStep.cpp, queries in PhysicsBackendQueries.cpp.
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // PhysicsBackend, the queries: rays, overlaps, and the capsule sweeps of the character
 // controller, each filtered by layer mask and by whether triggers count.
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine::detail {
 

@@ -1,6 +1,6 @@
 // PhysicsBackend: the Bullet side of the physics world.
 //
-// Private to platform/physics: no header outside this folder includes it, and the public
+// Private to platform/physics: no header outside it includes this one, and the public
 // headers name no Bullet type. The components own nothing of Bullet; they hold a slot number
 // into the records kept here.
 //
@@ -32,8 +32,8 @@
 #include "platform/core/Vector3.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ColliderShapes.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/ColliderShapes.h"
 
 namespace engine {
 class Runtime;
