@@ -113,13 +113,13 @@ int TweenEngine::KillTarget(const Object& target, bool complete) {
     return killed;
 }
 
-int TweenEngine::KillTarget(const Material& target, bool complete) {
+int TweenEngine::KillAssetTarget(const void* asset, bool complete) {
     int killed = 0;
     const std::size_t count = _roots.size();
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t index = _roots[k];
         const Record& r = At(index);
-        if (!r.alive || r.nested || r.data->material.get() != &target) continue;
+        if (!r.alive || r.nested || r.data->asset.get() != asset) continue;
         KillRecord(index, complete);
         ++killed;
     }
