@@ -77,4 +77,8 @@ std::size_t PhysicsWorld::BodyCount() const {
     return _backend->BodyCount();
 }
 
+bool PhysicsWorld::Validate() const {
+    return _backend->Validate();
+}
+
 } // namespace engine

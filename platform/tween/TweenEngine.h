@@ -101,6 +101,10 @@ public:
     [[nodiscard]] int PlayingCount() const;
     /// Records allocated so far (in use or pooled).
     [[nodiscard]] std::size_t Capacity() const { return _chunks.size() * kChunkSize; }
+    /// Debug check: every record is either live or in exactly one of the pools (free or waiting
+    /// for reuse), pooled records carry no generation, and the top-level list names only
+    /// records. Walks every record: for tests.
+    [[nodiscard]] bool Validate() const;
 
 private:
     friend class Tween;
