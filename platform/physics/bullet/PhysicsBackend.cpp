@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 
 namespace engine::detail {
@@ -106,14 +107,9 @@ PhysicsBackend::~PhysicsBackend() {
 }
 
 void PhysicsBackend::AdoptExisting() {
-    std::vector<GameObject*> stack;
-    for (GameObject* root : _runtime.Roots())
-        stack.push_back(root);
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->ActiveInHierarchy()) continue;
-        go->ForEachComponent([&](Component& c) {
+    ForEachInScene(_runtime, [&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return false;
+        go.ForEachComponent([&](Component& c) {
             if (!c.IsActiveAndEnabled() || !c.HasAwoken()) return;
             if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
                 if (!body->_backend) AddBody(*body);
@@ -121,10 +117,8 @@ void PhysicsBackend::AdoptExisting() {
                 if (!col->_backend) AddCollider(*col);
             }
         });
-        const Transform& t = go->GetTransform();
-        for (std::size_t i = 0; i < t.ChildCount(); ++i)
-            stack.push_back(&t.GetChild(i).GetGameObject());
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- membership
