@@ -39,6 +39,21 @@ RenderSystem* RenderSystem::Find() {
     return rt ? rt->GetService<RenderSystem>() : nullptr;
 }
 
+template <class T>
+void RenderListed<T>::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Find()) rs->Register(static_cast<T&>(*this));
+}
+
+template <class T>
+void RenderListed<T>::OnDisable() {
+    if (_link.system) _link.system->Unregister(static_cast<T&>(*this));
+}
+
+template class RenderListed<Renderer>;
+template class RenderListed<Camera>;
+template class RenderListed<Light>;
+template class RenderListed<Fog>;
+
 void RenderSystem::Register(Renderer& r) {
     _renderers.Add(r, *this);
 }

@@ -14,18 +14,8 @@ Material& MaterialOf(const TweenSubject& s) {
 
 constexpr TweenAccessor kMaterialColor{
     .count = 4,
-    .read =
-        [](const TweenSubject& s, float* v) {
-            const Color c = MaterialOf(s).GetColor(s.key);
-            v[0] = c.r;
-            v[1] = c.g;
-            v[2] = c.b;
-            v[3] = c.a;
-        },
-    .write =
-        [](const TweenSubject& s, const float* v) {
-            MaterialOf(s).SetColor(s.key, {v[0], v[1], v[2], v[3]});
-        },
+    .read = [](const TweenSubject& s, float* v) { ColorToTweenValue(MaterialOf(s).GetColor(s.key), v); },
+    .write = [](const TweenSubject& s, const float* v) { MaterialOf(s).SetColor(s.key, ColorFromTweenValue(v)); },
 };
 
 constexpr TweenAccessor kMaterialAlpha{

@@ -11,14 +11,14 @@
 #include "platform/core/MeshFilter.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
-#include "platform/render/RenderLink.h"
+#include "platform/render/RenderListed.h"
 
 namespace engine {
 
 class RenderQueue;
 
 /// Base of everything drawn with materials.
-class Renderer : public Component {
+class Renderer : public RenderListed<Renderer> {
 public:
     /// The materials, in sub-mesh order (the first one is "the" material).
     [[nodiscard]] const std::vector<MaterialPtr>& SharedMaterials() const { return _materials; }
@@ -39,16 +39,12 @@ public:
     /// renderers override it).
     virtual void Submit(RenderQueue& queue);
 
-    // Listing with the render system; derived classes that override these call the base.
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
-    friend class RenderSystem;
     std::vector<MaterialPtr> _materials;
     MaterialPtr _instance; // the copy GetMaterial made, while it is still the first material
-    RenderLink _link;
 };
+
+extern template class RenderListed<Renderer>;
 
 /// Draws the mesh of the MeshFilter on its object, once with each material (one sub-mesh).
 class MeshRenderer : public Renderer {

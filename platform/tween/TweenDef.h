@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Color.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector4.h"
 #include "platform/tween/Tween.h"
@@ -26,6 +27,17 @@ struct TweenSubject {
     void* asset = nullptr;    ///< the asset the tween holds (e.g. a material); nullptr otherwise
     int key = -1;             ///< which value of the asset (e.g. a material property id)
 };
+
+/// A colour as the four floats of a tween value (r g b a), and back.
+inline void ColorToTweenValue(Color c, float* value) {
+    value[0] = c.r;
+    value[1] = c.g;
+    value[2] = c.b;
+    value[3] = c.a;
+}
+[[nodiscard]] inline Color ColorFromTweenValue(const float* value) {
+    return {value[0], value[1], value[2], value[3]};
+}
 
 /// Reads and writes one kind of value of a target type the tween engine does not know. One
 /// static instance per kind; a definition points at it and it must outlive the tween.

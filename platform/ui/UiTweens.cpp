@@ -13,18 +13,8 @@ Graphic& GraphicOf(const TweenSubject& s) {
 
 constexpr TweenAccessor kGraphicColor{
     .count = 4,
-    .read =
-        [](const TweenSubject& s, float* v) {
-            const engine::Color c = GraphicOf(s).GetColor();
-            v[0] = c.r;
-            v[1] = c.g;
-            v[2] = c.b;
-            v[3] = c.a;
-        },
-    .write =
-        [](const TweenSubject& s, const float* v) {
-            GraphicOf(s).SetColor({v[0], v[1], v[2], v[3]});
-        },
+    .read = [](const TweenSubject& s, float* v) { ColorToTweenValue(GraphicOf(s).GetColor(), v); },
+    .write = [](const TweenSubject& s, const float* v) { GraphicOf(s).SetColor(ColorFromTweenValue(v)); },
 };
 
 constexpr TweenAccessor kGraphicAlpha{

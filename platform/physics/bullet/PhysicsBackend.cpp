@@ -229,13 +229,7 @@ void PhysicsBackend::RemoveBody(Rigidbody& body) {
     }
     r.attached.clear();
     r.children.clear();
-    if (r.rigid) {
-        if (r.inWorld) RemoveFromWorld(*r.rigid);
-        body._velocity = FromBt(r.rigid->getLinearVelocity());
-        body._angularVelocity = FromBt(r.rigid->getAngularVelocity());
-        r.rigid.reset();
-        EraseValue(_dynamicBodies, slot);
-    }
+    DropRigid(slot);
     r.compound.reset();
     r.inWorld = false;
     r.body = nullptr;
@@ -440,17 +434,22 @@ void PhysicsBackend::Retire(BuiltShape& shape) {
     shape = BuiltShape{};
 }
 
+void PhysicsBackend::DropRigid(int slot) {
+    BodyRecord& r = _bodies[slot];
+    if (!r.rigid) return;
+    if (r.inWorld) RemoveFromWorld(*r.rigid);
+    // The component keeps the motion, so a body made dynamic again carries on.
+    r.body->_velocity = FromBt(r.rigid->getLinearVelocity());
+    r.body->_angularVelocity = FromBt(r.rigid->getAngularVelocity());
+    r.rigid.reset();
+    EraseValue(_dynamicBodies, slot);
+}
+
 void PhysicsBackend::RebuildBody(int slot) {
     BodyRecord& r = _bodies[slot];
     Rigidbody& body = *r.body;
     if (body.IsKinematic()) {
-        if (r.rigid) {
-            if (r.inWorld) RemoveFromWorld(*r.rigid);
-            body._velocity = FromBt(r.rigid->getLinearVelocity());
-            body._angularVelocity = FromBt(r.rigid->getAngularVelocity());
-            r.rigid.reset();
-            EraseValue(_dynamicBodies, slot);
-        }
+        DropRigid(slot);
         r.compound.reset();
         r.children.clear();
         r.inWorld = false;

@@ -210,6 +210,8 @@ private:
     void Detach(int slot);
     void AttachOwn(int slot);
     void RebuildBody(int slot);
+    /// Takes a body's simulated Bullet body out of the world, its motion kept on the component.
+    void DropRigid(int slot);
     void RemoveFromWorld(btCollisionObject& object);
     void AddToWorld(btCollisionObject& object, int layer, int mask);
     void BodyMoved(int slot);
