@@ -15,7 +15,8 @@ Material& MaterialOf(const TweenSubject& s) {
 constexpr TweenAccessor kMaterialColor{
     .count = 4,
     .read = [](const TweenSubject& s, float* v) { ColorToTweenValue(MaterialOf(s).GetColor(s.key), v); },
-    .write = [](const TweenSubject& s, const float* v) { MaterialOf(s).SetColor(s.key, ColorFromTweenValue(v)); },
+    .write = [](const TweenSubject& s,
+                const float* v) { MaterialOf(s).SetColor(s.key, ColorFromTweenValue(v)); },
 };
 
 constexpr TweenAccessor kMaterialAlpha{
