@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include "content/runner/LevelSource.h"
+#include "framework/Events.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/CubeEnabler.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/game/level/RunnerTestKit.h"
 
 using namespace engine;
@@ -31,6 +33,14 @@ std::string StartState() {
       << Time::TimeScale() << ", shots " << Named(names::Bullets).GetTransform().ChildCount() << ", floating "
       << LentCount("FloatingPlusOneHolder") + LentCount("FloatingMinusHolder");
     return s.str();
+}
+
+int gPaused = 0, gResumed = 0;
+void OnPaused() {
+    ++gPaused;
+}
+void OnResumed() {
+    ++gResumed;
 }
 
 struct Case {
@@ -95,4 +105,57 @@ TEST_F(Reset, TwoResetRequestsInOneFrameLayTheLevelOutOnce) {
     Frames(3);
     EXPECT_EQ(log.Count("LOAD LEVEL :: 0001.png"), 1u);
     EXPECT_EQ(LentCount("WallStackHolders"), 1u);
+}
+
+TEST_F(Reset, AwayFromTheGameEverythingHoldsStillAndPlayResumesWhereItWas) {
+    const std::string far(60, '.');
+    auto level =
+        gametest::LevelFromRows({far, "....cccccccccccccccccccccccc" + std::string(32, '.'), far, far});
+    LoadRunner({level});
+    Frames(3);
+    Tap();
+    Frames(40);
+    ASSERT_TRUE(GameManager::IsRunning());
+    gPaused = gResumed = 0;
+    Torvane::Events::ApplicationPaused += OnPaused;
+    Torvane::Events::ApplicationResumed += OnResumed;
+
+    for (const bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimised" : "focus lost");
+        const float z = PlayerT().Position().z, tower = TowerY();
+        const double clock = Time::GameTime();
+        minimise ? driver.SendPause(true) : driver.SendFocus(false);
+        Frames(120);
+        EXPECT_EQ(PlayerT().Position().z, z) << "the runner holds still";
+        EXPECT_EQ(TowerY(), tower) << "nothing is collected";
+        EXPECT_EQ(Time::GameTime(), clock) << "game time stops";
+        minimise ? driver.SendPause(false) : driver.SendFocus(true);
+        Frames(10);
+        EXPECT_GT(PlayerT().Position().z, z) << "play resumes where it was";
+        EXPECT_LT(PlayerT().Position().z, z + 2.0f);
+    }
+    EXPECT_EQ(gPaused, 2) << "the pause events are raised as before";
+    EXPECT_EQ(gResumed, 2);
+    Torvane::Events::ApplicationPaused -= OnPaused;
+    Torvane::Events::ApplicationResumed -= OnResumed;
+}
+
+TEST_F(Reset, TheLevelProgressFollowsEachLevelsFinish) {
+    const std::string far(40, '.');
+    auto near = gametest::LevelFromRows({far, "..........F" + std::string(29, '.'), far, far});
+    auto away = gametest::LevelFromRows({far, "....................F" + std::string(19, '.'), far, far});
+    LoadRunner({near, away});
+    Frames(3);
+    const float nearZ = Named(names::Finish).GetTransform().Position().z;
+    PlayerT().SetPosition({0, 0.5f, nearZ / 2});
+    EXPECT_FLOAT_EQ(Gulfway::LevelsManager::GetLevelProgress(), 0.5f);
+    PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 1); // the next level, as after a win
+    services->input.QueueKeyTap(KeyCode::R);
+    Frames(3);
+    const float awayZ = Named(names::Finish).GetTransform().Position().z;
+    ASSERT_GT(awayZ, nearZ);
+    PlayerT().SetPosition({0, 0.5f, nearZ / 2});
+    EXPECT_FLOAT_EQ(Gulfway::LevelsManager::GetLevelProgress(), nearZ / 2 / awayZ);
+    Named(names::Finish).SetActive(false); // no finish at all: no progress
+    EXPECT_EQ(Gulfway::LevelsManager::GetLevelProgress(), 0.0f);
 }
