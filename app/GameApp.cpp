@@ -135,9 +135,10 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     _services = std::make_unique<engine::EngineServices>(
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
-    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     engine::Application::SetDataPath(_assets.string());
+    // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
     if (!_headless) {
         _window = std::make_unique<engine::WindowedDriver>(_runtime);

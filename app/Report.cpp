@@ -65,6 +65,7 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
         for (const auto& played : services->audio.Played())
             r.sounds.push_back(played.clip);
     }
+    r.hole = BuildHoleReport();
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/hole/HoleScene.h"
 #include "content/menu/Menu.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"
@@ -16,7 +17,7 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 std::vector<std::string> SceneNames() {
-    return {runner::SceneName, names::MainScene};
+    return {runner::SceneName, hole::SceneName, names::MainScene};
 }
 
 void RegisterAll(const ContentOptions& options) {
@@ -27,6 +28,7 @@ void RegisterAll(const ContentOptions& options) {
         engine::Debug::LogError("no level image in " + levelsDir.string() +
                                 "; the runner plays an empty road");
     runner::Register(std::move(levels));
+    hole::Register();
     menu::RegisterMainScene();
 }
 
