@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "content/generated/ObstacleShapes.h"
 #include "content/runner/RunnerScene.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 
 namespace content {
 
@@ -13,14 +15,20 @@ std::filesystem::path DefaultAssetsDir() {
     return std::filesystem::current_path() / "assets";
 }
 
-std::vector<std::string> SceneNames() { return {runner::SceneName}; }
+std::vector<std::string> SceneNames() {
+    return {runner::SceneName};
+}
 
 void RegisterAll(const ContentOptions& options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder.
+    engine::Application::SetDataPath(assets.string());
+    generated::RegisterObstacleShapes();
     const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
     auto levels = runner::LoadLevelImages(levelsDir);
     if (levels.empty())
-        engine::Debug::LogError("no level image in " + levelsDir.string() + "; the runner plays an empty road");
+        engine::Debug::LogError("no level image in " + levelsDir.string() +
+                                "; the runner plays an empty road");
     runner::Register(std::move(levels));
 }
 
