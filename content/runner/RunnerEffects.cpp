@@ -65,6 +65,9 @@ void CoinSpin::OnEnable() {
     if (!_spin) _spin = GetComponent<RotateCoin>();
     if (_spin && !_spin->HasStarted()) return; // not yet turned: it starts by itself
     if (_spin) engine::Destroy(*_spin);
+    // RotateCoin turns towards (0, 180, 0); from where the last one stopped (a half turn)
+    // that is no turn at all.
+    GetTransform().SetLocalRotation(engine::Quaternion::Identity());
     _spin = GetGameObject().AddComponent<RotateCoin>();
 }
 
@@ -85,14 +88,15 @@ void FragmentBursts::OnDestroy() {
     Torvane::Events::GamePreReset -= {this, &FragmentBursts::OnGamePreReset};
 }
 
-void FragmentBursts::Burst(Vector3 at, const engine::MaterialPtr& material, float size) {
+void FragmentBursts::Burst(Vector3 at, const engine::MaterialPtr& material, BurstLook look) {
     GameObject* cube = _cube.Get();
     if (!cube) return;
     std::erase_if(_fragments, [](const engine::Ref<GameObject>& f) { return !f; });
     cube->GetTransform().SetPosition(at);
     cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     auto* explosion = cube->GetComponent<CubeExplosion>();
-    explosion->cubeSize = size;
+    explosion->cubeSize = look.size;
+    explosion->explosionForce = look.force;
     cube->SetActive(true);
     explosion->explode();
     for (const auto& piece : explosion->Pieces()) {
@@ -109,7 +113,7 @@ std::size_t FragmentBursts::LiveFragments() const {
 
 void FragmentBursts::OnGameFailed() {
     if (Transform* t = tower.Get())
-        Burst(t->Position() + Vector3(0, -0.6f, 0), towerMaterial, TowerFragmentSize);
+        Burst(t->Position() + Vector3(0, -0.6f, 0), towerMaterial, TowerBurstLook);
 }
 
 void FragmentBursts::OnGamePreReset() {
@@ -123,8 +127,7 @@ void WallBurst::OnDisable() {
     FragmentBursts* bursts = SceneBursts();
     if (!bursts) return;
     const auto* renderer = GetComponent<engine::Renderer>();
-    bursts->Burst(GetTransform().Position(), renderer ? renderer->SharedMaterial() : nullptr,
-                  WallFragmentSize);
+    bursts->Burst(GetTransform().Position(), renderer ? renderer->SharedMaterial() : nullptr, WallBurstLook);
 }
 
 void BuildEffects(const RunnerLook& look, const RunnerRig& rig) {
@@ -159,10 +162,11 @@ void BuildEffects(const RunnerLook& look, const RunnerRig& rig) {
         Part(fan.GetTransform(), "Blade", look.box, look.separatorStripe, Vector3::Zero(),
              {0.3f, 2.2f, 0.1f});
     }
-    // The generated torus, spinning about the road's axis above the arch.
+    // The generated torus, upright beside the road past the arch, spinning about the road's axis.
     if (auto torus = engine::Resources::LoadTemplate(generated::TorusPath)) {
         GameObject& ring = torus->Instantiate(&d);
-        ring.GetTransform().SetLocalPosition({1.5f, 11.5f, archZ});
+        ring.SetName(torus->Name());
+        ring.GetTransform().SetLocalPosition({-11.0f, 2.4f, archZ + 20.0f});
         StripPhysics(ring.GetTransform());
         ring.AddComponent<Rotator>().speed = 0.6f;
     }

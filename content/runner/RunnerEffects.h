@@ -24,9 +24,14 @@ namespace content::runner {
 
 /// Seconds a fragment flies before it is destroyed.
 inline constexpr float FragmentLifetime = 2.0f;
-/// Fragment edge of a wall block's burst and of the tower's.
-inline constexpr float WallFragmentSize = 0.5f;
-inline constexpr float TowerFragmentSize = 0.3f;
+/// A burst: fragment edge (and mass) and explosion force; heavier fragments than the
+/// component's defaults need a harder push to fly as far.
+struct BurstLook {
+    float size;
+    float force;
+};
+inline constexpr BurstLook WallBurstLook{.size = 0.5f, .force = 400};
+inline constexpr BurstLook TowerBurstLook{.size = 0.3f, .force = 200};
 
 /// Turns a coin again each time its pool lends it out: RotateCoin turns only from its first
 /// activation, and a pooled coin is switched off between levels.
@@ -41,8 +46,8 @@ private:
 /// The scene's bursts of fragments; the one instance is found by its object, "Bursts".
 class FragmentBursts : public engine::Component {
 public:
-    /// Bursts a cube at world `at` into fragments of edge `size` in `material`.
-    void Burst(engine::Vector3 at, const engine::MaterialPtr& material, float size);
+    /// Bursts a cube at world `at` into fragments in `material`.
+    void Burst(engine::Vector3 at, const engine::MaterialPtr& material, BurstLook look);
     /// Fragments still flying.
     [[nodiscard]] std::size_t LiveFragments() const;
 
