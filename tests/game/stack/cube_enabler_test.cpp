@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
+#include "game/common/Names.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -63,7 +64,7 @@ protected:
         return lane.GetChild(0).GetGameObject();
     }
     void Enter(GameObject& block) { Collector().OnTriggerEnter(ColliderOf(block)); }
-    Animator& StickMan() { return *Named("StickMan").GetComponent<Animator>(); }
+    Animator& StickMan() { return *Named(names::StickMan).GetComponent<Animator>(); }
     std::size_t Plays(const char* clip) const {
         std::size_t n = 0;
         for (const auto& p : services->audio.Played())
