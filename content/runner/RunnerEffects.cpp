@@ -123,7 +123,9 @@ void FragmentBursts::OnGamePreReset() {
 }
 
 void WallBurst::OnDisable() {
-    if (!GameManager::IsRunning() || HitPointsOf(GetGameObject()) > 0) return;
+    // Only a wall switched off itself (handed back to its pool) during a run: not one being
+    // destroyed with the scene, nor one going dark with its holder.
+    if (GetGameObject().ActiveSelf() || !GameManager::IsRunning() || HitPointsOf(GetGameObject()) > 0) return;
     FragmentBursts* bursts = SceneBursts();
     if (!bursts) return;
     const auto* renderer = GetComponent<engine::Renderer>();
