@@ -1,6 +1,7 @@
 #include "game/level/CubeGenerator.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -52,7 +53,9 @@ void CubeGenerator::Generate() {
             engine::Debug::LogError(std::string("CubeGenerator: \"") + CubeResource +
                                     "\" has no box collider; its cubes are placed without one");
         }
-        copy.SetName("N" + std::to_string(i));
+        std::string name = "N"; // appended, not "N" + ...: GCC 12 warns falsely on that at -O2
+        name += std::to_string(i);
+        copy.SetName(std::move(name));
         engine::Ref<GameObject> alive(copy);
         const Vector3 at = copy.GetTransform().Position();
         engine::Physics::OverlapBox(at, copy.GetTransform().LocalScale() * 0.25f, _overlaps);
