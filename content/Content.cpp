@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "content/generated/ObstacleShapes.h"
+#include "content/menu/Menu.h"
 #include "content/runner/RunnerScene.h"
+#include "game/common/Names.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 
@@ -16,12 +18,13 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 std::vector<std::string> SceneNames() {
-    return {runner::SceneName};
+    return {runner::SceneName, names::MainScene};
 }
 
 void RegisterAll(const ContentOptions& options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
-    // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder.
+    // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder (the
+    // executable sets it too; tools and benchmarks come through here only).
     engine::Application::SetDataPath(assets.string());
     generated::RegisterObstacleShapes();
     const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
@@ -30,6 +33,7 @@ void RegisterAll(const ContentOptions& options) {
         engine::Debug::LogError("no level image in " + levelsDir.string() +
                                 "; the runner plays an empty road");
     runner::Register(std::move(levels));
+    menu::RegisterMainScene();
 }
 
 } // namespace content

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/generated/ObstacleShapes.h"
+#include "content/menu/Menu.h"
 #include "content/runner/LevelSource.h"
 #include "content/runner/RunnerCamera.h"
 #include "content/runner/RunnerEffects.h"
@@ -71,7 +72,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings(levels.size());
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();
-    managers.AddComponent<GameManager>();
+    auto& gameManager = managers.AddComponent<GameManager>();
     GameObject::Create(names::Temp);
     GameObject::Create(names::Bullets);
     GameObject::Create(names::Separator).AddComponent<Separator>();
@@ -93,6 +94,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
          {90, 0.1f, 800});
 
     HudTexts hud = BuildScreens();
+    menu::BuildPauseMenu(*hud.canvas, gameManager);
     auto& ui = GameObject::Create("UI").AddComponent<UI>();
     ui.poolTransform = pools.GetTransform();
     ui.cubesHolder = holders.cubes;
@@ -114,7 +116,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
 
     // The touch pad: a clear full-screen surface under every screen.
     GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
-    padObject.SetLayer(5);
+    padObject.SetLayer(layers::UI);
     padObject.GetTransform().SetAsFirstSibling();
     dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
         .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

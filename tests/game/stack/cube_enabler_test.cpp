@@ -136,7 +136,7 @@ TEST_F(Collecting, ACoinIsBankedAtOnceAndKeptWhenTheRunIsLost) {
     EXPECT_EQ(UI::In()->txtCoinAmount->GetTransform().LocalScale(), Vector3::One());
 }
 
-TEST_F(Collecting, TheFinishPaysTheScoreTimesTheMultiplierAfterRaisingLevelFinished) {
+TEST_F(Collecting, TheFinishPaysTheScoreTimesTheMultiplierBeforeRaisingLevelFinished) {
     ShowCubes(1);
     Gulfway::CoinManager::ChangeCoinsCount(12);
     const int balance = Gulfway::CoinManager::GetCoinsCount();
@@ -148,7 +148,7 @@ TEST_F(Collecting, TheFinishPaysTheScoreTimesTheMultiplierAfterRaisingLevelFinis
     gTotalWhenFinished = &totalWhenFinished;
     Enter(OpenSlot(4));
     EXPECT_EQ(gFinished, 1);
-    EXPECT_EQ(totalWhenFinished, "7") << "LevelFinished comes before the texts change";
+    EXPECT_EQ(totalWhenFinished, "132") << "what answers LevelFinished reads this run's total";
     EXPECT_TRUE(GameManager::isGameSucceed);
     EXPECT_EQ(Collector().WhichMultiplier(), 4);
     EXPECT_EQ(ui.successMultiplierText->GetText(), "4X");
