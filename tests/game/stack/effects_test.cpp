@@ -75,6 +75,14 @@ TEST_F(Effects, ScaleXPulsesFromMinToMaxAndBackForeverAfterItsDelayKeepingYAndZ)
     }
 }
 
+TEST_F(Effects, ScaleXWithItsDefaultsHoldsTheBarAtZeroWithoutStallingTheFrame) {
+    GameObject& bar = GameObject::Create("Bar");
+    bar.GetTransform().SetLocalScale({2, 3, 4});
+    bar.AddComponent<ScaleX>(); // speed 0: a pulse of no length, for ever
+    Frames(10);
+    EXPECT_EQ(bar.GetTransform().LocalScale(), Vector3(0, 3, 4));
+}
+
 TEST_F(Effects, RotateCoinTurnsHalfATurnEveryFiveSecondsWithoutEverTurningBack) {
     GameObject& coin = GameObject::Create("Coin");
     coin.AddComponent<RotateCoin>();
