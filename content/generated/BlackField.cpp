@@ -19,8 +19,8 @@ engine::TemplateRef MakeDecorBlock(engine::MaterialPtr material) {
 
 engine::GameObject& BuildBlackField(engine::Vector3 position, engine::TemplateRef block,
                                     engine::Transform* parent) {
-    engine::GameObject& field =
-        parent ? engine::GameObject::Create("BlackField", *parent) : engine::GameObject::Create("BlackField");
+    engine::GameObject& field = parent ? engine::GameObject::Create(BlackFieldName, *parent)
+                                       : engine::GameObject::Create(BlackFieldName);
     field.GetTransform().SetPosition(position);
     auto& generator = field.AddComponent<BlackGenerator>();
     generator.blackStatic = std::move(block);

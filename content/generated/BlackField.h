@@ -12,6 +12,9 @@
 
 namespace content::generated {
 
+/// Name of the object BuildBlackField makes.
+inline constexpr const char* BlackFieldName = "BlackField";
+
 /// A plain block for the field (a unit box in `material`, no collider: decor).
 [[nodiscard]] engine::TemplateRef MakeDecorBlock(engine::MaterialPtr material);
 

@@ -30,10 +30,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kBursts = "Bursts";
-
 FragmentBursts* SceneBursts() {
-    GameObject* go = GameObject::Find(kBursts);
+    GameObject* go = GameObject::Find(BurstsName);
     return go ? go->GetComponent<FragmentBursts>() : nullptr;
 }
 
@@ -133,12 +131,12 @@ void WallBurst::OnDisable() {
 }
 
 void BuildEffects(const RunnerLook& look, const RunnerRig& rig) {
-    GameObject& bursts = GameObject::Create(kBursts);
+    GameObject& bursts = GameObject::Create(BurstsName);
     auto& b = bursts.AddComponent<FragmentBursts>();
     b.towerMaterial = look.tower;
     b.tower = rig.orvoPlayer;
 
-    GameObject& decor = GameObject::Create("StartDecor");
+    GameObject& decor = GameObject::Create(StartDecorName);
     Transform& d = decor.GetTransform();
     // An arch over the start, well above the runner, with a bar pulsing under its top.
     constexpr float archZ = 16.0f;

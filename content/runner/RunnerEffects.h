@@ -22,6 +22,10 @@
 
 namespace content::runner {
 
+/// Names of the objects this builds.
+inline constexpr const char* BurstsName = "Bursts";
+inline constexpr const char* StartDecorName = "StartDecor";
+
 /// Seconds a fragment flies before it is destroyed.
 inline constexpr float FragmentLifetime = 2.0f;
 /// A burst: fragment edge (and mass) and explosion force; heavier fragments than the

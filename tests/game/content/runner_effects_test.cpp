@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "content/generated/BlackField.h"
 #include "content/generated/ObstacleShapes.h"
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerLayers.h"
@@ -43,7 +44,9 @@ protected:
         LoadRunner({gametest::LevelFromRows(kRows)});
         Frames(3);
     }
-    static FragmentBursts& Bursts() { return *Named("Bursts").GetComponent<FragmentBursts>(); }
+    static FragmentBursts& Bursts() {
+        return *Named(content::runner::BurstsName).GetComponent<FragmentBursts>();
+    }
     static GameObject& Wall() { return *Lent("WallStackHolders").at(0); }
     static Transform& SpinOf(GameObject& coin) { return *coin.GetTransform().Find("Spin"); }
     static void SetHitPoints(GameObject& wall, const char* text) {
@@ -145,7 +148,7 @@ TEST_F(RunnerEffects, ALossBurstsTheTowerAndAResetWhileFragmentsFlyLeavesAFreshS
 }
 
 TEST_F(RunnerEffects, TheStartDecorHasNoColliderAndShowsTheGeneratedFieldsAndShape) {
-    Transform& decor = Named("StartDecor").GetTransform();
+    Transform& decor = Named(content::runner::StartDecorName).GetTransform();
     EXPECT_TRUE(decor.GetGameObject().GetComponentsInChildren<Collider>(true).empty());
     auto image = PngDecoder::LoadData(BlackGenerator::SourcePath());
     ASSERT_TRUE(image) << image.Error();
@@ -156,13 +159,13 @@ TEST_F(RunnerEffects, TheStartDecorHasNoColliderAndShowsTheGeneratedFieldsAndSha
     int fields = 0;
     for (std::size_t i = 0; i < decor.ChildCount(); ++i) {
         const Transform& child = decor.GetChild(i);
-        if (child.GetGameObject().Name() == "BlackField") {
+        if (child.GetGameObject().Name() == content::generated::BlackFieldName) {
             ++fields;
             EXPECT_EQ(child.ChildCount(), opaque);
         }
     }
     EXPECT_EQ(fields, 2);
-    const Transform* ring = decor.Find("Torus");
+    const Transform* ring = decor.Find(Resources::LoadTemplate(content::generated::TorusPath)->Name());
     ASSERT_NE(ring, nullptr);
     EXPECT_GT(ring->ChildCount(), 40u);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
@@ -229,10 +232,11 @@ protected:
 TEST_F(RunnerEffectsPicture, TurningCoinsTheChevronFieldsAndABurstOnScreen) {
     // The fields lie beside the road at the start: dark blocks left and right.
     auto start = Shot("start");
-    const Transform& decor = Named("StartDecor").GetTransform();
+    const Transform& decor = Named(content::runner::StartDecorName).GetTransform();
     int dark = 0;
     for (std::size_t i = 0; i < decor.ChildCount(); ++i)
-        if (const Transform& f = decor.GetChild(i); f.GetGameObject().Name() == "BlackField")
+        if (const Transform& f = decor.GetChild(i);
+            f.GetGameObject().Name() == content::generated::BlackFieldName)
             for (std::size_t b = 0; b < f.ChildCount(); b += 9)
                 dark += Count(*start, f.GetChild(b).Position(), 2, Dark) > 0;
     EXPECT_GT(dark, 20) << "blocks of the chevron fields on screen";
