@@ -9,7 +9,7 @@
 
 namespace content::generated {
 
-engine::TemplateRef MakeDecorBlock(engine::MaterialPtr material) {
+engine::TemplateRef MakeDecorBlock(const engine::MaterialPtr& material) {
     engine::MeshPtr mesh = engine::Mesh::CreateBox();
     return std::make_shared<engine::Template>("BlackStatic", [mesh, material](engine::GameObject& root) {
         root.AddComponent<engine::MeshFilter>(mesh);

@@ -16,7 +16,7 @@ namespace content::generated {
 inline constexpr const char* BlackFieldName = "BlackField";
 
 /// A plain block for the field (a unit box in `material`, no collider: decor).
-[[nodiscard]] engine::TemplateRef MakeDecorBlock(engine::MaterialPtr material);
+[[nodiscard]] engine::TemplateRef MakeDecorBlock(const engine::MaterialPtr& material);
 
 /// An object "BlackField" at world `position` (under `parent` when given) whose
 /// BlackGenerator has placed `block` once per opaque pixel.

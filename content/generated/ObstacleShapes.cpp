@@ -98,15 +98,16 @@ std::vector<Vector3> Generate(const MeshPtr& mesh) {
 }
 
 engine::TemplateRef ShapeTemplate(std::string name, engine::TemplateRef cube, std::vector<Vector3> cubes) {
-    return std::make_shared<engine::Template>(std::move(name), [cube, cubes](GameObject& root) {
-        for (const Vector3& at : cubes) {
-            GameObject& c = cube->Instantiate(&root.GetTransform());
-            c.SetName(cube->Name());
-            c.GetTransform().SetLocalPosition(at);
-            if (auto* box = c.GetComponent<engine::BoxCollider>())
-                box->SetSize({CubeEdge, CubeEdge, CubeEdge});
-        }
-    });
+    return std::make_shared<engine::Template>(
+        std::move(name), [cube = std::move(cube), cubes = std::move(cubes)](GameObject& root) {
+            for (const Vector3& at : cubes) {
+                GameObject& c = cube->Instantiate(&root.GetTransform());
+                c.SetName(cube->Name());
+                c.GetTransform().SetLocalPosition(at);
+                if (auto* box = c.GetComponent<engine::BoxCollider>())
+                    box->SetSize({CubeEdge, CubeEdge, CubeEdge});
+            }
+        });
 }
 
 } // namespace

@@ -39,10 +39,13 @@ void BlackGenerator::Generate() {
     const engine::Texture& texture = *image.Value();
     const int width = texture.Width(), height = texture.Height();
     const std::vector<engine::Color32>& pixels = texture.GetPixels32();
-    const auto w = static_cast<float>(height / 2);
+    const int half = height / 2; // whole rows: an even height sits half a row off centre
+    const auto w = static_cast<float>(half);
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
-            SpawnTileAt(pixels[static_cast<std::size_t>(x + y * width)], x, y, w);
+            SpawnTileAt(pixels[static_cast<std::size_t>(x) +
+                               static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
+                        x, y, w);
     GetTransform().SetLocalScale(Vector3(0.4f, 0.4f, 0.4f));
 }
 
