@@ -54,12 +54,14 @@ protected:
     }
     /// Degrees each lent coin turned over `seconds`.
     std::vector<float> CoinTurns(float seconds) {
-        std::vector<Quaternion> before;
         const auto coins = Lent("CoinsHolder");
+        std::vector<Quaternion> before;
+        before.reserve(coins.size());
         for (GameObject* c : coins)
             before.push_back(SpinOf(*c).Rotation());
         driver.RunSeconds(seconds);
         std::vector<float> turns;
+        turns.reserve(coins.size());
         for (std::size_t i = 0; i < coins.size(); ++i)
             turns.push_back(Quaternion::Angle(before[i], SpinOf(*coins[i]).Rotation()));
         return turns;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "framework/AutoLoader.h"
@@ -38,7 +39,7 @@ protected:
         services.reset();
     }
     /// Frames of game time after the one in which the object's Start ran.
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 
     std::unique_ptr<EngineServices> services;
 };
