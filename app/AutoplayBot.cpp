@@ -1,6 +1,5 @@
 #include "app/AutoplayBot.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "game/flow/GameManager.h"
@@ -8,6 +7,7 @@
 #include "game/level/ObjectManager.h"
 #include "game/level/Touchpad.h"
 #include "game/level/UI.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -53,7 +53,7 @@ int WallHitPoints(const engine::Transform& collider) {
     if (!label) return 99;
     const std::string& text = label->GetText();
     double hp = 99;
-    std::from_chars(text.data(), text.data() + text.size(), hp);
+    engine::ParseFloat(text.data(), text.data() + text.size(), hp);
     return static_cast<int>(std::ceil(hp));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/pool/ObjectPool.h"
@@ -63,10 +64,7 @@ engine::TextBase* FirstChildText(GameObject& go) {
 } // namespace
 
 std::string LevelLoader::FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "0";
-    std::string text(buffer, end);
+    std::string text = engine::ShortestFloat(value).Str();
     return text == "-0" ? "0" : text;
 }
 
