@@ -30,8 +30,8 @@ target_link_libraries(PNG::PNG INTERFACE "${_deps}/lib/libpng16.a" "${_deps}/lib
 # Header-only, from Debian's packages (linked into the deps folder, not all of /usr/include).
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_deps}/include")
-add_library(stackrun_stb INTERFACE IMPORTED GLOBAL)
-target_include_directories(stackrun_stb SYSTEM INTERFACE "${_deps}/include")
+# stb is included as <stb/...> as from /usr/include natively.
+include_directories(SYSTEM "${_deps}/include")
 
 # WebGL 2 through the GLES 3 backend.
 add_library(GLESv2 INTERFACE IMPORTED GLOBAL)

@@ -10,7 +10,8 @@ namespace Gulfway::UI {
 void DisplayFrameRate::Update() {
     engine::TextBase* label = frameRate.Get();
     if (!label) return;
-    label->SetText(engine::ShortestFloat(1.0f / engine::Time::DeltaTime()).Str()); // short enough to stay off the heap
+    // Short enough to stay off the heap.
+    label->SetText(engine::ShortestFloat(1.0f / engine::Time::DeltaTime()).Str());
 }
 
 } // namespace Gulfway::UI

@@ -86,7 +86,8 @@ void Append(ShortestText& out, char c) {
 }
 
 void AppendDigits(ShortestText& out, const char* digits, int from, int to) {
-    for (int i = from; i < to; ++i) Append(out, digits[i]);
+    for (int i = from; i < to; ++i)
+        Append(out, digits[i]);
 }
 
 template <typename T>
@@ -94,13 +95,15 @@ ShortestText Format(T value) {
     ShortestText out;
     if (std::isnan(value)) {
         if (std::signbit(value)) Append(out, '-');
-        for (const char c : {'n', 'a', 'n'}) Append(out, c);
+        for (const char c : {'n', 'a', 'n'})
+            Append(out, c);
         return out;
     }
     if (std::signbit(value)) Append(out, '-');
     const T magnitude = std::fabs(value);
     if (std::isinf(magnitude)) {
-        for (const char c : {'i', 'n', 'f'}) Append(out, c);
+        for (const char c : {'i', 'n', 'f'})
+            Append(out, c);
         return out;
     }
     if (magnitude == 0) {
@@ -114,8 +117,8 @@ ShortestText Format(T value) {
     const int exponentDigits = std::abs(d.exponent) >= 100 ? 3 : 2;
     const int scientificLength = d.count + (d.count > 1 ? 1 : 0) + 2 + exponentDigits;
     const int fixedLength = d.exponent >= d.count - 1 ? d.exponent + 1
-                            : d.exponent >= 0       ? d.count + 1
-                                                    : d.count - d.exponent + 1;
+                            : d.exponent >= 0         ? d.count + 1
+                                                      : d.count - d.exponent + 1;
     if (fixedLength <= scientificLength) {
         if (d.exponent >= d.count - 1) {
             // A whole number: its exact digits, which read back as well and are nearest.
@@ -129,7 +132,8 @@ ShortestText Format(T value) {
         } else {
             Append(out, '0');
             Append(out, '.');
-            for (int i = 0; i < -d.exponent - 1; ++i) Append(out, '0');
+            for (int i = 0; i < -d.exponent - 1; ++i)
+                Append(out, '0');
             AppendDigits(out, digits, 0, d.count);
         }
         return out;
@@ -140,16 +144,20 @@ ShortestText Format(T value) {
         AppendDigits(out, digits, 1, d.count);
     }
     char exponent[8];
-    const int n = std::snprintf(exponent, sizeof exponent, "e%c%0*d", d.exponent < 0 ? '-' : '+', exponentDigits,
-                                std::abs(d.exponent));
+    const int n = std::snprintf(exponent, sizeof exponent, "e%c%0*d", d.exponent < 0 ? '-' : '+',
+                                exponentDigits, std::abs(d.exponent));
     AppendDigits(out, exponent, 0, n);
     return out;
 }
 
 } // namespace
 
-ShortestText ShortestFloat(float value) { return Format(value); }
-ShortestText ShortestFloat(double value) { return Format(value); }
+ShortestText ShortestFloat(float value) {
+    return Format(value);
+}
+ShortestText ShortestFloat(double value) {
+    return Format(value);
+}
 
 namespace {
 
@@ -161,9 +169,8 @@ std::from_chars_result ParseText(const char* first, const char* last, T& value) 
     std::size_t length = static_cast<std::size_t>(last - first);
     const char* p = first + (length > 0 && *first == '-' ? 1 : 0);
     // strtof also takes spaces, '+' and hexadecimal, which from_chars's general format does not.
-    const bool startsWell =
-        p < last && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' || *p == 'I' ||
-                     *p == 'n' || *p == 'N');
+    const bool startsWell = p < last && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' ||
+                                         *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N');
     if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
         length = static_cast<std::size_t>(p + 1 - first); // "0x10" is the number 0, then "x10"
     if (!startsWell || length >= sizeof text) return {first, std::errc::invalid_argument};
@@ -171,7 +178,11 @@ std::from_chars_result ParseText(const char* first, const char* last, T& value) 
     text[length] = '\0';
     char* end = nullptr;
     errno = 0;
-    const T parsed = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(text, &end)) : std::strtod(text, &end);
+    T parsed;
+    if constexpr (sizeof(T) == sizeof(float))
+        parsed = std::strtof(text, &end);
+    else
+        parsed = std::strtod(text, &end);
     if (end == text) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text);
     if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return {stop, std::errc::result_out_of_range};

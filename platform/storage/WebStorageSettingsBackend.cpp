@@ -128,7 +128,8 @@ std::vector<SettingEntry> WebStorageSettingsBackend::LoadAll() {
     if (!items.is_object()) return out;
     for (const auto& [key, value] : items.items()) {
         SettingValue decoded;
-        if (value.is_string() && Decode(value.get<std::string>(), decoded)) out.push_back({key, std::move(decoded)});
+        if (value.is_string() && Decode(value.get<std::string>(), decoded))
+            out.push_back({key, std::move(decoded)});
     }
     return out;
 }

@@ -29,7 +29,8 @@ public:
     [[nodiscard]] std::string Describe() const override { return "browser storage " + _prefix; }
 
     /// Use Open.
-    explicit WebStorageSettingsBackend(std::string prefix) : _prefix(std::move(prefix)) {}
+    explicit WebStorageSettingsBackend(std::string prefix)
+        : _prefix(std::move(prefix)) {}
 
 private:
     std::string _prefix; // place + "/"

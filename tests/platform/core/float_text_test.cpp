@@ -68,9 +68,11 @@ TEST(ShortestFloat, EdgeValuesPrintAsTheNativeFormatter) {
         const double p = std::ldexp(1.0, e);
         EXPECT_EQ(engine::ShortestFloat(p).Str(), Native(p)) << "2^" << e;
     }
-    const double doubles[] = {0.1,    1e22, 1e23, 9007199254740993.0, 5e-324, std::numeric_limits<double>::max(),
-                              -1e-7, 1.5,  2e-300, 123456789012345678.0};
-    for (const double d : doubles) EXPECT_EQ(engine::ShortestFloat(d).Str(), Native(d)) << d;
+    const double doubles[] = {
+        0.1,   1e22, 1e23,   9007199254740993.0,  5e-324, std::numeric_limits<double>::max(),
+        -1e-7, 1.5,  2e-300, 123456789012345678.0};
+    for (const double d : doubles)
+        EXPECT_EQ(engine::ShortestFloat(d).Str(), Native(d)) << d;
 }
 
 TEST(ShortestFloat, RandomBitPatternsPrintAsTheNativeFormatter) {
@@ -79,7 +81,9 @@ TEST(ShortestFloat, RandomBitPatternsPrintAsTheNativeFormatter) {
         const float f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
         const auto text = engine::ShortestFloat(f);
         ASSERT_EQ(text.Str(), Native(f)) << "bits " << std::bit_cast<std::uint32_t>(f);
-        if (std::isfinite(f)) ASSERT_EQ(std::strtof(text.CStr(), nullptr), f) << text.CStr();
+        if (std::isfinite(f)) {
+            ASSERT_EQ(std::strtof(text.CStr(), nullptr), f) << text.CStr();
+        }
     }
     for (int i = 0; i < 100000; ++i) {
         const double d = std::bit_cast<double>(rng());
@@ -94,9 +98,9 @@ TEST(ShortestFloat, RandomBitPatternsPrintAsTheNativeFormatter) {
 }
 
 TEST(ParseFloat, ReadsWhatTheNativeParserReads) {
-    const char* texts[] = {"0",    "-0",  "1.5",  "-26.26", ".5",  "5.",   "1e3",  "1E-3", "3.4028235e+38",
-                           "1e39", "1e-50", "inf", "-inf",  "nan", "",     "-",    "+1",   " 1",   "0x10",
-                           "abc",  "1.5x", "12 ", "e5",     "--1", "1e",   "1e+",  "0.1f"};
+    const char* texts[] = {"0",    "-0",    "1.5",  "-26.26", ".5",  "5.",  "1e3", "1E-3", "3.4028235e+38",
+                           "1e39", "1e-50", "inf",  "-inf",   "nan", "",    "-",   "+1",   " 1",
+                           "0x10", "abc",   "1.5x", "12 ",    "e5",  "--1", "1e",  "1e+",  "0.1f"};
     for (const char* text : texts) {
         const std::string s = text;
         float ours = 7, native = 7;
@@ -104,16 +108,19 @@ TEST(ParseFloat, ReadsWhatTheNativeParserReads) {
         const auto b = std::from_chars(s.data(), s.data() + s.size(), native);
         EXPECT_EQ(a.ec, b.ec) << '"' << text << '"';
         EXPECT_EQ(a.ptr - s.data(), b.ptr - s.data()) << '"' << text << '"';
-        if (std::isnan(native))
+        if (std::isnan(native)) {
             EXPECT_TRUE(std::isnan(ours)) << text;
-        else
+        } else {
             EXPECT_EQ(ours, native) << '"' << text << '"';
+        }
         double ourDouble = 7, nativeDouble = 7;
         const auto c = engine::ParseFloat(s.data(), s.data() + s.size(), ourDouble);
         const auto d = std::from_chars(s.data(), s.data() + s.size(), nativeDouble);
         EXPECT_EQ(c.ec, d.ec) << '"' << text << '"';
         EXPECT_EQ(c.ptr, d.ptr) << '"' << text << '"';
-        if (!std::isnan(nativeDouble)) EXPECT_EQ(ourDouble, nativeDouble) << '"' << text << '"';
+        if (!std::isnan(nativeDouble)) {
+            EXPECT_EQ(ourDouble, nativeDouble) << '"' << text << '"';
+        }
     }
     // Every printed float reads back as itself.
     std::mt19937 rng(7);
