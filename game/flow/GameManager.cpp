@@ -13,6 +13,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animator.h"
 
@@ -60,6 +61,10 @@ void GameManager::StartGame() {
 }
 
 void GameManager::ResetGame() {
+    // One reset a frame, whatever asks for it (the R key and a tap together lay the level out once).
+    const auto frame = engine::Time::FrameCount();
+    if (_lastResetFrame == frame) return;
+    _lastResetFrame = frame;
     isGameStarted = false;
     isGameFailed = false;
     isGameSucceed = false;
