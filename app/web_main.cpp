@@ -76,6 +76,7 @@ int main() {
         return 2;
     }
     parsed.options.dataDir = "/stackrun";
+    parsed.options.assetsDir = "/assets"; // where the page's data file puts them
     std::string error;
     Session() = stackrun::GameSession::Open(parsed.options, error);
     if (!Session()) {
