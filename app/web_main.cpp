@@ -7,6 +7,7 @@
 // Module.stackrunFrames (frames run so far) and Module.stackrunOver (the session ended).
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -27,6 +28,14 @@ EM_JS(char*, stackrun_page_query, (), {
     const out = _malloc(size);
     stringToUTF8(text, out, size);
     return out;
+});
+// A session that cannot start says why on the page as well as in the console.
+EM_JS(void, stackrun_page_error, (const char* text), {
+    const box = document.createElement("div");
+    box.id = "error";
+    box.textContent = UTF8ToString(text);
+    box.style.cssText = "position:absolute;left:8%;right:8%;top:40%;color:#f88;font:16px sans-serif;text-align:center";
+    document.body.appendChild(box);
 });
 EM_JS(void, stackrun_page_frames, (int frames, int over), {
     Module.stackrunFrames = frames;
@@ -73,6 +82,7 @@ int main() {
     stackrun::ParseResult parsed = stackrun::ParseOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "stackrun: " << parsed.error << "\n";
+        stackrun_page_error(("The page's address is not understood: " + parsed.error).c_str());
         return 2;
     }
     parsed.options.dataDir = "/stackrun";
@@ -81,6 +91,7 @@ int main() {
     Session() = stackrun::GameSession::Open(parsed.options, error);
     if (!Session()) {
         std::cerr << "stackrun: " << error << "\n";
+        stackrun_page_error(("The game cannot start: " + error).c_str());
         return 2;
     }
     engine::WebDriver::RunOnAnimationFrames([] {

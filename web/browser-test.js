@@ -290,6 +290,24 @@ async function refusedStorageCheck(browser, url) {
   await full.page.close();
 }
 
+async function addressChecks(browser, url) {
+  // The address takes the command line's flags: a frame count ends the session with its summary,
+  // a bad value is shown on the page.
+  const limited = await openPage(browser, PHONE);
+  await limited.page.goto(url + "?autoplay&frames=90");
+  await waitFor("the session's end", () => limited.page.evaluate(() => Module.stackrunOver === true), 30000);
+  const record = limited.lines.find((l) => l.startsWith("record: "));
+  check(Boolean(record) && (await frames(limited)) === 90, "?frames=90 plays 90 frames and prints the record", record);
+  await limited.page.close();
+
+  const bad = await openPage(browser, PHONE);
+  await bad.page.goto(url + "?frames=many");
+  const shown = await waitFor("an error on the page", () =>
+    bad.page.evaluate(() => (document.getElementById("error") || {}).textContent), 30000).catch(() => "");
+  check(shown.includes("--frames"), "a bad address is explained on the page", shown);
+  await bad.page.close();
+}
+
 async function measureFps(browser, url, seconds) {
   const p = await openPage(browser, WINDOW);
   await p.page.goto(url + "?autoplay");
@@ -318,6 +336,7 @@ async function main() {
     } else {
       await playChecks(browser, url);
       await refusedStorageCheck(browser, url);
+      await addressChecks(browser, url);
     }
   } finally {
     await browser.close();

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/Debug.h"
+
 namespace engine {
 namespace {
 
@@ -125,7 +127,11 @@ std::vector<SettingEntry> WebStorageSettingsBackend::LoadAll() {
     const nlohmann::json items = nlohmann::json::parse(text, nullptr, false);
     std::free(text);
     std::vector<SettingEntry> out;
-    if (!items.is_object()) return out;
+    if (!items.is_object()) {
+        Debug::LogError("browser storage " + _prefix +
+                        ": the stored items could not be read; starting without them");
+        return out;
+    }
     for (const auto& [key, value] : items.items()) {
         SettingValue decoded;
         if (value.is_string() && Decode(value.get<std::string>(), decoded))

@@ -39,7 +39,7 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
     attributes.alpha = false; // an opaque canvas: the page behind never shows through
     attributes.depth = true;
     attributes.stencil = true;
-    attributes.antialias = true;
+    attributes.antialias = false; // as the native window: no multisampling
     attributes.premultipliedAlpha = false;
     attributes.preserveDrawingBuffer = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
