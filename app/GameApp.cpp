@@ -13,11 +13,13 @@
 #include "app/SceneBots.h"
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
+#include "game/flow/LevelsManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace stackrun {
 namespace {
@@ -35,10 +37,11 @@ std::optional<std::string> ReadText(const std::string& path) {
     return s.str();
 }
 
+// One line a run, each figure named as the report names it.
 void PrintRun(std::ostream& out, std::size_t index, const RunRecord& run) {
     out << "run " << index + 1 << ": level " << run.level << " " << run.outcome;
     if (run.Won()) out << " at " << (run.multiplier.empty() ? "?" : run.multiplier);
-    out << ", score " << run.hits;
+    out << ", hits " << run.hits;
     if (run.Won()) out << ", total " << run.total;
     out << ", coins " << run.coins << "\n";
 }
@@ -120,6 +123,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));
     session->_assets = assets;
+    session->_dataRoot = dataDir;
     session->Boot(sceneData);
     return session;
 }
@@ -149,10 +153,28 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
             _runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1,
                                                   .path = shot.file}));
 
+    // A scene loaded from inside the game (the scene chooser) plays on its own progress.
+    _runtime.SetSceneBuildingHook([this](const std::string& scene) { UseProgressOf(scene); });
     engine::SceneManager::LoadScene(_options.scene);
+    _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
+    _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
+}
+
+void GameSession::UseProgressOf(const std::string& scene) {
+    const std::filesystem::path folder = SceneDataFolder(_dataRoot, scene);
+    if (folder == _dataDir) return;
+    if (auto made = engine::DataFiles::EnsureFolder(folder); !made) {
+        engine::Debug::LogError("cannot use the progress folder " + folder.string() + " of " + scene + ": " +
+                                made.Error() + "; this scene plays on the progress of the last one");
+        return;
+    }
+    _dataDir = folder;
+    engine::Application::SetPersistentDataPath(folder.string());
+    // The new store takes the runtime's settings slot before the old one lets it go.
+    _services->settings = std::make_unique<engine::SettingsStore>(_runtime, folder);
 }
 
 int GameSession::FrameLimit() const {
@@ -207,6 +229,8 @@ void GameSession::Finish() {
 }
 
 void GameSession::PrintSummary(std::ostream& out) const {
+    out << "progress: started at level " << _startLevel << " of " << _options.scene << " ("
+        << _storedLevelAtStart << " finished before, kept in " << _dataDir.string() << ")\n";
     const auto& runs = _tracker.Runs();
     for (std::size_t i = 0; i < runs.size(); ++i)
         PrintRun(out, i, runs[i]);
