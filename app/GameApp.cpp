@@ -68,6 +68,9 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
 } // namespace
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
@@ -141,7 +144,7 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
     if (!_headless) {
-        _window = std::make_unique<engine::WindowedDriver>(_runtime);
+        _window = std::make_unique<GameWindow>(_runtime);
         if (!_window->Open()) {
             engine::Debug::LogWarning("no window could be opened; running headless");
             _window.reset();
@@ -224,6 +227,10 @@ bool GameSession::Step() {
 void GameSession::Run() {
     while (Step()) {
     }
+    Finish();
+}
+
+void GameSession::Finish() {
     _tracker.Finish(_frame);
 }
 
