@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -68,10 +69,20 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
     return dataDir;
 }
 
+// A display variable counts only when its server answers; the web page is always there.
+bool DisplayAnswers(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;
+#else
+    return engine::DisplayProbe::Answers(why);
+#endif
+}
+
 } // namespace
 
 bool HasDisplay() {
-    return engine::DisplayProbe::Answers();
+    return DisplayAnswers(nullptr);
 }
 
 GameSession::GameSession(const Options& options)
@@ -130,7 +141,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
 void GameSession::Boot(const std::filesystem::path& dataDir) {
     _dataDir = dataDir;
     std::string noDisplay;
-    _headless = _options.headless || !engine::DisplayProbe::Answers(&noDisplay);
+    _headless = _options.headless || !DisplayAnswers(&noDisplay);
     engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
     // A display variable whose server is gone would otherwise give a window nobody sees, forever.
     if (!_options.headless && engine::DisplayProbe::Named() && _headless)
@@ -140,12 +151,13 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     _services = std::make_unique<engine::EngineServices>(
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
-    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     engine::Application::SetDataPath(_assets.string());
+    // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
     if (!_headless) {
-        _window = std::make_unique<engine::WindowedDriver>(_runtime);
+        _window = std::make_unique<GameWindow>(_runtime);
         if (!_window->Open()) {
             engine::Debug::LogWarning("no window could be opened; running headless");
             _window.reset();
@@ -209,8 +221,12 @@ bool GameSession::Step() {
     if (_bot) _bot->BeforeFrame(_frame);
     if (_window) {
         if (!_window->Step()) _over = true;
+        _frameTimes->Add(_window->LastFrameSeconds() * 1e6);
     } else {
+        const auto start = std::chrono::steady_clock::now();
         _driver->Step();
+        _frameTimes->Add(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
@@ -232,6 +248,10 @@ bool GameSession::Step() {
 void GameSession::Run() {
     while (Step()) {
     }
+    Finish();
+}
+
+void GameSession::Finish() {
     _tracker.Finish(_frame);
     (void)_services->settings->Flush();
 }
@@ -266,7 +286,8 @@ void GameSession::PrintSummary(std::ostream& out) const {
 }
 
 bool GameSession::WriteReport(const std::filesystem::path& path) const {
-    const Report report = BuildReport(_frame, _tracker, _log.Entries());
+    Report report = BuildReport(_frame, _tracker, _log.Entries());
+    report.frameTimes = _frameTimes->Summary();
     const std::string text = engine::JsonUtility::ToJson(report) + "\n";
     const auto written = engine::DataFiles::WriteFileAtomic(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -281,7 +302,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (options.checkDisplay) {
         std::string why;
-        if (engine::DisplayProbe::Answers(&why)) return 0;
+        if (DisplayAnswers(&why)) return 0;
         err << "stackrun: " << (why.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are unset)" : why)
             << "\n";
         return 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "app/RunTracker.h"
 #include "app/SceneBot.h"
@@ -18,11 +19,22 @@
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/Screenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebDriver.h"
+#else
 #include "platform/app/WindowedDriver.h"
+#endif
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
 
 namespace stackrun {
+
+/// What shows the game: an SDL window, or in the web build the page's canvas.
+#ifdef __EMSCRIPTEN__
+using GameWindow = engine::WebDriver;
+#else
+using GameWindow = engine::WindowedDriver;
+#endif
 
 class GameSession {
 public:
@@ -38,6 +50,8 @@ public:
     bool Step();
     /// Steps until the session is over, then closes the last run.
     void Run();
+    /// Closes the last run's record, for a caller that took the steps itself.
+    void Finish();
 
     /// The runs, the record and the screenshots, one line each (headless and autoplay runs).
     void PrintSummary(std::ostream& out) const;
@@ -67,12 +81,13 @@ private:
     engine::LogCapture _log;
     engine::Runtime _runtime;
     std::unique_ptr<engine::EngineServices> _services;
-    std::unique_ptr<engine::WindowedDriver> _window;
+    std::unique_ptr<GameWindow> _window;
     std::vector<std::unique_ptr<engine::FrameCapture>> _captures;
     std::unique_ptr<engine::HeadlessDriver> _driver;
     std::unique_ptr<ScriptPlayer> _script;
     std::unique_ptr<SceneBot> _bot;
     RunTracker _tracker;
+    std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
     std::vector<std::string> _runPictures;
     int _startLevel = 1;         // the level the session began on (1-based)
     int _storedLevelAtStart = 0; // levels finished before it, as stored

@@ -5,14 +5,15 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/FloatText.h"
 #include "platform/core/Time.h"
 
 namespace stackrun {
 namespace {
 
 bool ToFloat(const std::string& s, float& out) {
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    // from_chars reads "nan" and "inf"; neither is a place or a distance.
+    auto [ptr, ec] = engine::ParseFloat(s.data(), s.data() + s.size(), out);
+    // "nan" and "inf" are neither a place nor a distance.
     return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
 }
 

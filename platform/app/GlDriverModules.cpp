@@ -1,7 +1,9 @@
 #include "platform/app/GlDriverModules.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 namespace engine {
 
 void KeepGlDriverLoaded() {
+#ifndef __EMSCRIPTEN__ // the browser's GL is no module of ours
     std::vector<std::string> modules;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
@@ -24,6 +27,7 @@ void KeepGlDriverLoaded() {
     // Never closed on purpose: RTLD_NODELETE keeps each module mapped until the process ends.
     for (const std::string& m : modules)
         (void)dlopen(m.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 } // namespace engine

@@ -17,7 +17,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/render/Texture.h"
+#include "platform/core/Texture.h"
 #include "platform/storage/Result.h"
 
 namespace engine {

@@ -4,6 +4,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/MemorySettingsBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/storage/WebStorageSettingsBackend.h"
+#endif
 
 namespace engine {
 
@@ -53,6 +56,17 @@ std::unique_ptr<SettingsBackend> SettingsStore::OpenFileBackend() {
         return std::make_unique<MemorySettingsBackend>();
     }
     const std::filesystem::path file = _folder / FileName;
+#ifdef __EMSCRIPTEN__
+    // A page's files vanish on reload; the browser's own storage keeps the values instead (one
+    // page per store, so there is nothing to lock).
+    auto web = WebStorageSettingsBackend::Open(file.string());
+    if (!web) {
+        Debug::LogError(web.Error() + "; progress is kept in memory only and will not be saved");
+        return std::make_unique<MemorySettingsBackend>();
+    }
+    _persistent = true;
+    return std::move(web).Value();
+#else
     _lock = std::make_unique<FolderLock>(_folder);
     std::string reason;
     if (_lock->Held()) {
@@ -84,6 +98,7 @@ std::unique_ptr<SettingsBackend> SettingsStore::OpenFileBackend() {
     else
         Debug::LogError(line);
     return std::make_unique<ReadOnlyBackend>(std::move(saved).Value(), file.string(), reason);
+#endif
 }
 
 bool SettingsStore::TryReopen() {

@@ -1,0 +1,614 @@
+// PhysicsBackend, membership and sync: records of colliders and bodies, and keeping Bullet
+// in step with them. The step is in PhysicsBackendStep.cpp, queries in PhysicsBackendQueries.cpp.
+#include "platform/physics/bullet/PhysicsBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneWalk.h"
+#include "platform/core/Transform.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr float kSleepThreshold = 0.05f;
+
+[[nodiscard]] btTransform BodyPose(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+
+[[nodiscard]] bool NearlySame(const btTransform& a, const btTransform& b) {
+    constexpr btScalar eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::abs(std::abs(qa.dot(qb)) - 1) < eps;
+}
+
+// Pairs that could never yield a message or a response are never created: parts of one body,
+// static against static, kinematic against kinematic or static unless a trigger is involved.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int bodyA = a->getUserIndex3(), bodyB = b->getUserIndex3();
+        if (bodyA > 0 && bodyA == bodyB) return false;
+        const int ra = a->getUserIndex2(), rb = b->getUserIndex2();
+        const int ma = ra & kRoleMotion, mb = rb & kRoleMotion;
+        if (ma == kRoleDynamic || mb == kRoleDynamic) return true;
+        return ((ra | rb) & kRoleTrigger) && (ma != kRoleStatic || mb != kRoleStatic);
+    }
+};
+
+[[nodiscard]] std::string ObjectName(const Collider& c) {
+    return "\"" + c.GetGameObject().Name() + "\"";
+}
+
+template <class T>
+void EraseValue(std::vector<T>& v, const T& value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+PhysicsBackend::PhysicsBackend(Runtime& runtime)
+    : _runtime(runtime) {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
+    _world->setGravity(ToBt(_gravity));
+    // Updating every AABB each step costs a third of a runner step; moved objects update their own.
+    _world->setForceUpdateAllAabbs(false);
+    _filter = std::make_unique<PairFilter>();
+    _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    _emptyShape = std::make_unique<btEmptyShape>();
+    _matrix.fill(0xFFFFFFFFu);
+}
+
+PhysicsBackend::~PhysicsBackend() {
+    _colliders.ForEachLive([&](std::uint32_t, ColliderRecord& r) {
+        if (r.state == ColliderRecord::State::Own && r.object) RemoveFromWorld(*r.object);
+        if (r.collider) {
+            r.collider->_backend = nullptr;
+            r.collider->_slot = -1;
+        }
+    });
+    _bodies.ForEachLive([&](std::uint32_t, BodyRecord& r) {
+        if (r.rigid && r.inWorld) RemoveFromWorld(*r.rigid);
+        if (r.body) {
+            if (r.rigid) {
+                r.body->_velocity = FromBt(r.rigid->getLinearVelocity());
+                r.body->_angularVelocity = FromBt(r.rigid->getAngularVelocity());
+            }
+            r.body->_backend = nullptr;
+            r.body->_slot = -1;
+        }
+    });
+    _colliders.Clear();
+    _bodies.Clear();
+    _retired.clear();
+    _world.reset();
+    _solver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    _config.reset();
+}
+
+void PhysicsBackend::AdoptExisting() {
+    ForEachInScene(_runtime, [&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return false;
+        go.ForEachComponent([&](Component& c) {
+            if (!c.IsActiveAndEnabled() || !c.HasAwoken()) return;
+            if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+                if (!body->_backend) AddBody(*body);
+            } else if (auto* col = dynamic_cast<Collider*>(&c)) {
+                if (!col->_backend) AddCollider(*col);
+            }
+        });
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------- membership
+
+bool PhysicsBackend::Validate() const {
+    if (!_colliders.Validate() || !_bodies.Validate()) return false;
+    bool ok = true;
+    for (std::uint32_t slot = 0; slot < _colliders.SlotCount(); ++slot) {
+        if (!_colliders.IsLive(slot)) continue;
+        const ColliderRecord& r = _colliders[slot];
+        ok = ok && r.collider && r.collider->_backend == this && r.collider->_slot == static_cast<int>(slot);
+        if (r.body >= 0) {
+            ok = ok && _bodies.IsLive(r.body);
+            if (ok) {
+                const auto& attached = _bodies[r.body].attached;
+                ok = std::find(attached.begin(), attached.end(), static_cast<int>(slot)) != attached.end();
+            }
+        }
+    }
+    for (std::uint32_t slot = 0; slot < _bodies.SlotCount(); ++slot) {
+        if (!_bodies.IsLive(slot)) continue;
+        const BodyRecord& r = _bodies[slot];
+        ok = ok && r.body && r.body->_backend == this && r.body->_slot == static_cast<int>(slot);
+        for (int c : r.attached)
+            ok = ok && _colliders.IsLive(c) && _colliders[c].body == static_cast<int>(slot);
+    }
+    return ok;
+}
+
+void PhysicsBackend::QueueCollider(int slot) {
+    ColliderRecord& r = _colliders[slot];
+    if (r.queued) return;
+    r.queued = true;
+    _queuedColliders.push_back(slot);
+}
+
+void PhysicsBackend::QueueBody(int slot) {
+    BodyRecord& r = _bodies[slot];
+    if (r.queued) return;
+    r.queued = true;
+    _queuedBodies.push_back(slot);
+}
+
+void PhysicsBackend::AddCollider(Collider& collider) {
+    const auto slot = static_cast<int>(_colliders.Allocate());
+    ColliderRecord& r = _colliders[slot];
+    r.collider = &collider;
+    r.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
+    r.state = ColliderRecord::State::Detached;
+    r.body = -1;
+    r.child = -1;
+    collider._backend = this;
+    collider._slot = slot;
+    collider.GetTransform().SetChangeTracking(true);
+    QueueCollider(slot);
+}
+
+void PhysicsBackend::RemoveCollider(Collider& collider) {
+    const int slot = collider._slot;
+    if (collider._backend != this || slot < 0) return;
+    ErasePairsOf(slot);
+    Detach(slot);
+    ColliderRecord& r = _colliders[slot];
+    if (r.body >= 0) EraseValue(_bodies[r.body].attached, slot);
+    Retire(r.shape);
+    r.collider = nullptr;
+    r.body = -1;
+    _colliders.Free(static_cast<std::uint32_t>(slot));
+    collider._backend = nullptr;
+    collider._slot = -1;
+}
+
+void PhysicsBackend::ColliderChanged(const Collider& collider) {
+    if (collider._backend == this && collider._slot >= 0) QueueCollider(collider._slot);
+}
+
+void PhysicsBackend::AddBody(Rigidbody& body) {
+    const auto slot = static_cast<int>(_bodies.Allocate());
+    BodyRecord& r = _bodies[slot];
+    r.body = &body;
+    r.attached.clear();
+    r.children.clear();
+    r.inWorld = false;
+    r.writtenBack = false;
+    body._backend = this;
+    body._slot = slot;
+    body.GetTransform().SetChangeTracking(true);
+    QueueBody(slot);
+    // Colliders already in the world below the body now move with it.
+    _scratchColliders.clear();
+    body.GetGameObject().GetComponentsInChildren(_scratchColliders);
+    for (Collider* c : _scratchColliders)
+        if (c->_backend == this && c->_slot >= 0) QueueCollider(c->_slot);
+}
+
+void PhysicsBackend::RemoveBody(Rigidbody& body) {
+    const int slot = body._slot;
+    if (body._backend != this || slot < 0) return;
+    BodyRecord& r = _bodies[slot];
+    for (int c : r.attached) {
+        ColliderRecord& cr = _colliders[c];
+        if (cr.state == ColliderRecord::State::Child) {
+            cr.state = ColliderRecord::State::Detached;
+            cr.child = -1;
+        }
+        cr.body = -1;
+        QueueCollider(c);
+    }
+    r.attached.clear();
+    r.children.clear();
+    DropRigid(slot);
+    r.compound.reset();
+    r.inWorld = false;
+    r.body = nullptr;
+    _bodies.Free(static_cast<std::uint32_t>(slot));
+    body._backend = nullptr;
+    body._slot = -1;
+}
+
+void PhysicsBackend::BodyChanged(const Rigidbody& body) {
+    if (body._backend != this || body._slot < 0) return;
+    QueueBody(body._slot);
+    for (int c : _bodies[body._slot].attached)
+        QueueCollider(c);
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsBackend::Sync() {
+    if (_syncing) return;
+    _syncing = true;
+    _runtime.DrainChangedTransforms(_drained);
+    for (const Ref<Transform>& ref : _drained)
+        if (Transform* t = ref.Get()) TransformChanged(*t);
+    _drained.clear();
+    for (std::size_t i = 0; i < _queuedColliders.size(); ++i) {
+        const int slot = _queuedColliders[i];
+        ColliderRecord& r = _colliders[slot];
+        r.queued = false;
+        if (r.collider) Refresh(slot);
+    }
+    _queuedColliders.clear();
+    for (std::size_t i = 0; i < _queuedBodies.size(); ++i) {
+        const int slot = _queuedBodies[i];
+        BodyRecord& r = _bodies[slot];
+        r.queued = false;
+        if (r.body) RebuildBody(slot);
+    }
+    _queuedBodies.clear();
+    _retired.clear();
+    _syncing = false;
+}
+
+void PhysicsBackend::TransformChanged(Transform& transform) {
+    bool any = false;
+    transform.GetGameObject().ForEachComponent([&](Component& c) {
+        if (auto* col = dynamic_cast<Collider*>(&c)) {
+            if (col->_backend == this && col->_slot >= 0) {
+                any = true;
+                QueueCollider(col->_slot);
+            }
+        } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+            if (body->_backend == this && body->_slot >= 0) {
+                any = true;
+                BodyMoved(body->_slot);
+            }
+        }
+    });
+    // Enabling a collider or body switches tracking back on.
+    if (!any) transform.SetChangeTracking(false);
+}
+
+int PhysicsBackend::FindBody(const Collider& collider) const {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
+        Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
+        if (body && body->_backend == this && body->_slot >= 0) return body->_slot;
+    }
+    return -1;
+}
+
+int PhysicsBackend::RoleFor(const ColliderRecord& record, int body, bool& own) const {
+    const bool trigger = !record.controller && record.collider->IsTrigger();
+    const bool dynamicBody = body >= 0 && !_bodies[body].body->IsKinematic();
+    own = !dynamicBody || trigger;
+    if (!own) return kRoleDynamic;
+    int role = (body >= 0 || record.controller) ? kRoleKinematic : kRoleStatic;
+    if (trigger) role |= kRoleTrigger;
+    if (record.controller) role |= kRoleController;
+    return role;
+}
+
+btTransform PhysicsBackend::ColliderPose(const ColliderRecord& record) const {
+    const Transform& t = record.collider->GetTransform();
+    const Vector3 origin = t.TransformPoint(record.collider->Center());
+    // The controller's capsule stays upright whatever its object's rotation.
+    const Quaternion rotation = record.controller ? Quaternion::Identity() : t.Rotation();
+    return btTransform(ToBt(rotation), ToBt(origin));
+}
+
+void PhysicsBackend::Refresh(int slot) {
+    using State = ColliderRecord::State;
+    ColliderRecord& r = _colliders[slot];
+    Collider& c = *r.collider;
+    const int body = r.controller ? -1 : FindBody(c);
+    bool own = true;
+    const int role = RoleFor(r, body, own);
+    const int layer = c.GetGameObject().Layer();
+    const ColliderShapeDesc desc = c.DescribeShape();
+    const Vector3 scale = c.GetTransform().LossyScale();
+    const bool hull = desc.convex || !own || (role & kRoleTrigger);
+
+    const bool shapeChanged = !r.shape.built || !(r.shape.desc == desc) || !(r.shape.scale == scale) ||
+                              (desc.kind == ColliderShapeDesc::Kind::Mesh && hull != r.shape.hull);
+    const bool membership =
+        body != r.body || (own ? r.state != State::Own : r.state != State::Child) ||
+        (own && (role != r.role || layer != r.layer || int(CollisionMask(layer)) != r.mask));
+
+    if (body != r.body) {
+        if (r.state == State::Child) Detach(slot);
+        if (r.body >= 0) EraseValue(_bodies[r.body].attached, slot);
+        if (body >= 0) _bodies[body].attached.push_back(slot);
+    }
+    if (membership || shapeChanged) {
+        Detach(slot);
+        if (shapeChanged) {
+            Retire(r.shape);
+            // A failure is logged; the collider stays out of the world until its shape changes.
+            (void)BuildShape(r.shape, desc, scale, hull, ObjectName(c));
+        }
+        r.body = body;
+        r.role = role;
+        r.layer = layer;
+        if (!r.shape.shape) return;
+        if (own) {
+            AttachOwn(slot);
+        } else {
+            r.state = State::Child;
+            QueueBody(body);
+        }
+        return;
+    }
+    if (r.state == State::Own) {
+        r.object->setWorldTransform(ColliderPose(r));
+        r.object->activate(true);
+        _world->updateSingleAabb(r.object.get());
+        if ((r.role & kRoleMotion) == kRoleStatic)
+            _wokenStatics.emplace_back(slot, _colliders.Generation(slot));
+    } else if (r.state == State::Child) {
+        UpdateChildPose(slot);
+    }
+}
+
+void PhysicsBackend::Detach(int slot) {
+    using State = ColliderRecord::State;
+    ColliderRecord& r = _colliders[slot];
+    if (r.state == State::Own && r.object) {
+        RemoveFromWorld(*r.object);
+        r.object.reset();
+    } else if (r.state == State::Child && r.body >= 0) {
+        QueueBody(r.body);
+    }
+    r.child = -1;
+    r.state = State::Detached;
+}
+
+void PhysicsBackend::AttachOwn(int slot) {
+    ColliderRecord& r = _colliders[slot];
+    const btTransform pose = ColliderPose(r);
+    const bool kinematic = (r.role & kRoleMotion) == kRoleKinematic;
+    if (kinematic) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.shape.get(), btVector3(0, 0, 0));
+        auto rigid = std::make_unique<btRigidBody>(info);
+        // Not static: Bullet then saves its velocity from its motion and lets it sleep when idle.
+        rigid->setCollisionFlags((rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setWorldTransform(pose);
+        rigid->setInterpolationWorldTransform(pose);
+        r.object = std::move(rigid);
+    } else {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(r.shape.shape.get());
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        object->setWorldTransform(pose);
+        r.object = std::move(object);
+    }
+    if (r.role & kRoleTrigger)
+        r.object->setCollisionFlags(r.object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    r.object->setUserIndex(slot);
+    r.object->setUserIndex2(r.role);
+    r.object->setUserIndex3(r.body >= 0 ? r.body + 1 : 0);
+    r.mask = static_cast<int>(CollisionMask(r.layer));
+    AddToWorld(*r.object, r.layer, r.mask);
+    r.object->activate(true);
+    if (!kinematic) _wokenStatics.emplace_back(slot, _colliders.Generation(slot));
+    r.state = ColliderRecord::State::Own;
+}
+
+void PhysicsBackend::AddToWorld(btCollisionObject& object, int layer, int mask) {
+    const int group = static_cast<int>(1u << static_cast<unsigned>(layer));
+    if (auto* rigid = btRigidBody::upcast(&object))
+        _world->addRigidBody(rigid, group, mask);
+    else
+        _world->addCollisionObject(&object, group, mask);
+}
+
+void PhysicsBackend::RemoveFromWorld(btCollisionObject& object) {
+    _world->removeCollisionObject(&object);
+}
+
+void PhysicsBackend::Retire(BuiltShape& shape) {
+    if (shape.shape) _retired.push_back(std::move(shape));
+    shape = BuiltShape{};
+}
+
+void PhysicsBackend::DropRigid(int slot) {
+    BodyRecord& r = _bodies[slot];
+    if (!r.rigid) return;
+    if (r.inWorld) RemoveFromWorld(*r.rigid);
+    // The component keeps the motion, so a body made dynamic again carries on.
+    r.body->_velocity = FromBt(r.rigid->getLinearVelocity());
+    r.body->_angularVelocity = FromBt(r.rigid->getAngularVelocity());
+    r.rigid.reset();
+    EraseValue(_dynamicBodies, slot);
+}
+
+void PhysicsBackend::RebuildBody(int slot) {
+    BodyRecord& r = _bodies[slot];
+    Rigidbody& body = *r.body;
+    if (body.IsKinematic()) {
+        DropRigid(slot);
+        r.compound.reset();
+        r.children.clear();
+        r.inWorld = false;
+        return;
+    }
+    const btTransform pose = BodyPose(body.GetTransform());
+    const btTransform toLocal = pose.inverse();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.attached.size()));
+    r.children.clear();
+    for (int c : r.attached) {
+        ColliderRecord& cr = _colliders[c];
+        if (cr.state != ColliderRecord::State::Child || !cr.shape.shape) continue;
+        cr.child = static_cast<int>(r.children.size());
+        compound->addChildShape(toLocal * ColliderPose(cr), cr.shape.shape.get());
+        r.children.push_back(c);
+    }
+    const bool empty = r.children.empty();
+    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(_emptyShape.get()) : compound.get();
+    const btScalar mass = body.Mass();
+    btVector3 inertia(0, 0, 0);
+    if (empty)
+        inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    else
+        compound->calculateLocalInertia(mass, inertia);
+
+    if (!r.rigid) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_linearSleepingThreshold = kSleepThreshold;
+        info.m_angularSleepingThreshold = kSleepThreshold;
+        r.rigid = std::make_unique<btRigidBody>(info);
+        r.rigid->setWorldTransform(pose);
+        r.rigid->setInterpolationWorldTransform(pose);
+        r.rigid->setLinearVelocity(ToBt(body._velocity));
+        r.rigid->setAngularVelocity(ToBt(body._angularVelocity));
+        r.rigid->setUserIndex(-(slot + 1));
+        r.rigid->setUserIndex2(kRoleDynamic);
+        r.rigid->setUserIndex3(slot + 1);
+        _dynamicBodies.push_back(slot);
+    } else {
+        if (r.inWorld) RemoveFromWorld(*r.rigid);
+        r.rigid->setCollisionShape(shape);
+        r.rigid->setMassProps(mass, inertia);
+        r.rigid->updateInertiaTensor();
+    }
+    r.inWorld = false;
+    r.compound = std::move(compound); // the old compound is no longer referenced
+    if (body.UseGravity())
+        r.rigid->setFlags(r.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        r.rigid->setFlags(r.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    r.layer = body.GetGameObject().Layer();
+    r.mask = empty ? 0 : static_cast<int>(CollisionMask(r.layer));
+    AddToWorld(*r.rigid, r.layer, r.mask);
+    r.inWorld = true;
+    r.rigid->setGravity(body.UseGravity() ? ToBt(_gravity) : btVector3(0, 0, 0));
+    r.rigid->activate(true);
+}
+
+void PhysicsBackend::BodyMoved(int slot) {
+    BodyRecord& r = _bodies[slot];
+    if (r.rigid && r.inWorld) {
+        if (r.writtenBack) {
+            r.writtenBack = false;
+        } else {
+            const btTransform pose = BodyPose(r.body->GetTransform());
+            r.rigid->setWorldTransform(pose);
+            r.rigid->setInterpolationWorldTransform(pose);
+            r.rigid->activate(true);
+            _world->updateSingleAabb(r.rigid.get());
+        }
+    }
+    if (r.body->GetGameObject().Layer() != r.layer && !r.body->IsKinematic()) QueueBody(slot);
+}
+
+void PhysicsBackend::UpdateChildPose(int slot) {
+    const ColliderRecord& c = _colliders[slot];
+    if (c.body < 0) return;
+    BodyRecord& r = _bodies[c.body];
+    if (r.queued) return; // the rebuild places every child
+    if (!r.compound || !r.rigid || c.child < 0 || c.child >= r.compound->getNumChildShapes()) {
+        QueueBody(c.body);
+        return;
+    }
+    const btTransform local = BodyPose(r.body->GetTransform()).inverse() * ColliderPose(c);
+    if (NearlySame(local, r.compound->getChildTransform(c.child))) return;
+    r.compound->updateChildTransform(c.child, local, true);
+    if (r.inWorld) _world->updateSingleAabb(r.rigid.get());
+}
+
+// ---------------------------------------------------------------- bodies
+
+btRigidBody* PhysicsBackend::LiveBody(const Rigidbody& body) {
+    if (body._backend != this || body._slot < 0) return nullptr;
+    Sync();
+    if (body._slot < 0) return nullptr;
+    BodyRecord& r = _bodies[body._slot];
+    return r.inWorld ? r.rigid.get() : nullptr;
+}
+
+Rigidbody* PhysicsBackend::BodyOfCollider(int slot) const {
+    const ColliderRecord& r = _colliders[slot];
+    if (r.body < 0) return nullptr;
+    return _bodies[r.body].body;
+}
+
+btVector3 PhysicsBackend::VelocityOf(int slot) const {
+    const ColliderRecord& r = _colliders[slot];
+    if (r.state == ColliderRecord::State::Child && r.body >= 0) {
+        const BodyRecord& b = _bodies[r.body];
+        if (b.rigid) return b.stepVelocity; // the approach, not what the solver left
+    }
+    if (r.state == ColliderRecord::State::Own)
+        if (const btRigidBody* rigid = btRigidBody::upcast(r.object.get())) return rigid->getLinearVelocity();
+    return {0, 0, 0};
+}
+
+int PhysicsBackend::Resolve(const btCollisionObject* object, int childIndex) const {
+    const int u = object->getUserIndex();
+    if (u >= 0) return _colliders.IsLive(u) && _colliders[u].collider ? u : -1;
+    const int b = -u - 1;
+    if (!_bodies.IsLive(b)) return -1;
+    const std::vector<int>& children = _bodies[b].children;
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size())
+        return children[static_cast<std::size_t>(childIndex)];
+    return children.size() == 1 ? children[0] : -1;
+}
+
+// ---------------------------------------------------------------- settings
+
+void PhysicsBackend::SetGravity(Vector3 gravity) {
+    _gravity = gravity;
+    _world->setGravity(ToBt(gravity));
+    // Bullet only updates awake bodies; sleeping ones would wake with the old gravity.
+    for (int slot : _dynamicBodies) {
+        BodyRecord& r = _bodies[slot];
+        if (!r.rigid || !r.body->UseGravity()) continue;
+        r.rigid->setGravity(ToBt(gravity));
+        r.rigid->activate(true);
+    }
+}
+
+void PhysicsBackend::SetLayersCollide(int a, int b, bool collide) {
+    const std::uint32_t before = _matrix[static_cast<std::size_t>(a)];
+    auto set = [&](int row, int col) {
+        std::uint32_t& bits = _matrix[static_cast<std::size_t>(row)];
+        if (collide)
+            bits |= 1u << static_cast<unsigned>(col);
+        else
+            bits &= ~(1u << static_cast<unsigned>(col));
+    };
+    set(a, b);
+    set(b, a);
+    if (_matrix[static_cast<std::size_t>(a)] == before) return;
+    _colliders.ForEachLive([&](std::uint32_t slot, const ColliderRecord& r) {
+        if (r.collider && (r.layer == a || r.layer == b)) QueueCollider(static_cast<int>(slot));
+    });
+    _bodies.ForEachLive([&](std::uint32_t slot, const BodyRecord& r) {
+        if (r.rigid && (r.layer == a || r.layer == b)) QueueBody(static_cast<int>(slot));
+    });
+}
+
+} // namespace engine::detail

@@ -1,0 +1,266 @@
+// PhysicsBackend: the Bullet side of the physics world.
+//
+// Private to platform/physics: no header outside it includes this one, and the public
+// headers name no Bullet type. The components own nothing of Bullet; they hold a slot number
+// into the records kept here.
+//
+// Mapping:
+// - A collider without a body is a static Bullet object; a collider on a kinematic body, a
+//   trigger on any body, and a character controller are kinematic objects of their own.
+// - A dynamic body is one Bullet rigid body whose compound shape holds its solid colliders.
+// - Every object carries its layer bit as filter group and the matrix row as mask, and its role
+//   (static / kinematic / dynamic, trigger) in its user index 2, which the pair filter reads:
+//   pairs that could never produce a message or a response are never created.
+// - Overlaps and contacts are read from the contact manifolds after each step and diffed with
+//   the previous step's set (Bullet has no enter / stay / exit). Triggers are ordinary objects
+//   without contact response, not ghost objects, so one pass serves both kinds.
+// - Statics sleep; idle kinematic objects fall asleep. Whatever is added or moved is woken for
+//   the next step, so pairs between sleepers are still created and kept current.
+#pragma once
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SlotTable.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/ColliderShapes.h"
+
+namespace engine {
+class Runtime;
+class Transform;
+} // namespace engine
+
+namespace engine::detail {
+
+/// Pairs of collider slots, lowest first, as one sortable key.
+[[nodiscard]] inline std::uint64_t PairKey(int a, int b) {
+    const auto lo = static_cast<std::uint32_t>(a < b ? a : b);
+    const auto hi = static_cast<std::uint32_t>(a < b ? b : a);
+    return (std::uint64_t(lo) << 32) | hi;
+}
+[[nodiscard]] inline int PairLow(std::uint64_t key) {
+    return static_cast<int>(key >> 32);
+}
+[[nodiscard]] inline int PairHigh(std::uint64_t key) {
+    return static_cast<int>(key & 0xFFFFFFFFu);
+}
+
+/// Role bits in each Bullet object's user index 2.
+enum Role : int {
+    kRoleStatic = 0,
+    kRoleKinematic = 1,
+    kRoleDynamic = 2,
+    kRoleMotion = 3,
+    kRoleTrigger = 4,
+    kRoleController = 8,
+};
+
+struct ColliderRecord {
+    enum class State : std::uint8_t { Detached, Own, Child };
+    Collider* collider = nullptr; // non-owning; set while registered
+    BuiltShape shape;
+    std::unique_ptr<btCollisionObject> object; // own object (State::Own)
+    State state = State::Detached;
+    int body = -1;  // attached body record
+    int child = -1; // index in the body's compound (State::Child)
+    int layer = 0;
+    int role = kRoleStatic;
+    int mask = 0; // filter mask the own object was added with
+    bool controller = false;
+    bool queued = false;
+};
+
+struct BodyRecord {
+    Rigidbody* body = nullptr;          // non-owning; set while registered
+    std::unique_ptr<btRigidBody> rigid; // dynamic bodies only
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<int> attached; // collider records moving with this body
+    std::vector<int> children; // compound child index -> collider record
+    int layer = 0;
+    int mask = 0;
+    bool inWorld = false;
+    bool queued = false;
+    bool writtenBack = false;        // its transform holds the pose the last step wrote
+    btVector3 stepVelocity{0, 0, 0}; // before the last step's solve, for contact reports
+};
+
+/// The nearest hit of a capsule sweep.
+struct SweepHit {
+    bool hit = false;
+    btScalar fraction = 1;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0}; // towards the swept shape
+    int slot = -1;
+};
+
+/// One hit of a ray query.
+struct RayHit {
+    int slot = -1;
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+};
+
+class PhysicsBackend {
+public:
+    explicit PhysicsBackend(Runtime& runtime);
+    ~PhysicsBackend();
+    PhysicsBackend(const PhysicsBackend&) = delete;
+    PhysicsBackend& operator=(const PhysicsBackend&) = delete;
+
+    // ---- membership (the components call these) ----
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(const Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodyChanged(const Rigidbody& body);
+    /// Registers colliders and bodies that were enabled before the world existed.
+    void AdoptExisting();
+
+    // ---- frame ----
+    /// Brings every pending change into Bullet (cheap when nothing changed).
+    void Sync();
+    void Step(float seconds);
+
+    // ---- bodies ----
+    /// The simulated Bullet body of a dynamic Rigidbody (synced first), or nullptr.
+    [[nodiscard]] btRigidBody* LiveBody(const Rigidbody& body);
+
+    // ---- queries (callers sync first) ----
+    [[nodiscard]] bool RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                                  bool triggers, RayHit& hit) const;
+    void RayAll(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                std::vector<RayHit>& hits) const;
+    void Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t mask, bool triggers,
+                 std::vector<Ref<Collider>>& out) const;
+    [[nodiscard]] Bounds WorldBounds(const Collider& collider);
+
+    // ---- character controller ----
+    [[nodiscard]] SweepHit Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                                 int selfSlot, std::uint32_t mask) const;
+    /// The deepest penetration of the shape at `position` into a solid collider: returns false
+    /// when it touches nothing; otherwise `push` moves it out along the separating normal.
+    [[nodiscard]] bool DeepestPenetration(const btCollisionShape& shape, const btVector3& position,
+                                          int selfSlot, std::uint32_t mask, btVector3& push) const;
+    /// The controller's capsule and its world pose (synced first); nullptr when it has none.
+    [[nodiscard]] const btConvexShape* ControllerShape(int slot);
+    [[nodiscard]] const ColliderRecord& Record(int slot) const { return _colliders[slot]; }
+    /// The collider record a Bullet object (and compound child index) stands for, or -1.
+    [[nodiscard]] int Resolve(const btCollisionObject* object, int childIndex) const;
+    [[nodiscard]] Rigidbody* BodyOfCollider(int slot) const;
+
+    // ---- settings ----
+    [[nodiscard]] Vector3 Gravity() const { return _gravity; }
+    void SetGravity(Vector3 gravity);
+    void SetLayersCollide(int a, int b, bool collide);
+    [[nodiscard]] bool LayersCollide(int a, int b) const {
+        return (_matrix[static_cast<std::size_t>(a)] >> b) & 1u;
+    }
+    /// The layers that `layer` collides with.
+    [[nodiscard]] std::uint32_t CollisionMask(int layer) const {
+        return _matrix[static_cast<std::size_t>(layer)];
+    }
+    bool queriesHitTriggers = true;
+
+    [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount(); }
+    [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount(); }
+    /// Debug check of both record tables and of the links between records and components.
+    [[nodiscard]] bool Validate() const;
+
+private:
+    struct Touch {
+        std::uint64_t key;
+        int manifold;
+        float distance;
+    };
+    struct Pair {
+        std::uint64_t key;
+        std::uint8_t kind;
+    };
+    struct Event {
+        std::uint8_t type;
+        std::uint8_t kind;
+        int a, b;
+        std::uint32_t genA, genB;
+        int contactBegin, contactCount;
+        Vector3 velocityA, velocityB;
+    };
+    struct RawContact {
+        Vector3 point;
+        Vector3 normal; // towards collider a
+        float separation;
+    };
+
+    // records
+    void QueueCollider(int slot);
+    void QueueBody(int slot);
+    void TransformChanged(Transform& transform);
+    void Refresh(int slot);
+    void Detach(int slot);
+    void AttachOwn(int slot);
+    void RebuildBody(int slot);
+    /// Takes a body's simulated Bullet body out of the world, its motion kept on the component.
+    void DropRigid(int slot);
+    void RemoveFromWorld(btCollisionObject& object);
+    void AddToWorld(btCollisionObject& object, int layer, int mask);
+    void BodyMoved(int slot);
+    void UpdateChildPose(int slot);
+    void Retire(BuiltShape& shape);
+    [[nodiscard]] int FindBody(const Collider& collider) const;
+    [[nodiscard]] btTransform ColliderPose(const ColliderRecord& record) const;
+    [[nodiscard]] int RoleFor(const ColliderRecord& record, int body, bool& own) const;
+    [[nodiscard]] btVector3 VelocityOf(int slot) const;
+
+    // step
+    void BeforeStep(float seconds); // drag, and the velocities contacts report
+    void WriteBack();
+    void CollectTouches();
+    void DiffPairs();
+    void Dispatch();
+    [[nodiscard]] std::uint8_t Classify(int a, int b) const;
+    void GatherContacts(std::size_t begin, std::size_t end, int a, int b, Event& event);
+    [[nodiscard]] bool EventAlive(const Event& event) const;
+    void ErasePairsOf(int slot);
+
+    Runtime& _runtime;
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btEmptyShape> _emptyShape;
+
+    SlotTable<ColliderRecord> _colliders;
+    SlotTable<BodyRecord> _bodies;
+    std::vector<int> _queuedColliders;
+    std::vector<int> _queuedBodies;
+    std::vector<int> _dynamicBodies; // body records with a simulated Bullet body
+    std::vector<std::pair<int, std::uint32_t>> _wokenStatics;
+    std::vector<BuiltShape> _retired; // shapes a compound may still point at until the sync ends
+    std::vector<Ref<Transform>> _drained;
+    std::vector<Collider*> _scratchColliders;
+    bool _syncing = false;
+
+    std::vector<Touch> _touches;
+    std::vector<Pair> _pairs; // sorted by key: what touched after the last step
+    std::vector<Pair> _nextPairs;
+    std::vector<Event> _events;
+    std::vector<RawContact> _contacts;
+
+    std::array<std::uint32_t, 32> _matrix;
+    Vector3 _gravity{0.0f, -9.81f, 0.0f};
+};
+
+} // namespace engine::detail
