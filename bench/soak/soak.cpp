@@ -3,6 +3,7 @@
 // and runs it; exit status 1 when memory grew by more than the allowed amount.
 //
 //   stackrun_soak [FRAMES (1000000)] [FROM (100000)] [ALLOWED_MB (2)]
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
     const int from = argc > 2 ? std::atoi(argv[2]) : 100'000;
     const double allowedMb = argc > 3 ? std::atof(argv[3]) : 2.0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // one line at a time, also into a pipe or a file
     const auto dir = std::filesystem::temp_directory_path() / ("stackrun-soak-" + std::to_string(getpid()));
     stackrun::Options options;
     options.headless = true;
@@ -48,15 +51,26 @@ int main(int argc, char** argv) {
     while (session->Step()) {
         const int frame = session->Frames();
         if (frame == from) atFrom = ResidentMb();
-        if (frame % every == 0)
-            std::printf("frame %8d: resident %.2f MB, %zu runs\n", frame, ResidentMb(), session->Runs().Runs().size());
+        if (frame % every == 0) {
+            // The counts say where memory went if it grows: objects, colliders, bodies.
+            auto& runtime = session->GetRuntime();
+            const auto* physics = runtime.GetService<engine::PhysicsWorld>();
+            // Heap in use against resident memory: a leak grows the first, fragmentation the second.
+            const double heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+            std::printf(
+                "frame %8d: resident %.2f MB (heap in use %.2f MB), %zu runs, %zu objects, %zu colliders, "
+                "%zu bodies\n",
+                frame, ResidentMb(), heapMb, session->Runs().Runs().size(), runtime.ObjectCount(),
+                physics ? physics->ColliderCount() : 0, physics ? physics->BodyCount() : 0);
+        }
     }
     const double atEnd = ResidentMb();
     const auto runs = session->Runs().Runs().size();
     session.reset();
     std::filesystem::remove_all(dir);
     const double growth = atEnd - atFrom;
-    std::printf("soak: %d frames, %zu runs; resident %.2f MB at frame %d, %.2f MB at the end: %+.2f MB (allowed %.1f)\n",
+    std::printf("soak: %d frames, %zu runs; resident %.2f MB at frame %d, %.2f MB at the end: %+.2f MB "
+                "(allowed %.1f)\n",
                 frames, runs, atFrom, from, atEnd, growth, allowedMb);
     return growth <= allowedMb ? 0 : 1;
 }

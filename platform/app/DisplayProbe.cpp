@@ -120,7 +120,12 @@ bool DisplayProbe::Answers(std::string* why) {
         const bool wayland = variable[0] == 'W';
         if (wayland ? WaylandAnswers(value, error) : XAnswers(value, error)) return true;
         if (!reasons.empty()) reasons += "; ";
-        reasons += std::string(variable) + "=" + value + " does not answer (" + error + ")";
+        reasons.append(variable)
+            .append("=")
+            .append(value)
+            .append(" does not answer (")
+            .append(error)
+            .append(")");
     }
     if (why) *why = reasons;
     return false;

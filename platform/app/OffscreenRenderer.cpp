@@ -23,7 +23,7 @@ void FitRasteriserThreadsToTheAddressSpace() {
     if (std::getenv(kThreads)) return;
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-    constexpr rlim_t kMiB = 1024 * 1024;
+    constexpr rlim_t kMiB = rlim_t{1024} * 1024;
     constexpr rlim_t kBase = 512 * kMiB;      // the process and the driver itself
     constexpr rlim_t kPerThread = 192 * kMiB; // measured: about 130 MB, with room
     const rlim_t threads = limit.rlim_cur > kBase ? (limit.rlim_cur - kBase) / kPerThread : 0;

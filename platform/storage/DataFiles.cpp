@@ -43,7 +43,7 @@ bool IsInside(const fs::path& folder, const fs::path& candidate) {
 
 Result<fs::path> DataFiles::ResolveInside(const fs::path& folder, const fs::path& path) {
     using R = Result<fs::path>;
-    const std::string text = path.native();
+    const std::string& text = path.native();
     if (text.empty()) return R::Failure("empty file name");
     if (text.find('\0') != std::string::npos) return R::Failure("file name contains a NUL byte");
     std::error_code ec;

@@ -22,7 +22,7 @@ namespace engine {
 class DataFiles {
 public:
     /// Largest file Read* will load, bytes (a guard against unbounded allocation).
-    static constexpr std::size_t DefaultMaxBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t DefaultMaxBytes = std::size_t{64} * 1024 * 1024;
 
     /// `path` (relative to `folder`, or absolute) resolved, if it stays inside `folder`.
     /// The file need not exist.

@@ -37,6 +37,7 @@ RunningProcess StartStackrun(const std::vector<std::string>& args, const Process
     std::vector<std::string> argv{STACKRUN_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
+    cargs.reserve(argv.size() + 1);
     for (auto& a : argv)
         cargs.push_back(a.data());
     cargs.push_back(nullptr);

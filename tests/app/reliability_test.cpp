@@ -69,7 +69,7 @@ TEST(Reliability, ASecondGameOnTheSameDataFolderSaysItWillNotSave) {
 }
 
 TEST(Reliability, AScreenshotOnAFullDiskIsReportedUnwrittenAndLeavesNoPartialFile) {
-    enginetest::SmallDisk disk("fulldisk", 1024 * 1024);
+    enginetest::SmallDisk disk("fulldisk", std::size_t{1024} * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     const std::string data = apptest::TempFolder("fulldisk-data");
     const std::string shot = disk.Path() + "/shot.png";

@@ -14,7 +14,7 @@ namespace enginetest {
 class SmallDisk {
 public:
     /// `bytes` of space, on a fresh folder named after `name`.
-    explicit SmallDisk(const std::string& name, std::size_t bytes = 64 * 1024) {
+    explicit SmallDisk(const std::string& name, std::size_t bytes = std::size_t{64} * 1024) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / ("stackrun-" + name + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) return;

@@ -36,7 +36,7 @@ int StoredLevel(Runtime& runtime, const fs::path& folder) {
 TEST_F(StoreSafety, AReadOnlyOrFullDiskAtStartPlaysFromTheSavedValuesAndSaysSoOnce) {
     for (const bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only" : "full");
-        enginetest::SmallDisk disk("store", 256 * 1024);
+        enginetest::SmallDisk disk("store", std::size_t{256} * 1024);
         if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
         { SettingsStore(runtime, disk.Path()).SetInt("level", 2); }
         if (readOnly)
