@@ -6,6 +6,7 @@
 #include "game/flow/CoinManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/level/Hole.h"
+#include "game/level/LevelTiles.h"
 #include "game/level/ObjectManager.h"
 #include "game/level/PlayerController.h"
 #include "game/level/Separator.h"
@@ -33,8 +34,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float kTowerStartY = -26.26f;
-
-bool Same(Color32 a, Color32 b) { return a == b; }
 
 void SetKinematic(GameObject& go) {
     if (auto* body = go.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
@@ -156,9 +155,9 @@ void LevelLoader::LoadMap() {
                             x, y, w);
     }
     // 8. The road: 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
-    const int last = _loadNumber <= 2 ? 152 : 200;
+    const int last = LevelTiles::RoadLastRow(_loadNumber);
     for (int k = -10; k <= last; ++k) {
-        const float z = -30.0f + 3.0f * static_cast<float>(k + 10);
+        const float z = LevelTiles::RoadStartZ + LevelTiles::ColumnLength * static_cast<float>(k + 10);
         for (float x : {-3.0f, 0.0f, 3.0f, 6.0f}) engine::ObjectPool::Get("RoadBlocksHolder", Vector3(x, -0.2f, z));
     }
     // 9. Steering back to the middle lane.
@@ -182,35 +181,22 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
     const float X = (w - static_cast<float>(y)) * laneLength;
     const float Z = (LZ + static_cast<float>(x)) * 3.0f;
     const engine::Quaternion identity = engine::Quaternion::Identity();
+    std::size_t wallIndex = 0;
+    const LevelTiles::TileKind kind = LevelTiles::Classify(c, wallStackColors, &wallIndex);
+    using LevelTiles::TileKind;
     for (std::size_t pass = 0; pass < colorToPrefab.size(); ++pass) {
-        if (Same(c, Color32(0, 255, 255, 255))) {
+        switch (kind) {
+        case TileKind::Water: {
             GameObject& water = engine::ObjectPool::Get("WaterBlocksHolder", Vector3(X, -0.2f, Z), identity);
             SetRendererEnabled(water, false);
             continue; // a water pixel builds one block per pass
         }
-        if (Same(c, Color32(32, 32, 32, 255))) {
-            SpawnFinish(LZ + static_cast<float>(x));
-            return;
-        }
-        for (std::size_t i = 0; i < wallStackColors.size(); ++i) {
-            if (Same(c, wallStackColors[i])) {
-                SpawnWall(c, i, X, Z);
-                return;
-            }
-        }
-        if (c.r <= 9 && c.g <= 9 && c.b <= 9) {
-            SpawnEnemy(c, X, Z);
-            return;
-        }
-        if (Same(c, Color32(141, 198, 63, 255))) {
-            SpawnSeparator("Separators", "+29", X - 1.5f, Z, x, y);
-            return;
-        }
-        if (Same(c, Color32(212, 255, 152, 255))) {
-            SpawnSeparator("SmallSeparators", "+17", X - 1.5f, Z, x, y);
-            return;
-        }
-        if (Same(c, Color32(255, 255, 0, 255))) {
+        case TileKind::Finish: SpawnFinish(LZ + static_cast<float>(x)); return;
+        case TileKind::Wall: SpawnWall(c, wallIndex, X, Z); return;
+        case TileKind::Enemy: SpawnEnemy(c, X, Z); return;
+        case TileKind::Separator: SpawnSeparator("Separators", "+29", X - 1.5f, Z, x, y); return;
+        case TileKind::SmallSeparator: SpawnSeparator("SmallSeparators", "+17", X - 1.5f, Z, x, y); return;
+        case TileKind::Coin: {
             GameObject& coin = engine::ObjectPool::Get("Coins", Vector3(X, 0.25f, Z), identity);
             coin.GetTransform().SetLocalScale(Vector3(2, 2, 2));
             SetKinematic(coin);
@@ -218,13 +204,13 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             if (UI* ui = UI::In(); ui && ui->coinsHolder) coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
-        if (Same(c, Color32(255, 0, 0, 255))) {
+        case TileKind::FinishBlank: {
             GameObject& blank = engine::ObjectPool::Get("FinishBlankHolders", Vector3(X, 0.25f, Z), identity);
             blank.GetTransform().SetRotation(identity);
             if (UI* ui = UI::In(); ui && ui->coinsHolder) blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
-        if (c.a == 255 && (c.r > 31 || c.g > 31 || c.b > 63)) {
+        case TileKind::Cube: {
             GameObject& cube = engine::ObjectPool::Get("Cubes", Vector3(X, 0, Z), identity);
             cube.SetName("Cube");
             cube.SetLayer(15);
@@ -234,19 +220,14 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             if (UI* ui = UI::In(); ui && ui->cubesHolder) cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
             return;
         }
-        return; // anything else builds nothing
+        case TileKind::Nothing: return;
+        }
     }
 }
 
 void LevelLoader::SpawnWall(Color32 c, std::size_t colorIndex, float X, float Z) {
-    static constexpr int kMin[] = {6, 10, 14, 19};
-    static constexpr int kMax[] = {10, 14, 19, 25};
-    int lo = 5, hi = 15;
-    if (colorIndex >= 1 && colorIndex <= 4) {
-        lo = kMin[colorIndex - 1];
-        hi = kMax[colorIndex - 1];
-    }
-    const int n = engine::Random::Range(lo, hi);
+    const LevelTiles::HitPointRange range = LevelTiles::WallHitPoints(colorIndex);
+    const int n = engine::Random::Range(range.min, range.max);
     GameObject& wall = engine::ObjectPool::Get("WallStackHolders", Vector3(X, 2.75f, Z), engine::Quaternion::Identity());
     SetFirstMaterialColor(wall, engine::Color::FromColor32(Color32(c.r, c.g, c.b, 240)));
     if (engine::TextBase* hp = FirstChildText(wall)) hp->SetText(std::to_string(n));
