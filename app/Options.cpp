@@ -16,7 +16,7 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 } // namespace
 
 std::string UsageText() {
-    return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
+    return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]\n"
            "                [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
            "                [--report FILE] [--mute] [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
@@ -24,6 +24,7 @@ std::string UsageText() {
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/stackrun)\n"
            "  --levels DIR        play the level images in DIR, in file-name order\n"
+           "  --level N           start at level N (1 = the first; saved as the progress)\n"
            "  --scene NAME        scene to load (Runner)\n"
            "  --autoplay          a bot taps and steers\n"
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
@@ -59,7 +60,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--frames needs a whole number of frames");
+            if (!value(v) || !ParseInt(v, 0, 100'000'000, n))
+                return fail("--frames needs a whole number of frames");
             o.frames = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v) || !ParseInt(v, 0, 4'294'967'295LL, n)) return fail("--seed needs a whole number");
@@ -68,12 +70,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--levels") {
             if (!value(o.levelsDir)) return fail("--levels needs a folder");
-            if (!std::filesystem::is_directory(o.levelsDir)) return fail("--levels: no such folder: " + o.levelsDir);
+            if (!std::filesystem::is_directory(o.levelsDir))
+                return fail("--levels: no such folder: " + o.levelsDir);
+        } else if (a == "--level") {
+            if (!value(v) || !ParseInt(v, 1, 1'000'000, n)) return fail("--level needs a level number from 1");
+            o.startLevel = static_cast<int>(n);
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return fail("--script needs a file");
-            if (!std::filesystem::is_regular_file(o.scriptFile)) return fail("--script: no such file: " + o.scriptFile);
+            if (!std::filesystem::is_regular_file(o.scriptFile))
+                return fail("--script: no such file: " + o.scriptFile);
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");

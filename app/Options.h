@@ -1,6 +1,6 @@
 // Options: the command line of the game executable.
 //
-//   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]
+//   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
 //            [--report FILE] [--mute] [--help]
 //
@@ -21,10 +21,11 @@ struct ScreenshotRequest {
 
 struct Options {
     bool headless = false;
-    std::optional<int> frames;     ///< frames to run; none = until quit (windowed) or the run ends
+    std::optional<int> frames; ///< frames to run; none = until quit (windowed) or the run ends
     std::uint32_t seed = 1;
-    std::string dataDir;           ///< empty = the per-user default folder
-    std::string levelsDir;         ///< empty = the shipped level images
+    std::string dataDir;   ///< empty = the per-user default folder
+    std::string levelsDir; ///< empty = the shipped level images
+    int startLevel = 0;    ///< 1-based level to play first (kept as the progress); 0 = as saved
     std::string scene = "Runner";
     bool autoplay = false;
     std::string scriptFile;

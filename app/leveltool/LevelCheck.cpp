@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "content/runner/LevelSource.h"
+#include "game/common/Runner.h"
 #include "game/level/LevelTiles.h"
 #include "platform/storage/PngDecoder.h"
 
@@ -153,14 +154,14 @@ public:
                 }
                 if (kind == TileKind::Separator || kind == TileKind::SmallSeparator)
                     separators.push_back({x, lane, kind, (w - static_cast<float>(y)) * 3.0f - 1.5f,
-                                          static_cast<float>(x) * LevelTiles::ColumnLength});
-                if (static_cast<float>(x) * LevelTiles::ColumnLength > roadEnd && firstPastRoad < 0)
+                                          static_cast<float>(x) * runner::ColumnLength});
+                if (static_cast<float>(x) * runner::ColumnLength > roadEnd && firstPastRoad < 0)
                     firstPastRoad = lane;
             }
             if (firstPastRoad >= 0)
                 Add("error", "past-road", x, firstPastRoad,
                     "tiles at column " + std::to_string(x) + " (z = " +
-                        ZText(static_cast<float>(x) * LevelTiles::ColumnLength) + ") lie past " + roadName);
+                        ZText(static_cast<float>(x) * runner::ColumnLength) + ") lie past " + roadName);
         }
         CheckFinish(finishes, roadEnd, roadName);
         CheckSeparators(separators);

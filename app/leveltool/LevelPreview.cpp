@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/runner/LevelSource.h"
+#include "game/common/Runner.h"
 #include "game/level/LevelTiles.h"
 #include "platform/ui/Font.h"
 
@@ -164,20 +165,20 @@ private:
 
     // Fills the stretch [z0, z1) of `lane`, rows dy..dy+h of its cells, across strips.
     void Span(float z0, float z1, int lane, int dy, int h, Color32 c) {
-        const float unitsPerPixel = LevelTiles::ColumnLength / static_cast<float>(C);
-        const float start = std::max(z0, LevelTiles::RoadStartZ - LevelTiles::ColumnLength / 2);
-        const float end = std::min(z1, _roadEnd + LevelTiles::ColumnLength / 2);
+        const float unitsPerPixel = runner::ColumnLength / static_cast<float>(C);
+        const float start = std::max(z0, LevelTiles::RoadStartZ - runner::ColumnLength / 2);
+        const float end = std::min(z1, _roadEnd + runner::ColumnLength / 2);
         for (float z = start; z < end;) {
             // Road column of z: column k covers k*3 - 31.5 .. k*3 - 28.5 (its row stands at its centre).
-            const float fromStart = z - (LevelTiles::RoadStartZ - LevelTiles::ColumnLength / 2);
-            const int column = static_cast<int>(std::floor(fromStart / LevelTiles::ColumnLength));
+            const float fromStart = z - (LevelTiles::RoadStartZ - runner::ColumnLength / 2);
+            const int column = static_cast<int>(std::floor(fromStart / runner::ColumnLength));
             if (column >= _g.columns) break;
-            const float columnEnd = LevelTiles::RoadStartZ - LevelTiles::ColumnLength / 2 +
-                                    LevelTiles::ColumnLength * static_cast<float>(column + 1);
+            const float columnEnd = LevelTiles::RoadStartZ - runner::ColumnLength / 2 +
+                                    runner::ColumnLength * static_cast<float>(column + 1);
             const float stop = std::min(end, columnEnd);
             int x = 0, y = 0;
             _g.CellOrigin(column, lane, x, y);
-            const float offset = fromStart - LevelTiles::ColumnLength * static_cast<float>(column);
+            const float offset = fromStart - runner::ColumnLength * static_cast<float>(column);
             const int px0 = x + static_cast<int>(std::floor(offset / unitsPerPixel));
             const int px1 = x + static_cast<int>(std::ceil((offset + stop - z) / unitsPerPixel));
             _canvas.Fill(px0, y + dy, std::max(1, px1 - px0), h, c);
@@ -219,20 +220,24 @@ private:
         const auto& walls = content::runner::WallStackColors();
         const int H = _level.Height();
         const float w = static_cast<float>(H / 2);
-        for (int x = 0; x < _level.Width(); ++x)
-            for (int y = 0; y < H; ++y) {
-                const Color32 c = _level.GetPixel(x, y);
-                std::size_t wallIndex = 0;
-                const TileKind kind = LevelTiles::Classify(c, walls, &wallIndex);
-                if (kind == TileKind::Nothing && c.a == 0) continue;
-                // The lane the loader puts the tile in: x = (H/2 - y) * 3, lane 0 at x = -3.
-                const int lane = static_cast<int>(std::lround(w - static_cast<float>(y))) + 1;
-                Tile(kind, c, wallIndex, x, lane);
-            }
+        // Separator bars first, so the tiles they pass stay readable on top of them.
+        for (const bool bars : {true, false})
+            for (int x = 0; x < _level.Width(); ++x)
+                for (int y = 0; y < H; ++y) {
+                    const Color32 c = _level.GetPixel(x, y);
+                    std::size_t wallIndex = 0;
+                    const TileKind kind = LevelTiles::Classify(c, walls, &wallIndex);
+                    if (kind == TileKind::Nothing && c.a == 0) continue;
+                    const bool separator = kind == TileKind::Separator || kind == TileKind::SmallSeparator;
+                    if (separator != bars) continue;
+                    // The lane the loader puts the tile in: x = (H/2 - y) * 3, lane 0 at x = -3.
+                    const int lane = static_cast<int>(std::lround(w - static_cast<float>(y))) + 1;
+                    Tile(kind, c, wallIndex, x, lane);
+                }
     }
 
     void Tile(TileKind kind, Color32 c, std::size_t wallIndex, int column, int lane) {
-        const float z = LevelTiles::ColumnLength * static_cast<float>(column);
+        const float z = runner::ColumnLength * static_cast<float>(column);
         const int rc = column + 10;
         const bool onRoad = rc < _g.columns && lane >= 0 && lane < _g.lanes;
         if (kind == TileKind::Finish) {
@@ -302,7 +307,7 @@ private:
     }
 
     void Finish(int column) {
-        const float base = LevelTiles::ColumnLength * static_cast<float>(column);
+        const float base = runner::ColumnLength * static_cast<float>(column);
         for (int l = 0; l < LevelTiles::FinishMultiplierCount; ++l) {
             const float z0 = base + LevelTiles::FinishMultiplierOffset +
                              LevelTiles::FinishMultiplierLength * static_cast<float>(l);
@@ -312,7 +317,7 @@ private:
             // The label in the middle of the section, in the second lane.
             const float mid = (z0 + z1) / 2;
             const int rc =
-                static_cast<int>(std::lround((mid - LevelTiles::RoadStartZ) / LevelTiles::ColumnLength));
+                static_cast<int>(std::lround((mid - LevelTiles::RoadStartZ) / runner::ColumnLength));
             if (rc < _g.columns) {
                 int x = 0, y = 0;
                 _g.CellOrigin(rc, std::min(1, _g.lanes - 1), x, y);
@@ -420,8 +425,7 @@ private:
 PreviewGeometry PreviewGeometry::For(int lanes, float roadEndZ) {
     PreviewGeometry g;
     g.lanes = std::clamp(lanes, 1, 16);
-    g.columns =
-        static_cast<int>(std::lround((roadEndZ - LevelTiles::RoadStartZ) / LevelTiles::ColumnLength)) + 1;
+    g.columns = static_cast<int>(std::lround((roadEndZ - LevelTiles::RoadStartZ) / runner::ColumnLength)) + 1;
     g.strips = (g.columns + ColumnsPerStrip - 1) / ColumnsPerStrip;
     g.width = Margin + ColumnsPerStrip * Cell + 16;
     g.width = std::max(g.width, 8 + 3 * kLegendColumnWidth);

@@ -4,26 +4,21 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <system_error>
 
-#include "app/AutoplayBot.h"
+#include <unistd.h> // getpid: temporary folders of concurrent runs stay apart
+
+#include "app/GameApp.h"
+#include "app/Options.h"
 #include "app/Report.h"
 #include "app/RunTracker.h"
 #include "app/leveltool/LevelCheck.h"
 #include "content/runner/LevelSource.h"
-#include "content/runner/RunnerScene.h"
-#include "framework/AutoLoader.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelsManager.h"
+#include "game/common/Runner.h"
 #include "game/flow/Player.h"
 #include "game/level/LevelTiles.h"
-#include "platform/app/EngineServices.h"
-#include "platform/app/HeadlessDriver.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Random.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PngDecoder.h"
 
 namespace leveltool {
@@ -48,72 +43,120 @@ std::string Cause(const engine::Texture& level, int column, bool wallHit) {
     return water ? "water" : obstacle ? "obstacle" : "other";
 }
 
-int MultiplierOf(const std::string& text) {
-    return std::atoi(text.c_str()); // "4X"
+// The column of the first finish pixel, or -1.
+int FinishColumn(const engine::Texture& level) {
+    for (int x = 0; x < level.Width(); ++x)
+        for (int y = 0; y < level.Height(); ++y)
+            if (level.GetPixel(x, y) == LevelTiles::FinishColor) return x;
+    return -1;
 }
 
-// One run of the bot on one level: a fresh runtime with in-memory progress, the level in its
-// own slot (the road's length depends on it), played until the first run ends.
-PlaytestRun PlayOnce(const std::shared_ptr<const engine::Texture>& level, int slot, std::uint32_t seed,
-                     const PlaytestOptions& options) {
+// A fresh, empty data folder for one run, removed when the run is over.
+class TempFolder {
+public:
+    TempFolder() {
+        static int counter = 0;
+        _path = std::filesystem::temp_directory_path() /
+                ("stackrun_playtest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// One run of the bot: the executable's own headless autoplay session over the level's folder,
+// started at the level's slot (the road's length depends on it) with fresh progress, played
+// until its first run ends.
+PlaytestRun PlayOnce(const engine::Texture& level, const std::filesystem::path& folder, int slot,
+                     std::uint32_t seed, const PlaytestOptions& options) {
     PlaytestRun result;
     result.seed = seed;
+    TempFolder data;
+    stackrun::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.mute = true;
+    o.seed = seed;
+    o.frames = options.maxFrames;
+    o.levelsDir = folder.string();
+    o.dataDir = data.Path().string();
+    o.startLevel = slot;
     engine::LogCapture log;
-    GameManager::isGameStarted = GameManager::isGameFailed = GameManager::isGameSucceed = false;
-    Gulfway::LevelsManager::currentLevelIndex = 0;
-    engine::Random::InitState(seed);
-    engine::Runtime runtime;
-    {
-        engine::EngineServices services(runtime, {.headlessAudio = true});
-        Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
-        engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, slot - 1);
-        content::runner::Register(
-            std::vector<std::shared_ptr<const engine::Texture>>(static_cast<std::size_t>(slot), level));
-        engine::SceneManager::LoadScene(content::runner::SceneName);
-
-        stackrun::AutoplayBot bot(services.input);
-        stackrun::RunTracker tracker;
-        engine::HeadlessDriver driver(runtime);
-        const std::size_t logBefore = log.Entries().size();
-        bool collected = false;
-        int frame = 0;
-        for (; frame < options.maxFrames; ++frame) {
-            bot.BeforeFrame(frame);
-            driver.Step();
-            tracker.Observe(frame);
-            const auto& runs = tracker.Runs();
-            if (runs.empty()) continue;
-            const int tower = stackrun::VisibleTowerCubes();
-            result.towerMax = std::max(result.towerMax, tower);
-            if (tower > 0 && !collected) collected = true, result.towerMin = tower;
-            if (collected) result.towerMin = std::min(result.towerMin, tower);
-            if ((frame - runs.back().startFrame) % kTraceEvery == 0) result.towerTrace.push_back(tower);
-            if (runs.back().outcome != "running") break;
-        }
-        tracker.Finish(frame);
-        const auto& runs = tracker.Runs();
-        const stackrun::RunRecord* run = runs.empty() ? nullptr : &runs.back();
-        result.towerEnd = stackrun::VisibleTowerCubes();
-        result.frames = run ? run->endFrame - run->startFrame : frame;
-        result.coins = run ? run->coins : 0;
-        if (run && run->outcome == "succeeded") {
-            result.outcome = "won";
-            result.multiplier = MultiplierOf(run->multiplier);
-        } else if (run && run->outcome == "failed") {
-            result.outcome = "lost";
-            if (Player* player = Player::GetInstance()) result.lostAtZ = player->GetTransform().Position().z;
-            result.lostAtColumn = static_cast<int>(std::lround(result.lostAtZ / LevelTiles::ColumnLength));
-            bool wallHit = false;
-            for (std::size_t i = logBefore; i < log.Entries().size(); ++i)
-                wallHit = wallHit || log.Entries()[i].message == "GAME OVER";
-            result.lostTo = Cause(*level, result.lostAtColumn, wallHit);
-        } else {
-            result.outcome = "timeout";
-        }
-        runtime.DestroySceneObjects();
+    std::string error;
+    auto session = stackrun::GameSession::Open(o, error);
+    if (!session) {
+        result.outcome = "error: " + error;
+        return result;
     }
-    GameManager::isGameStarted = GameManager::isGameFailed = GameManager::isGameSucceed = false;
+    const int gateColumn = FinishColumn(level);
+    const float gateZ =
+        gateColumn < 0 ? 1e9f
+                       : runner::ColumnLength * static_cast<float>(gateColumn) + LevelTiles::FinishGateOffset;
+    bool pastGate = false, dropped = false;
+    int previous = 0;
+    const stackrun::RunRecord* run = nullptr;
+    while (session->Step()) {
+        const auto& runs = session->Runs().Runs();
+        if (runs.empty()) continue;
+        run = &runs.back();
+        const int tower = stackrun::VisibleTowerCubes();
+        const Player* player = Player::GetInstance();
+        const float z = player ? player->GetTransform().Position().z : 0;
+        if (!pastGate && z >= gateZ) pastGate = true, result.towerAtGate = tower;
+        result.towerMax = std::max(result.towerMax, tower);
+        // The margin: the lowest the tower fell to (after water, an obstacle or a shot) before
+        // the finish gate; the finish itself spends the tower on purpose.
+        if (!pastGate && tower < previous) {
+            result.towerMin = dropped ? std::min(result.towerMin, tower) : tower;
+            dropped = true;
+        }
+        previous = tower;
+        if ((session->Frames() - 1 - run->startFrame) % kTraceEvery == 0) result.towerTrace.push_back(tower);
+        if (!run->Going()) {
+            if (run->Lost()) result.lostAtZ = z;
+            break;
+        }
+    }
+    if (!dropped) result.towerMin = pastGate ? result.towerAtGate : previous;
+    if (!run) run = session->Runs().Runs().empty() ? nullptr : &session->Runs().Runs().back();
+    result.towerEnd = stackrun::VisibleTowerCubes();
+    result.frames =
+        run ? (run->Going() ? session->Frames() : run->endFrame) - run->startFrame : session->Frames();
+    result.coins = run ? run->coins : 0;
+    if (run && run->Won()) {
+        result.outcome = "won";
+        result.multiplier = std::atoi(run->multiplier.c_str()); // "4X"
+    } else if (run && run->Lost()) {
+        result.outcome = "lost";
+        result.lostAtColumn = static_cast<int>(std::lround(result.lostAtZ / runner::ColumnLength));
+        const bool wallHit = log.Contains("GAME OVER");
+        result.lostTo = Cause(level, result.lostAtColumn, wallHit);
+    } else {
+        result.outcome = "timeout";
+    }
+    session.reset();
     return result;
+}
+
+// The level images the game would load from `folder`, in play order (file names sorted,
+// undecodable files skipped, as the content does).
+std::vector<std::filesystem::path> PlayableLevels(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::erase_if(files, [](const std::filesystem::path& f) { return !engine::PngDecoder::DecodeFile(f); });
+    return files;
 }
 
 } // namespace
@@ -123,7 +166,6 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
     for (const auto& file : files) {
         LevelPlaytest level;
         level.file = file.string();
-        level.level = std::max(1, LevelNumberOf(file));
         const CheckReport check = CheckFile(file);
         auto image = engine::PngDecoder::DecodeFile(file);
         if (!image || !check.Passed()) {
@@ -133,9 +175,21 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
             report.levels.push_back(std::move(level));
             continue;
         }
-        std::shared_ptr<const engine::Texture> texture = std::move(image).Value();
+        // The game plays a level in the slot its folder gives it.
+        const std::filesystem::path folder =
+            file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        const auto levels = PlayableLevels(folder);
+        std::error_code ec;
+        for (std::size_t i = 0; i < levels.size() && level.level == 0; ++i)
+            if (std::filesystem::equivalent(levels[i], file, ec)) level.level = static_cast<int>(i) + 1;
+        if (level.level == 0) {
+            level.error = "not found among the level images of " + folder.string();
+            report.levels.push_back(std::move(level));
+            continue;
+        }
         for (int s = 1; s <= options.seeds; ++s) {
-            PlaytestRun run = PlayOnce(texture, level.level, static_cast<std::uint32_t>(s), options);
+            PlaytestRun run =
+                PlayOnce(*image.Value(), folder, level.level, static_cast<std::uint32_t>(s), options);
             level.won += run.outcome == "won";
             level.runs.push_back(std::move(run));
         }
@@ -146,9 +200,10 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
 
 std::string FormatPlaytest(const PlaytestReport& report) {
     std::string text;
-    char line[256];
-    std::snprintf(line, sizeof line, "%-24s %5s %4s  %-8s %-16s %6s %6s %6s %6s %4s %7s\n", "level", "slot",
-                  "seed", "outcome", "lost at", "tower", "margin", "end", "coins", "mult", "frames");
+    char line[320];
+    std::snprintf(line, sizeof line, "%-12s %4s %4s  %-7s %-14s %5s %6s %5s %5s %4s %6s  %s\n", "level",
+                  "slot", "seed", "outcome", "lost at", "most", "margin", "gate", "coins", "mult", "frames",
+                  "tower every 5 s");
     text += line;
     for (const LevelPlaytest& level : report.levels) {
         const std::string name = std::filesystem::path(level.file).filename().string();
@@ -156,17 +211,25 @@ std::string FormatPlaytest(const PlaytestReport& report) {
             text += name + ": not played: " + level.error + "\n";
             continue;
         }
+        int margins = 0;
         for (const PlaytestRun& run : level.runs) {
             std::string where = "-";
             if (run.outcome == "lost") where = "col " + std::to_string(run.lostAtColumn) + " " + run.lostTo;
-            std::snprintf(line, sizeof line, "%-24s %5d %4u  %-8s %-16s %6d %6d %6d %6d %4s %7d\n",
+            std::string trace;
+            for (std::size_t i = 0; i < run.towerTrace.size(); i += 5)
+                trace += (trace.empty() ? "" : " ") + std::to_string(run.towerTrace[i]);
+            const std::string mult = run.multiplier ? std::to_string(run.multiplier) + "X" : "-";
+            std::snprintf(line, sizeof line, "%-12s %4d %4u  %-7s %-14s %5d %6d %5d %5d %4s %6d  %s\n",
                           name.c_str(), level.level, run.seed, run.outcome.c_str(), where.c_str(),
-                          run.towerMax, run.towerMin, run.towerEnd, run.coins,
-                          run.multiplier ? (std::to_string(run.multiplier) + "X").c_str() : "-", run.frames);
+                          run.towerMax, run.towerMin, run.towerAtGate, run.coins, mult.c_str(), run.frames,
+                          trace.c_str());
             text += line;
+            margins += run.towerMin;
         }
-        std::snprintf(line, sizeof line, "%-24s won %d of %zu%s\n", name.c_str(), level.won,
-                      level.runs.size(), level.won == 0 ? "  NEVER WON" : "");
+        const double meanMargin =
+            level.runs.empty() ? 0.0 : static_cast<double>(margins) / static_cast<double>(level.runs.size());
+        std::snprintf(line, sizeof line, "%-12s won %d of %zu, mean margin %.1f%s\n", name.c_str(), level.won,
+                      level.runs.size(), meanMargin, level.won == 0 ? "  NEVER WON" : "");
         text += line;
     }
     return text;

@@ -11,13 +11,14 @@ namespace leveltool {
 
 struct PlaytestRun {
     std::uint32_t seed = 0;
-    std::string outcome;         ///< "won", "lost" or "timeout" (the run never ended)
-    float lostAtZ = 0;           ///< where the runner stood when the run was lost
-    int lostAtColumn = -1;       ///< the image column of lostAtZ, -1 when not lost
-    std::string lostTo;          ///< what ended it: "wall", "water", "obstacle" or "" when not lost
-    int towerMax = 0;            ///< most cubes in the tower during the run
-    int towerMin = 0;            ///< fewest cubes after the first one was collected (the margin)
-    int towerEnd = 0;            ///< cubes at the end of the run
+    std::string outcome;   ///< "won", "lost" or "timeout" (the run never ended)
+    float lostAtZ = 0;     ///< where the runner stood when the run was lost
+    int lostAtColumn = -1; ///< the image column of lostAtZ, -1 when not lost
+    std::string lostTo;    ///< what ended it: "wall", "water", "obstacle" or "" when not lost
+    int towerMax = 0;      ///< most cubes in the tower during the run
+    int towerMin = 0;      ///< the margin: fewest cubes left after a loss of cubes, before the finish gate
+    int towerAtGate = 0;   ///< cubes when the runner passed the finish gate (0 when it did not)
+    int towerEnd = 0;      ///< cubes at the end of the run
     std::vector<int> towerTrace; ///< cubes every 60 frames
     int coins = 0;               ///< coins the run earned
     int multiplier = 0;          ///< the finish multiplier reached, 0 when not won
@@ -32,6 +33,7 @@ struct PlaytestRun {
         json.Field("lostTo", lostTo);
         json.Field("towerMax", towerMax);
         json.Field("towerMin", towerMin);
+        json.Field("towerAtGate", towerAtGate);
         json.Field("towerEnd", towerEnd);
         json.Field("towerTrace", towerTrace);
         json.Field("coins", coins);
@@ -42,7 +44,7 @@ struct PlaytestRun {
 
 struct LevelPlaytest {
     std::string file;
-    int level = 0; ///< the slot it was played in (from the file name; 1 when none)
+    int level = 0; ///< the slot it was played in: its place among its folder's level images
     int won = 0;
     std::string error; ///< the image could not be played at all
     std::vector<PlaytestRun> runs;

@@ -3,14 +3,18 @@
 #include <charconv>
 #include <cstdio>
 
+#include "game/common/FloatText.h"
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/level/Hole.h"
 #include "game/level/LevelTiles.h"
-#include "game/level/ObjectManager.h"
 #include "game/level/PlayerController.h"
 #include "game/level/Separator.h"
-#include "game/level/UI.h"
 #include "game/shooting/GunController.h"
 #include "game/stack/FinishMultiplier.h"
 #include "game/stack/GameOverManager.h"
@@ -20,8 +24,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/pool/ObjectPool.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -32,8 +36,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-
-constexpr float kTowerStartY = -26.26f;
 
 void SetKinematic(GameObject& go) {
     if (auto* body = go.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
@@ -61,31 +63,26 @@ engine::TextBase* FirstChildText(GameObject& go) {
 
 } // namespace
 
-std::string LevelLoader::FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "0";
-    std::string text(buffer, end);
-    return text == "-0" ? "0" : text;
+void LevelLoader::Start() {
+    BuildTower();
 }
-
-void LevelLoader::Start() { BuildTower(); }
 
 void LevelLoader::BuildTower() {
     ObjectManager* om = ObjectManager::instance.Get();
     if (!om || !om->stacks || !playerStack) {
-        engine::Debug::LogError("LevelLoader: the tower needs ObjectManager.stacks and a playerStack template");
+        engine::Debug::LogError(
+            "LevelLoader: the tower needs ObjectManager.stacks and a playerStack template");
         return;
     }
     Transform& stacks = *om->stacks;
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= runner::TowerCubes; ++i) {
         GameObject& cube = playerStack->Instantiate(Vector3(0, 0.5f * static_cast<float>(i), 2),
-                                                   engine::Quaternion::Identity());
+                                                    engine::Quaternion::Identity());
         cube.GetTransform().SetParent(&stacks, true);
         SetRendererEnabled(cube, false);
     }
-    stacks.SetLocalPosition(Vector3(0, kTowerStartY, 0.25f));
-    if (GameObject* orvo = GameObject::Find("OrvoPlayer"); orvo && stacks.ChildCount() > 0) {
+    stacks.SetLocalPosition(Vector3(0, runner::TowerStartY, 0.25f));
+    if (GameObject* orvo = GameObject::Find(names::OrvoPlayer); orvo && stacks.ChildCount() > 0) {
         Transform& top = stacks.GetChild(stacks.ChildCount() - 1);
         orvo->GetTransform().SetPosition(top.Position() + Vector3(0, 0.5f, 0));
         orvo->GetTransform().SetParent(&top, true);
@@ -106,7 +103,7 @@ void LevelLoader::AddCollider(Transform& trans) {
         Transform& child = trans.GetChild(i);
         GameObject& go = child.GetGameObject();
         go.AddComponent<engine::MeshCollider>();
-        go.SetLayer(16);
+        go.SetLayer(layers::EnemyPart);
         AddCollider(child);
     }
 }
@@ -116,7 +113,7 @@ void LevelLoader::LoadMap() {
     EmptyMap();
     xz.clear();
     _missingEnemies.clear();
-    GameObject* holeObject = GameObject::Find("Hole");
+    GameObject* holeObject = GameObject::Find(names::Hole);
     Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
     PlayerController* controller = holeObject ? holeObject->GetComponent<PlayerController>() : nullptr;
     if (hole) hole->zIndex.Clear();
@@ -125,13 +122,14 @@ void LevelLoader::LoadMap() {
         controller->gunController->Reload();
         controller->gunController->Reload();
     }
-    if (GameObject* gameOver = GameObject::Find("GameOver"))
+    if (GameObject* gameOver = GameObject::Find(names::GameOver))
         if (auto* manager = gameOver->GetComponent<GameOverManager>()) manager->hitEnemy = true;
     // 3. Scales and the coin read-out.
     GetTransform().SetLocalScale(Vector3::One());
     UI* ui = UI::In();
     if (ui && ui->cubesHolder) ui->cubesHolder->SetLocalScale(Vector3::One());
-    if (ui && ui->txtCoinAmount) ui->txtCoinAmount->SetText(std::to_string(Gulfway::CoinManager::GetCoinsCount()));
+    if (ui && ui->txtCoinAmount)
+        ui->txtCoinAmount->SetText(std::to_string(Gulfway::CoinManager::GetCoinsCount()));
     // 4. The informational line.
     const int index = Gulfway::LevelsManager::GetCurrentLevelIndex();
     _loadNumber = index + 1;
@@ -141,7 +139,8 @@ void LevelLoader::LoadMap() {
     // 5. Whatever is still under the loader.
     EmptyMap();
     // 6-7. The tiles, column by column.
-    if (index < 0 || static_cast<std::size_t>(index) >= levels.size() || !levels[static_cast<std::size_t>(index)]) {
+    if (index < 0 || static_cast<std::size_t>(index) >= levels.size() ||
+        !levels[static_cast<std::size_t>(index)]) {
         engine::Debug::LogError("LevelLoader: no image for level " + std::to_string(_loadNumber) + " (" +
                                 std::to_string(levels.size()) + " images); the road is laid without tiles");
     } else {
@@ -151,14 +150,16 @@ void LevelLoader::LoadMap() {
         const auto& pixels = image.GetPixels32();
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y)
-                SpawnTileAt(pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(W)],
+                SpawnTileAt(pixels[static_cast<std::size_t>(x) +
+                                   static_cast<std::size_t>(y) * static_cast<std::size_t>(W)],
                             x, y, w);
     }
     // 8. The road: 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
     const int last = LevelTiles::RoadLastRow(_loadNumber);
     for (int k = -10; k <= last; ++k) {
-        const float z = LevelTiles::RoadStartZ + LevelTiles::ColumnLength * static_cast<float>(k + 10);
-        for (float x : {-3.0f, 0.0f, 3.0f, 6.0f}) engine::ObjectPool::Get("RoadBlocksHolder", Vector3(x, -0.2f, z));
+        const float z = LevelTiles::RoadStartZ + runner::ColumnLength * static_cast<float>(k + 10);
+        for (float x : runner::LaneX)
+            engine::ObjectPool::Get(pools::RoadBlocksHolder, Vector3(x, -0.2f, z));
     }
     // 9. Steering back to the middle lane.
     if (controller) {
@@ -168,11 +169,11 @@ void LevelLoader::LoadMap() {
     }
     if (holeObject) engine::Tweens::MoveX(holeObject->GetTransform(), 0.0f, 0.01f);
     if (controller) controller->lastPoint = 0;
-    if (GameObject* separatorObject = GameObject::Find("Separator"))
+    if (GameObject* separatorObject = GameObject::Find(names::Separator))
         if (auto* separator = separatorObject->GetComponent<Separator>()) separator->lastLane = 0;
     // 10. The tower hangs below the road again.
     if (ObjectManager* om = ObjectManager::instance.Get(); om && om->stacks)
-        om->stacks->SetLocalPosition(Vector3(0, kTowerStartY, 0.25f));
+        om->stacks->SetLocalPosition(Vector3(0, runner::TowerStartY, 0.25f));
 }
 
 void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
@@ -182,42 +183,47 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
     const float Z = (LZ + static_cast<float>(x)) * 3.0f;
     const engine::Quaternion identity = engine::Quaternion::Identity();
     std::size_t wallIndex = 0;
-    const LevelTiles::TileKind kind = LevelTiles::Classify(c, wallStackColors, &wallIndex);
     using LevelTiles::TileKind;
+    const TileKind kind = LevelTiles::Classify(c, wallStackColors, &wallIndex);
     for (std::size_t pass = 0; pass < colorToPrefab.size(); ++pass) {
         switch (kind) {
         case TileKind::Water: {
-            GameObject& water = engine::ObjectPool::Get("WaterBlocksHolder", Vector3(X, -0.2f, Z), identity);
+            GameObject& water =
+                engine::ObjectPool::Get(pools::WaterBlocksHolder, Vector3(X, -0.2f, Z), identity);
             SetRendererEnabled(water, false);
             continue; // a water pixel builds one block per pass
         }
         case TileKind::Finish: SpawnFinish(LZ + static_cast<float>(x)); return;
         case TileKind::Wall: SpawnWall(c, wallIndex, X, Z); return;
         case TileKind::Enemy: SpawnEnemy(c, X, Z); return;
-        case TileKind::Separator: SpawnSeparator("Separators", "+29", X - 1.5f, Z, x, y); return;
-        case TileKind::SmallSeparator: SpawnSeparator("SmallSeparators", "+17", X - 1.5f, Z, x, y); return;
+        case TileKind::Separator: SpawnSeparator(pools::Separators, "+29", X - 1.5f, Z, x, y); return;
+        case TileKind::SmallSeparator: SpawnSeparator(pools::SmallSeparators, "+17", X - 1.5f, Z, x, y); return;
         case TileKind::Coin: {
-            GameObject& coin = engine::ObjectPool::Get("Coins", Vector3(X, 0.25f, Z), identity);
+            GameObject& coin = engine::ObjectPool::Get(pools::Coins, Vector3(X, 0.25f, Z), identity);
             coin.GetTransform().SetLocalScale(Vector3(2, 2, 2));
             SetKinematic(coin);
             coin.GetTransform().SetRotation(identity);
-            if (UI* ui = UI::In(); ui && ui->coinsHolder) coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
+            if (UI* ui = UI::In(); ui && ui->coinsHolder)
+                coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
         case TileKind::FinishBlank: {
-            GameObject& blank = engine::ObjectPool::Get("FinishBlankHolders", Vector3(X, 0.25f, Z), identity);
+            GameObject& blank =
+                engine::ObjectPool::Get(pools::FinishBlankHolders, Vector3(X, 0.25f, Z), identity);
             blank.GetTransform().SetRotation(identity);
-            if (UI* ui = UI::In(); ui && ui->coinsHolder) blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
+            if (UI* ui = UI::In(); ui && ui->coinsHolder)
+                blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
         case TileKind::Cube: {
-            GameObject& cube = engine::ObjectPool::Get("Cubes", Vector3(X, 0, Z), identity);
-            cube.SetName("Cube");
-            cube.SetLayer(15);
+            GameObject& cube = engine::ObjectPool::Get(pools::Cubes, Vector3(X, 0, Z), identity);
+            cube.SetName(names::Cube);
+            cube.SetLayer(layers::Cube);
             cube.GetTransform().SetLocalScale(Vector3(2, 0.5f, 2.5f));
             SetKinematic(cube);
             cube.GetTransform().SetRotation(identity);
-            if (UI* ui = UI::In(); ui && ui->cubesHolder) cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
+            if (UI* ui = UI::In(); ui && ui->cubesHolder)
+                cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
             return;
         }
         case TileKind::Nothing: return;
@@ -228,20 +234,21 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
 void LevelLoader::SpawnWall(Color32 c, std::size_t colorIndex, float X, float Z) {
     const LevelTiles::HitPointRange range = LevelTiles::WallHitPoints(colorIndex);
     const int n = engine::Random::Range(range.min, range.max);
-    GameObject& wall = engine::ObjectPool::Get("WallStackHolders", Vector3(X, 2.75f, Z), engine::Quaternion::Identity());
+    GameObject& wall = engine::ObjectPool::Get(pools::WallStackHolders, Vector3(X, 2.75f, Z),
+                                               engine::Quaternion::Identity());
     SetFirstMaterialColor(wall, engine::Color::FromColor32(Color32(c.r, c.g, c.b, 240)));
     if (engine::TextBase* hp = FirstChildText(wall)) hp->SetText(std::to_string(n));
     const Vector3 p = wall.GetTransform().Position();
-    xz.push_back(FloatText(p.x) + "=" + FloatText(p.z));
+    xz.push_back(runner::FloatText(p.x) + "=" + runner::FloatText(p.z));
 }
 
 void LevelLoader::SpawnSeparator(const char* pool, const char* suffix, float X, float Z, int px, int py) {
     GameObject& separator = engine::ObjectPool::Get(pool, Vector3(X, 1, Z), engine::Quaternion::Identity());
-    GameObject* holeObject = GameObject::Find("Hole");
+    GameObject* holeObject = GameObject::Find(names::Hole);
     Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
     if (!hole) return;
     const Vector3 p = separator.GetTransform().Position();
-    const std::string key = FloatText(p.x) + "+" + FloatText(p.z) + suffix;
+    const std::string key = runner::FloatText(p.x) + "+" + runner::FloatText(p.z) + suffix;
     if (!hole->zIndex.Add(key, p.z))
         engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": the separator of pixel (" +
                                 std::to_string(px) + ", " + std::to_string(py) +
@@ -256,9 +263,10 @@ void LevelLoader::SpawnEnemy(Color32 c, float X, float Z) {
         for (const auto& missing : _missingEnemies)
             if (missing == path) return;
         _missingEnemies.push_back(path);
-        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": colour (" + std::to_string(c.r) + ", " +
-                                std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) +
-                                ") has no enemy template \"" + path + "\"; nothing is placed");
+        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": colour (" + std::to_string(c.r) +
+                                ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+                                std::to_string(c.a) + ") has no enemy template \"" + path +
+                                "\"; nothing is placed");
         return;
     }
     GameObject& go = enemy->Instantiate(Vector3(X, 0, Z), engine::Quaternion::Identity());
@@ -268,8 +276,9 @@ void LevelLoader::SpawnEnemy(Color32 c, float X, float Z) {
 
 void LevelLoader::SpawnFinish(float column) {
     const engine::Quaternion identity = engine::Quaternion::Identity();
-    GameObject& finish = engine::ObjectPool::Get("Finish", Vector3(1.44f, 0.01f, 15 + column * 3), identity);
-    finish.SetName("Finish");
+    GameObject& finish =
+        engine::ObjectPool::Get(pools::Finish, Vector3(1.44f, 0.01f, 15 + column * 3), identity);
+    finish.SetName(names::Finish);
     if (finishMaterials.size() < 4 || finishColors.size() < 4) {
         engine::Debug::LogError("LevelLoader: the finish needs 4 finish materials and 4 finish colours");
         return;
@@ -277,20 +286,23 @@ void LevelLoader::SpawnFinish(float column) {
     for (int l = 0; l < 10; ++l) {
         const int m = l + 1;
         GameObject& section = engine::ObjectPool::Get(
-            "FinishMultipliers", Vector3(0, 0.01f, 30 + column * 3 + 28.0f * static_cast<float>(l)), identity);
-        section.SetName("FinishMultiplier" + std::to_string(m));
+            pools::FinishMultipliers, Vector3(0, 0.01f, 30 + column * 3 + 28.0f * static_cast<float>(l)),
+            identity);
+        section.SetName(names::FinishMultiplierPrefix + std::to_string(m));
         const engine::MaterialPtr& material = finishMaterials[static_cast<std::size_t>(l % 4)];
         if (auto* fm = section.GetComponent<FinishMultiplier>()) {
             if (fm->leftX) fm->leftX->SetText(std::to_string(m) + "X");
             if (fm->rightX) fm->rightX->SetText(std::to_string(m) + "X");
             if (fm->leftCube) SetMaterials(*fm->leftCube, material);
             if (fm->rightCube) SetMaterials(*fm->rightCube, material);
-            if (fm->centerCube) SetFirstMaterialColor(*fm->centerCube, finishColors[static_cast<std::size_t>(l % 4)]);
+            if (fm->centerCube)
+                SetFirstMaterialColor(*fm->centerCube, finishColors[static_cast<std::size_t>(l % 4)]);
         }
         Transform& st = section.GetTransform();
-        if (Transform* other = st.Find("Other"))
-            for (std::size_t i = 0; i < other->ChildCount(); ++i) SetMaterials(other->GetChild(i).GetGameObject(), material);
-        Transform* lanes = st.Find("Lanes");
+        if (Transform* other = st.Find(names::Other))
+            for (std::size_t i = 0; i < other->ChildCount(); ++i)
+                SetMaterials(other->GetChild(i).GetGameObject(), material);
+        Transform* lanes = st.Find(names::Lanes);
         if (lanes)
             for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
                 Transform& lane = lanes->GetChild(i);
@@ -308,7 +320,7 @@ void LevelLoader::SpawnFinish(float column) {
             SetRendererEnabled(second, !open);
         };
         Transform* tenth = st.Find("10th");
-        Transform* canvasTenth = st.Find("Canvas10th");
+        Transform* canvasTenth = st.Find(names::Canvas10th);
         if (m == 10) {
             if (lanes)
                 for (std::size_t i = 0; i < lanes->ChildCount(); ++i)

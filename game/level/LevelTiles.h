@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <span>
 
+#include "game/common/Runner.h"
 #include "platform/core/Color.h"
 
 namespace LevelTiles {
@@ -81,8 +82,6 @@ struct HitPointRange {
     return {5, 15};
 }
 
-/// Road units of one image column.
-inline constexpr float ColumnLength = 3.0f;
 /// Lanes an image must have (its height): x = -3, 0, 3, 6 from the top row down.
 inline constexpr int LaneCount = 4;
 
@@ -94,7 +93,7 @@ inline constexpr int LaneCount = 4;
 inline constexpr float RoadStartZ = -30.0f;
 /// World z of the last road row of a level: 456 for levels 1 and 2, 600 later.
 [[nodiscard]] constexpr float RoadEndZ(int levelNumber) {
-    return RoadStartZ + ColumnLength * static_cast<float>(RoadLastRow(levelNumber) + 10);
+    return RoadStartZ + runner::ColumnLength * static_cast<float>(RoadLastRow(levelNumber) + 10);
 }
 
 /// The finish gate stands this far past its pixel's z; the multipliers start further on.
@@ -105,7 +104,7 @@ inline constexpr int FinishMultiplierCount = 10;
 
 /// World z past which the finish of a pixel at `column` lays nothing more.
 [[nodiscard]] constexpr float FinishEndZ(int column) {
-    return FinishMultiplierOffset + ColumnLength * static_cast<float>(column) +
+    return FinishMultiplierOffset + runner::ColumnLength * static_cast<float>(column) +
            FinishMultiplierLength * static_cast<float>(FinishMultiplierCount);
 }
 

@@ -28,7 +28,7 @@ Color32 At(const engine::Texture& t, int x, int y) {
 Color32 InTile(const engine::Texture& t, const PreviewGeometry& g, int column, int lane) {
     int x = 0, y = 0;
     g.CellOrigin(column + 10, lane, x, y);
-    return At(t, x + 4, y + 4);
+    return At(t, x + 3, y + 3);
 }
 
 } // namespace
