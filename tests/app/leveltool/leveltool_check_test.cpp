@@ -293,3 +293,16 @@ TEST(LevelCheck, EveryShippedLevelPasses) {
     EXPECT_EQ(leveltool::RunLevelTool({"check", levels.string()}, out, err), 0) << out.str() << err.str();
     EXPECT_EQ(out.str().find(": error: "), std::string::npos) << out.str();
 }
+
+TEST(LevelCheck, TheLevelReadmeTableGivesEveryGlyphItsColour) {
+    std::ifstream in(fs::path(STACKRUN_SOURCE_DIR) / "assets" / "levels" / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), {});
+    for (const auto& glyph : content::runner::LevelLegend()) {
+        if (glyph.color.a == 0) continue;
+        const Color32 c = glyph.color;
+        const std::string row = "| `" + std::string(1, glyph.glyph) + "` | (" + std::to_string(c.r) + ", " +
+                                std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+                                std::to_string(c.a) + ") |";
+        EXPECT_NE(readme.find(row), std::string::npos) << row;
+    }
+}
