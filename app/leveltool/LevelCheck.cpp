@@ -326,9 +326,9 @@ CheckReport CheckBytes(const std::vector<std::uint8_t>& bytes, std::string_view 
     return report;
 }
 
-CheckReport CheckFile(const std::filesystem::path& file) {
+CheckReport CheckFile(const std::filesystem::path& file, int levelNumber) {
     const std::string name = file.string();
-    const int level = LevelNumberOf(file);
+    const int level = levelNumber < 0 ? LevelNumberOf(file) : levelNumber;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) {

@@ -68,7 +68,8 @@ struct CheckReport {
 [[nodiscard]] CheckReport CheckImage(const engine::Texture& image, std::string_view name, int levelNumber);
 
 /// Reads and checks a file; a file that cannot be read as a level image gives one error.
-[[nodiscard]] CheckReport CheckFile(const std::filesystem::path& file);
+/// `levelNumber` -1 takes the number from the file name (LevelNumberOf).
+[[nodiscard]] CheckReport CheckFile(const std::filesystem::path& file, int levelNumber = -1);
 
 /// Checks bytes as if read from `name` (the size limits and the PNG signature first).
 [[nodiscard]] CheckReport CheckBytes(const std::vector<std::uint8_t>& bytes, std::string_view name,

@@ -333,7 +333,11 @@ private:
         if (gateColumn < _g.columns) {
             int x = 0, y = 0;
             _g.CellOrigin(gateColumn, 0, x, y);
-            _canvas.CentredText(x + C / 2, y - 24, "FINISH", 11, kGate);
+            // In place of the column numbers about the gate, so it reads as this strip's.
+            _canvas.Fill(x - 2 * C, y - PreviewGeometry::StripGap + 6, 5 * C, PreviewGeometry::StripGap - 6,
+                         kBackground);
+            _canvas.CentredText(x + C / 2, y - 12, "FINISH", 11, kGate);
+            _canvas.Fill(x + C / 2, y - 5, 1, 5, kGate);
         }
     }
 

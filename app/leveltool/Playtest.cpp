@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -163,27 +164,26 @@ std::vector<std::filesystem::path> PlayableLevels(const std::filesystem::path& f
 
 PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const PlaytestOptions& options) {
     PlaytestReport report;
+    std::map<std::filesystem::path, std::vector<std::filesystem::path>> folders; // listed once each
     for (const auto& file : files) {
         LevelPlaytest level;
         level.file = file.string();
-        const CheckReport check = CheckFile(file);
-        auto image = engine::PngDecoder::DecodeFile(file);
-        if (!image || !check.Passed()) {
-            level.error = !image
-                              ? image.Error()
-                              : "the level does not pass check (" + std::to_string(check.errors) + " errors)";
-            report.levels.push_back(std::move(level));
-            continue;
-        }
-        // The game plays a level in the slot its folder gives it.
+        // The game plays a level in the slot its folder gives it, and the slot sets the road.
         const std::filesystem::path folder =
             file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-        const auto levels = PlayableLevels(folder);
+        auto listed = folders.find(folder);
+        if (listed == folders.end()) listed = folders.emplace(folder, PlayableLevels(folder)).first;
+        const auto& levels = listed->second;
         std::error_code ec;
         for (std::size_t i = 0; i < levels.size() && level.level == 0; ++i)
             if (std::filesystem::equivalent(levels[i], file, ec)) level.level = static_cast<int>(i) + 1;
-        if (level.level == 0) {
-            level.error = "not found among the level images of " + folder.string();
+        const CheckReport check = CheckFile(file, level.level);
+        auto image = engine::PngDecoder::DecodeFile(file);
+        if (!image || !check.Passed() || level.level == 0) {
+            level.error = !image ? image.Error()
+                          : !check.Passed()
+                              ? "the level does not pass check (" + std::to_string(check.errors) + " errors)"
+                              : "not found among the level images of " + folder.string();
             report.levels.push_back(std::move(level));
             continue;
         }
