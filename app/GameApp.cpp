@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/Assets.h"
 #include "app/Report.h"
 #include "app/SceneBots.h"
 #include "content/Content.h"
@@ -98,6 +99,15 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
         error = "no scene named " + options.scene;
         return nullptr;
     }
+    std::vector<std::string> looked;
+    const std::filesystem::path assets = FindAssets(options.assetsDir, looked);
+    if (assets.empty()) {
+        error = "no assets folder (one holding levels/) in ";
+        for (std::size_t i = 0; i < looked.size(); ++i)
+            error += (i ? ", " : "") + looked[i];
+        error += "; pass --assets DIR or set " + std::string(AssetsVariable);
+        return nullptr;
+    }
     const std::filesystem::path dataDir = ChooseDataFolder(options, error);
     if (dataDir.empty()) return nullptr;
     const std::filesystem::path sceneData = SceneDataFolder(dataDir, options.scene);
@@ -108,6 +118,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
 
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));
+    session->_assets = assets;
     session->Boot(sceneData);
     return session;
 }
@@ -122,7 +133,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
-    content::RegisterAll({.levelsDir = _options.levelsDir});
+    engine::Application::SetDataPath(_assets.string());
+    content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
 
     if (!_headless) {
         _window = std::make_unique<engine::WindowedDriver>(_runtime);

@@ -58,6 +58,7 @@ private:
     Options _options;
     bool _headless = true;
     std::filesystem::path _dataDir;
+    std::filesystem::path _assets;
     engine::LogCapture _log;
     engine::Runtime _runtime;
     std::unique_ptr<engine::EngineServices> _services;

@@ -16,9 +16,9 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 } // namespace
 
 std::string UsageText() {
-    return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]\n"
-           "                [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
-           "                [--report FILE] [--mute] [--help]\n"
+    return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
+           "                [--level N] [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
+           "                [--report FILE] [--assets DIR] [--mute] [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
@@ -30,6 +30,8 @@ std::string UsageText() {
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
            "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"
            "  --report FILE       write a JSON report of the final state\n"
+           "  --assets DIR        the shipped assets (default: $STACKRUN_ASSETS, or share/stackrun\n"
+           "                      beside the executable's folder)\n"
            "  --mute              no sound device\n"
            "  --help              this text\n";
 }
@@ -75,6 +77,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!value(v) || !ParseInt(v, 1, 1'000'000, n)) return fail("--level needs a level number from 1");
             o.startLevel = static_cast<int>(n);
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--script") {

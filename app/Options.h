@@ -2,7 +2,7 @@
 //
 //   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
-//            [--report FILE] [--mute] [--help]
+//            [--report FILE] [--assets DIR] [--mute] [--help]
 //
 // Parsing never exits: it returns an error line for the caller to print (exit status 2).
 #pragma once
@@ -26,6 +26,7 @@ struct Options {
     std::string dataDir;   ///< empty = the per-user default folder
     std::string levelsDir; ///< empty = the shipped level images
     int startLevel = 0;    ///< 1-based level to play first (kept as the progress); 0 = as saved
+    std::string assetsDir; ///< empty = found beside the executable (see Assets.h)
     std::string scene = "Runner";
     bool autoplay = false;
     std::string scriptFile;

@@ -190,6 +190,11 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
         for (int s = 1; s <= options.seeds; ++s) {
             PlaytestRun run =
                 PlayOnce(*image.Value(), folder, level.level, static_cast<std::uint32_t>(s), options);
+            if (run.outcome.starts_with("error: ")) { // the session could not start; nor will the next
+                level.error = run.outcome.substr(7);
+                level.runs.clear();
+                break;
+            }
             level.won += run.outcome == "won";
             level.runs.push_back(std::move(run));
         }

@@ -109,27 +109,15 @@ void LevelLoader::AddCollider(Transform& trans) {
 }
 
 void LevelLoader::LoadMap() {
-    // 1. An empty level and fresh per-level lists.
+    // 1. An empty level and fresh per-level lists; the gun, the obstacle handler, the scales and
+    // the coin read-out as a new level finds them.
     EmptyMap();
     xz.clear();
     _missingEnemies.clear();
     GameObject* holeObject = GameObject::Find(names::Hole);
-    Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
-    PlayerController* controller = holeObject ? holeObject->GetComponent<PlayerController>() : nullptr;
-    if (hole) hole->zIndex.Clear();
-    // 2. Two reload requests (the gun starts one) and a new level never starts cooling down.
-    if (controller && controller->gunController) {
-        controller->gunController->Reload();
-        controller->gunController->Reload();
-    }
-    if (GameObject* gameOver = GameObject::Find(names::GameOver))
-        if (auto* manager = gameOver->GetComponent<GameOverManager>()) manager->hitEnemy = true;
-    // 3. Scales and the coin read-out.
-    GetTransform().SetLocalScale(Vector3::One());
-    UI* ui = UI::In();
-    if (ui && ui->cubesHolder) ui->cubesHolder->SetLocalScale(Vector3::One());
-    if (ui && ui->txtCoinAmount)
-        ui->txtCoinAmount->SetText(std::to_string(Gulfway::CoinManager::GetCoinsCount()));
+    if (Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr)
+        hole->zIndex.Clear();
+    ResetRunState(holeObject ? holeObject->GetComponent<PlayerController>() : nullptr);
     // 4. The informational line.
     const int index = Gulfway::LevelsManager::GetCurrentLevelIndex();
     _loadNumber = index + 1;
@@ -138,30 +126,59 @@ void LevelLoader::LoadMap() {
     engine::Debug::Log(std::string("LOAD LEVEL :: ") + name);
     // 5. Whatever is still under the loader.
     EmptyMap();
-    // 6-7. The tiles, column by column.
+    // 6-7. The tiles, column by column; 8. the road.
+    SpawnTiles(index);
+    SpawnRoad();
+    // 9-10. Steering back to the middle lane, the tower below the road again.
+    ResetSteering(holeObject);
+}
+
+void LevelLoader::ResetRunState(PlayerController* controller) {
+    // Two reload requests (the gun starts one) and a new level never starts cooling down.
+    if (controller && controller->gunController) {
+        controller->gunController->Reload();
+        controller->gunController->Reload();
+    }
+    if (GameObject* gameOver = GameObject::Find(names::GameOver))
+        if (auto* manager = gameOver->GetComponent<GameOverManager>()) manager->hitEnemy = true;
+    GetTransform().SetLocalScale(Vector3::One());
+    UI* ui = UI::In();
+    if (ui && ui->cubesHolder) ui->cubesHolder->SetLocalScale(Vector3::One());
+    if (ui && ui->txtCoinAmount)
+        ui->txtCoinAmount->SetText(std::to_string(Gulfway::CoinManager::GetCoinsCount()));
+}
+
+void LevelLoader::SpawnTiles(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= levels.size() ||
         !levels[static_cast<std::size_t>(index)]) {
         engine::Debug::LogError("LevelLoader: no image for level " + std::to_string(_loadNumber) + " (" +
                                 std::to_string(levels.size()) + " images); the road is laid without tiles");
-    } else {
-        const engine::Texture& image = *levels[static_cast<std::size_t>(index)];
-        const int W = image.Width(), H = image.Height();
-        const float w = static_cast<float>(H / 2);
-        const auto& pixels = image.GetPixels32();
-        for (int x = 0; x < W; ++x)
-            for (int y = 0; y < H; ++y)
-                SpawnTileAt(pixels[static_cast<std::size_t>(x) +
-                                   static_cast<std::size_t>(y) * static_cast<std::size_t>(W)],
-                            x, y, w);
+        return;
     }
-    // 8. The road: 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
+    const engine::Texture& image = *levels[static_cast<std::size_t>(index)];
+    const int W = image.Width(), H = image.Height();
+    const int halfHeight = H / 2; // whole rows: an odd height centres on a row
+    const float w = static_cast<float>(halfHeight);
+    const auto& pixels = image.GetPixels32();
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y)
+            SpawnTileAt(pixels[static_cast<std::size_t>(x) +
+                               static_cast<std::size_t>(y) * static_cast<std::size_t>(W)],
+                        x, y, w);
+}
+
+void LevelLoader::SpawnRoad() {
+    // 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
     const int last = LevelTiles::RoadLastRow(_loadNumber);
     for (int k = -10; k <= last; ++k) {
         const float z = LevelTiles::RoadStartZ + runner::ColumnLength * static_cast<float>(k + 10);
         for (float x : runner::LaneX)
             engine::ObjectPool::Get(pools::RoadBlocksHolder, Vector3(x, -0.2f, z));
     }
-    // 9. Steering back to the middle lane.
+}
+
+void LevelLoader::ResetSteering(GameObject* holeObject) {
+    PlayerController* controller = holeObject ? holeObject->GetComponent<PlayerController>() : nullptr;
     if (controller) {
         controller->ssss = false;
         controller->currentLane = 0;
@@ -171,7 +188,6 @@ void LevelLoader::LoadMap() {
     if (controller) controller->lastPoint = 0;
     if (GameObject* separatorObject = GameObject::Find(names::Separator))
         if (auto* separator = separatorObject->GetComponent<Separator>()) separator->lastLane = 0;
-    // 10. The tower hangs below the road again.
     if (ObjectManager* om = ObjectManager::instance.Get(); om && om->stacks)
         om->stacks->SetLocalPosition(Vector3(0, runner::TowerStartY, 0.25f));
 }
@@ -284,63 +300,72 @@ void LevelLoader::SpawnFinish(float column) {
         return;
     }
     for (int l = 0; l < 10; ++l) {
-        const int m = l + 1;
         GameObject& section = engine::ObjectPool::Get(
             pools::FinishMultipliers, Vector3(0, 0.01f, 30 + column * 3 + 28.0f * static_cast<float>(l)),
             identity);
-        section.SetName(names::FinishMultiplierPrefix + std::to_string(m));
-        const engine::MaterialPtr& material = finishMaterials[static_cast<std::size_t>(l % 4)];
-        if (auto* fm = section.GetComponent<FinishMultiplier>()) {
-            if (fm->leftX) fm->leftX->SetText(std::to_string(m) + "X");
-            if (fm->rightX) fm->rightX->SetText(std::to_string(m) + "X");
-            if (fm->leftCube) SetMaterials(*fm->leftCube, material);
-            if (fm->rightCube) SetMaterials(*fm->rightCube, material);
-            if (fm->centerCube)
-                SetFirstMaterialColor(*fm->centerCube, finishColors[static_cast<std::size_t>(l % 4)]);
-        }
-        Transform& st = section.GetTransform();
-        if (Transform* other = st.Find(names::Other))
-            for (std::size_t i = 0; i < other->ChildCount(); ++i)
-                SetMaterials(other->GetChild(i).GetGameObject(), material);
-        Transform* lanes = st.Find(names::Lanes);
-        if (lanes)
-            for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
-                Transform& lane = lanes->GetChild(i);
-                for (std::size_t s = 0; s < lane.ChildCount(); ++s) {
-                    Transform& cell = lane.GetChild(s);
-                    if (cell.ChildCount() > 0) SetMaterials(cell.GetChild(0).GetGameObject(), material);
-                }
+        DressMultiplier(section, l + 1);
+        OpenMultiplierCells(section.GetTransform(), l + 1);
+    }
+}
+
+namespace {
+
+// A finish cell holds a closed block and an open one; an open cell shows neither.
+void SetCell(Transform& cell, bool open) {
+    if (cell.ChildCount() < 2) return;
+    GameObject& second = cell.GetChild(1).GetGameObject();
+    cell.GetChild(0).GetGameObject().SetActive(!open);
+    second.SetActive(open);
+    SetRendererEnabled(second, !open);
+}
+
+} // namespace
+
+void LevelLoader::DressMultiplier(GameObject& section, int m) {
+    section.SetName(names::FinishMultiplierPrefix + std::to_string(m));
+    const std::size_t look = static_cast<std::size_t>((m - 1) % 4);
+    const engine::MaterialPtr& material = finishMaterials[look];
+    if (auto* fm = section.GetComponent<FinishMultiplier>()) {
+        if (fm->leftX) fm->leftX->SetText(std::to_string(m) + "X");
+        if (fm->rightX) fm->rightX->SetText(std::to_string(m) + "X");
+        if (fm->leftCube) SetMaterials(*fm->leftCube, material);
+        if (fm->rightCube) SetMaterials(*fm->rightCube, material);
+        if (fm->centerCube) SetFirstMaterialColor(*fm->centerCube, finishColors[look]);
+    }
+    Transform& st = section.GetTransform();
+    if (Transform* other = st.Find(names::Other))
+        for (std::size_t i = 0; i < other->ChildCount(); ++i)
+            SetMaterials(other->GetChild(i).GetGameObject(), material);
+    if (Transform* lanes = st.Find(names::Lanes))
+        for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
+            Transform& lane = lanes->GetChild(i);
+            for (std::size_t c = 0; c < lane.ChildCount(); ++c) {
+                Transform& cell = lane.GetChild(c);
+                if (cell.ChildCount() > 0) SetMaterials(cell.GetChild(0).GetGameObject(), material);
             }
-        auto setCell = [](Transform& cell, bool open) {
-            if (cell.ChildCount() < 2) return;
-            GameObject& first = cell.GetChild(0).GetGameObject();
-            GameObject& second = cell.GetChild(1).GetGameObject();
-            first.SetActive(!open);
-            second.SetActive(open);
-            SetRendererEnabled(second, !open);
-        };
-        Transform* tenth = st.Find("10th");
-        Transform* canvasTenth = st.Find(names::Canvas10th);
+        }
+}
+
+void LevelLoader::OpenMultiplierCells(Transform& section, int m) {
+    Transform* lanes = section.Find(names::Lanes);
+    Transform* tenth = section.Find("10th");
+    Transform* canvasTenth = section.Find(names::Canvas10th);
+    // The tenth section is a solid wall with its own decor; the others open a random run of cells per lane.
+    if (tenth) tenth->GetGameObject().SetActive(m == 10);
+    if (canvasTenth) canvasTenth->GetGameObject().SetActive(m == 10);
+    if (!lanes) return;
+    for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
+        Transform& lane = lanes->GetChild(i);
         if (m == 10) {
-            if (lanes)
-                for (std::size_t i = 0; i < lanes->ChildCount(); ++i)
-                    for (std::size_t s = 0; s < lanes->GetChild(i).ChildCount(); ++s)
-                        setCell(lanes->GetChild(i).GetChild(s), false);
-            if (tenth) tenth->GetGameObject().SetActive(true);
-            if (canvasTenth) canvasTenth->GetGameObject().SetActive(true);
-        } else {
-            if (tenth) tenth->GetGameObject().SetActive(false);
-            if (canvasTenth) canvasTenth->GetGameObject().SetActive(false);
-            if (lanes)
-                for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
-                    Transform& lane = lanes->GetChild(i);
-                    const int h = engine::Random::Range(0, 5);
-                    const int k = engine::Random::Range(8, 13);
-                    for (std::size_t s = 0; s < lane.ChildCount(); ++s) {
-                        const int si = static_cast<int>(s);
-                        setCell(lane.GetChild(s), h < si && si < k);
-                    }
-                }
+            for (std::size_t c = 0; c < lane.ChildCount(); ++c)
+                SetCell(lane.GetChild(c), false);
+            continue;
+        }
+        const int h = engine::Random::Range(0, 5);
+        const int k = engine::Random::Range(8, 13);
+        for (std::size_t c = 0; c < lane.ChildCount(); ++c) {
+            const int ci = static_cast<int>(c);
+            SetCell(lane.GetChild(c), h < ci && ci < k);
         }
     }
 }

@@ -19,6 +19,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
+class PlayerController;
+
 /// A colour and the template it once stood for; only the list's length is read (one pass per
 /// entry for every pixel).
 struct ColorToPrefab {
@@ -59,6 +61,12 @@ private:
     void BuildTower();
     void SpawnWall(engine::Color32 c, std::size_t colorIndex, float x, float z);
     void SpawnFinish(float zBase);
+    void DressMultiplier(engine::GameObject& section, int m);
+    void OpenMultiplierCells(engine::Transform& section, int m);
+    void ResetRunState(PlayerController* controller);
+    void SpawnTiles(int index);
+    void SpawnRoad();
+    void ResetSteering(engine::GameObject* holeObject);
     void SpawnSeparator(const char* pool, const char* suffix, float x, float z, int px, int py);
     void SpawnEnemy(engine::Color32 c, float x, float z);
 

@@ -114,40 +114,43 @@ void Projectile::OnHitObject(engine::Collider& collider, Vector3) {
         engine::ObjectPool::Get(pools::CubeParticles, Vector3(blockPos.x, y, blockPos.z - 0.25f)),
         blockColor);
     // 5. A block at 0 or below breaks.
-    if (hp && IntegerOf(hp->GetText()) <= 0) {
-        if (GameObject* bullets = GameObject::Find(names::Bullets);
-            bullets && bullets->GetTransform().ChildCount() > 0) {
-            const std::string key = runner::FloatText(blockPos.x) + "=" +
-                                    std::to_string(IntegerOf(runner::FloatText(blockPos.z)) + 2);
-            const LevelBuilder* loader = LevelBuilder::current.Get();
-            bool listed = false;
-            if (loader)
-                for (const auto& entry : loader->xz)
-                    listed = listed || entry == key;
-            if (!listed) {
-                engine::Transform& b = bullets->GetTransform();
-                for (std::size_t i = 0; i < b.ChildCount(); ++i)
-                    b.GetChild(i).GetGameObject().SetActive(false);
-            }
-        }
-        const auto* shape = block.GetComponent<engine::ProceduralBox>();
-        const int H = shape ? static_cast<int>(shape->height) : 0;
-        if (H >= -3) {
-            const int N = H / 4 + 1;
-            for (int k = 0; k < N; ++k)
-                TowerEffects::TintParticles(
-                    engine::ObjectPool::Get(
-                        pools::CubeParticles,
-                        Vector3(blockPos.x, y + 4.0f * static_cast<float>(k), blockPos.z - 0.25f)),
-                    blockColor);
-        }
-        if (GameObject* hole = GameObject::Find(names::Hole))
-            if (auto* controller = hole->GetComponent<PlayerController>()) {
-                controller->startShooting = false;
-                if (controller->gunController) controller->gunController->OnTriggerRelease();
-            }
-        engine::ObjectPool::Return(block);
-    }
+    if (hp && IntegerOf(hp->GetText()) <= 0) BreakBlock(block, y, blockColor);
     // 6. The projectile dies at the end of the frame.
     engine::Destroy(GetGameObject());
+}
+
+void Projectile::BreakBlock(GameObject& block, float y, engine::Color blockColor) {
+    const Vector3 blockPos = block.GetTransform().Position();
+    if (GameObject* bullets = GameObject::Find(names::Bullets);
+        bullets && bullets->GetTransform().ChildCount() > 0) {
+        const std::string key = runner::FloatText(blockPos.x) + "=" +
+                                std::to_string(IntegerOf(runner::FloatText(blockPos.z)) + 2);
+        const LevelBuilder* loader = LevelBuilder::current.Get();
+        bool listed = false;
+        if (loader)
+            for (const auto& entry : loader->xz)
+                listed = listed || entry == key;
+        if (!listed) {
+            engine::Transform& b = bullets->GetTransform();
+            for (std::size_t i = 0; i < b.ChildCount(); ++i)
+                b.GetChild(i).GetGameObject().SetActive(false);
+        }
+    }
+    const auto* shape = block.GetComponent<engine::ProceduralBox>();
+    const int H = shape ? static_cast<int>(shape->height) : 0;
+    if (H >= -3) {
+        const int N = H / 4 + 1;
+        for (int k = 0; k < N; ++k)
+            TowerEffects::TintParticles(
+                engine::ObjectPool::Get(
+                    pools::CubeParticles,
+                    Vector3(blockPos.x, y + 4.0f * static_cast<float>(k), blockPos.z - 0.25f)),
+                blockColor);
+    }
+    if (GameObject* hole = GameObject::Find(names::Hole))
+        if (auto* controller = hole->GetComponent<PlayerController>()) {
+            controller->startShooting = false;
+            if (controller->gunController) controller->gunController->OnTriggerRelease();
+        }
+    engine::ObjectPool::Return(block);
 }
