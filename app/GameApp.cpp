@@ -166,6 +166,7 @@ int GameSession::FrameLimit() const {
 }
 
 void GameSession::CaptureRunPicture() {
+    if (!_options.runPictures) return;
     // One picture per run, two seconds in, so a reader sees each level being played.
     const auto& runs = _tracker.Runs();
     if (runs.empty() || !runs.back().Going() || _frame != runs.back().startFrame + kRunPictureFrame) return;

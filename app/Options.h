@@ -33,6 +33,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;
     bool mute = false;
+    bool runPictures = true; ///< an autoplay picture two seconds into each run (not on the command line)
     bool help = false;
 };
 

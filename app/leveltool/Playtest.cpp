@@ -86,6 +86,7 @@ PlaytestRun PlayOnce(const engine::Texture& level, const std::filesystem::path& 
     o.headless = true;
     o.autoplay = true;
     o.mute = true;
+    o.runPictures = false; // nothing to look at, and no GL context to open
     o.seed = seed;
     o.frames = options.maxFrames;
     o.levelsDir = folder.string();

@@ -83,7 +83,7 @@ struct HitPointRange {
 }
 
 /// Lanes an image must have (its height): x = -3, 0, 3, 6 from the top row down.
-inline constexpr int LaneCount = 4;
+inline constexpr int LaneCount = static_cast<int>(runner::LaneX.size());
 
 /// The last road row of a level (1-based number); rows run from -10 to it, 3 units apart.
 [[nodiscard]] constexpr int RoadLastRow(int levelNumber) {
