@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -37,10 +38,11 @@ std::optional<std::string> ReadText(const std::string& path) {
     return s.str();
 }
 
+// One line a run, each figure named as the report names it.
 void PrintRun(std::ostream& out, std::size_t index, const RunRecord& run) {
     out << "run " << index + 1 << ": level " << run.level << " " << run.outcome;
     if (run.Won()) out << " at " << (run.multiplier.empty() ? "?" : run.multiplier);
-    out << ", score " << run.hits;
+    out << ", hits " << run.hits;
     if (run.Won()) out << ", total " << run.total;
     out << ", coins " << run.coins << "\n";
 }
@@ -119,6 +121,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));
     session->_assets = assets;
+    session->_dataRoot = dataDir;
     session->Boot(sceneData);
     return session;
 }
@@ -148,13 +151,31 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
             _runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1,
                                                   .path = shot.file}));
 
+    // A scene loaded from inside the game (the scene chooser) plays on its own progress.
+    _runtime.SetSceneBuildingHook([this](const std::string& scene) { UseProgressOf(scene); });
     // The scene's first reset reads the progress, so a chosen level is stored before the load.
     if (_options.startLevel > 0)
         engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
+    _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
+    _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
+}
+
+void GameSession::UseProgressOf(const std::string& scene) {
+    const std::filesystem::path folder = SceneDataFolder(_dataRoot, scene);
+    if (folder == _dataDir) return;
+    if (auto made = engine::DataFiles::EnsureFolder(folder); !made) {
+        engine::Debug::LogError("cannot use the progress folder " + folder.string() + " of " + scene + ": " +
+                                made.Error() + "; this scene plays on the progress of the last one");
+        return;
+    }
+    _dataDir = folder;
+    engine::Application::SetPersistentDataPath(folder.string());
+    // The new store takes the runtime's settings slot before the old one lets it go.
+    _services->settings = std::make_unique<engine::SettingsStore>(_runtime, folder);
 }
 
 int GameSession::FrameLimit() const {
@@ -182,8 +203,12 @@ bool GameSession::Step() {
     if (_bot) _bot->BeforeFrame(_frame);
     if (_window) {
         if (!_window->Step()) _over = true;
+        _frameTimes->Add(_window->LastFrameSeconds() * 1e6);
     } else {
+        const auto start = std::chrono::steady_clock::now();
         _driver->Step();
+        _frameTimes->Add(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
@@ -206,6 +231,8 @@ void GameSession::Run() {
 }
 
 void GameSession::PrintSummary(std::ostream& out) const {
+    out << "progress: started at level " << _startLevel << " of " << _options.scene << " ("
+        << _storedLevelAtStart << " finished before, kept in " << _dataDir.string() << ")\n";
     const auto& runs = _tracker.Runs();
     for (std::size_t i = 0; i < runs.size(); ++i)
         PrintRun(out, i, runs[i]);
@@ -221,7 +248,8 @@ void GameSession::PrintSummary(std::ostream& out) const {
 }
 
 bool GameSession::WriteReport(const std::filesystem::path& path) const {
-    const Report report = BuildReport(_frame, _tracker, _log.Entries());
+    Report report = BuildReport(_frame, _tracker, _log.Entries());
+    report.frameTimes = _frameTimes->Summary();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << engine::JsonUtility::ToJson(report) << "\n";
     file.close();

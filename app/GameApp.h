@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "app/RunTracker.h"
 #include "app/SceneBot.h"
@@ -54,10 +55,13 @@ private:
     void Boot(const std::filesystem::path& dataDir);
     [[nodiscard]] int FrameLimit() const;
     void CaptureRunPicture();
+    /// Switches the settings store to `scene`'s progress folder (before the scene is built).
+    void UseProgressOf(const std::string& scene);
 
     Options _options;
     bool _headless = true;
-    std::filesystem::path _dataDir;
+    std::filesystem::path _dataRoot; // the data folder; each scene's progress is in SceneDataFolder
+    std::filesystem::path _dataDir;  // the progress folder of the scene in play
     std::filesystem::path _assets;
     engine::LogCapture _log;
     engine::Runtime _runtime;
@@ -68,7 +72,10 @@ private:
     std::unique_ptr<ScriptPlayer> _script;
     std::unique_ptr<SceneBot> _bot;
     RunTracker _tracker;
+    std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
     std::vector<std::string> _runPictures;
+    int _startLevel = 1;         // the level the session began on (1-based)
+    int _storedLevelAtStart = 0; // levels finished before it, as stored
     int _limit = -1;
     int _frame = 0;
     bool _over = false;
