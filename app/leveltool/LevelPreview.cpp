@@ -358,7 +358,7 @@ private:
             counts[static_cast<int>(LevelTiles::Classify(c, walls))]++;
         char text[200];
         std::snprintf(text, sizeof text,
-                      "%s  %d columns, road to z = %g   %d cubes, %d coins, %d walls, %d enemies, %d water",
+                      "%s  %d columns, road to z = %g   cubes %d, coins %d, walls %d, enemies %d, water %d",
                       _level.name.empty() ? "level" : _level.name.c_str(), _level.Width(),
                       static_cast<double>(_roadEnd), counts[static_cast<int>(TileKind::Cube)],
                       counts[static_cast<int>(TileKind::Coin)], counts[static_cast<int>(TileKind::Wall)],

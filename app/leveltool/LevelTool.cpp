@@ -140,6 +140,10 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 2;
     }
     if (!CollectFiles(paths, ".png", files, err)) return 2;
+    if (files.empty()) {
+        err << "stackrun_leveltool check: no level images (*.png) there\n";
+        return 2;
+    }
     CheckSummary summary;
     for (const fs::path& file : files) {
         CheckReport report = CheckFile(file);
@@ -219,6 +223,10 @@ int PlaytestCommand(const std::vector<std::string>& args, std::ostream& out, std
         return 2;
     }
     if (!CollectFiles(paths, ".png", files, err)) return 2;
+    if (files.empty()) {
+        err << "stackrun_leveltool playtest: no level images (*.png) there\n";
+        return 2;
+    }
     const PlaytestReport report = Playtest(files, options);
     out << FormatPlaytest(report);
     if (!reportFile.empty()) {

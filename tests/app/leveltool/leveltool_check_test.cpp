@@ -284,6 +284,8 @@ TEST(LevelCheck, TheCommandExitsOneOnAnErrorOnlyAndSpeaksJson) {
 
     EXPECT_EQ(leveltool::RunLevelTool({"check", (dir / "nothing.png").string()}, out, err), 2);
     EXPECT_EQ(leveltool::RunLevelTool({"check"}, out, err), 2);
+    fs::create_directories(dir / "empty");
+    EXPECT_EQ(leveltool::RunLevelTool({"check", (dir / "empty").string()}, out, err), 2);
     fs::remove_all(dir);
 }
 

@@ -117,6 +117,14 @@ TEST(LevelPreview, TheCommandWritesAPictureOfAShippedLevel) {
     EXPECT_TRUE(e.str().empty()) << e.str();
     fs::remove(out);
 
+    // A picture that cannot be written is an error, and leaves nothing behind.
+    const fs::path nowhere =
+        fs::temp_directory_path() / ("stackrun_no_such_folder_" + std::to_string(::getpid()));
+    e.str("");
+    EXPECT_EQ(leveltool::RunLevelTool({"preview", level.string(), (nowhere / "p.png").string()}, o, e), 1);
+    EXPECT_NE(e.str().find("p.png: cannot create a file there"), std::string::npos) << e.str();
+    EXPECT_FALSE(fs::exists(nowhere));
+
     EXPECT_EQ(leveltool::RunLevelTool({"preview", level.string()}, o, e), 2);
     EXPECT_NE(leveltool::RunLevelTool({"preview", "/no/such.png", out.string()}, o, e), 0);
     EXPECT_FALSE(fs::exists(out));
