@@ -11,8 +11,11 @@
 namespace leveltool {
 
 engine::Status WriteWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path temp =
-        path.parent_path() / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()));
+    std::string tempName = path.filename().string();
+    tempName.insert(0, 1, '.');
+    tempName += ".tmp";
+    tempName += std::to_string(::getpid());
+    const std::filesystem::path temp = path.parent_path() / tempName;
     auto fail = [&](const char* what, int error) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);

@@ -220,10 +220,17 @@ std::string FormatPlaytest(const PlaytestReport& report) {
         int margins = 0;
         for (const PlaytestRun& run : level.runs) {
             std::string where = "-";
-            if (run.outcome == "lost") where = "col " + std::to_string(run.lostAtColumn) + " " + run.lostTo;
+            if (run.outcome == "lost") {
+                where = "col ";
+                where += std::to_string(run.lostAtColumn);
+                where += ' ';
+                where += run.lostTo;
+            }
             std::string trace;
-            for (std::size_t i = 0; i < run.towerTrace.size(); i += 5)
-                trace += (trace.empty() ? "" : " ") + std::to_string(run.towerTrace[i]);
+            for (std::size_t i = 0; i < run.towerTrace.size(); i += 5) {
+                if (!trace.empty()) trace += ' ';
+                trace += std::to_string(run.towerTrace[i]);
+            }
             const std::string mult = run.multiplier ? std::to_string(run.multiplier) + "X" : "-";
             std::snprintf(line, sizeof line, "%-12s %4d %4u  %-7s %-14s %5d %6d %5d %5d %4s %6d  %s\n",
                           name.c_str(), level.level, run.seed, run.outcome.c_str(), where.c_str(),
