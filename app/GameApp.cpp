@@ -157,6 +157,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
 
     // A scene loaded from inside the game (the scene chooser) plays on its own progress.
     _runtime.SetSceneBuildingHook([this](const std::string& scene) { UseProgressOf(scene); });
+    // The scene's first reset reads the progress, so a chosen level is stored before the load.
+    if (_options.startLevel > 0)
+        engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
     _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
     _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
@@ -188,6 +191,7 @@ int GameSession::FrameLimit() const {
 }
 
 void GameSession::CaptureRunPicture() {
+    if (!_options.runPictures) return;
     // One picture per run, two seconds in, so a reader sees each level being played.
     const auto& runs = _tracker.Runs();
     if (runs.empty() || !runs.back().Going() || _frame != runs.back().startFrame + kRunPictureFrame) return;
