@@ -21,6 +21,7 @@
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "template/settings/GenerationManager.h"
 
 namespace stackrun {
 namespace {
@@ -162,7 +163,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
         engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
     _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
-    _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
+    // A scene without a level list (the chooser) has no level to start on but the stored one.
+    _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
+                                                       : _storedLevelAtStart + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
