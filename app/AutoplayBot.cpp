@@ -3,11 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
+#include "game/common/UI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
-#include "game/level/ObjectManager.h"
 #include "game/level/Touchpad.h"
-#include "game/level/UI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -16,33 +19,21 @@
 namespace stackrun {
 namespace {
 
-constexpr std::array<float, 4> kLanes = {-3.0f, 0.0f, 3.0f, 6.0f};
-constexpr float kTowerStartY = -26.26f;
 constexpr float kLookAhead = 36.0f; // world units ahead the bot reads the road
 constexpr float kBlocked = -1000.0f;
-
-// Layers the runner scene gives its tiles (a person sees them as what they are).
-constexpr int kCube = 15, kEnemyPart = 16, kObstacle = 20, kCoin = 21, kWall = 25;
-
-int Phase() {
-    if (!GameManager::isGameStarted) return 0;
-    if (GameManager::isGameFailed) return 2;
-    if (GameManager::isGameSucceed) return 3;
-    return 1;
-}
 
 int LaneOf(float x) {
     int best = 0;
     for (int i = 1; i < 4; ++i)
-        if (std::fabs(kLanes[static_cast<std::size_t>(i)] - x) < std::fabs(kLanes[static_cast<std::size_t>(best)] - x))
+        if (std::fabs(runner::LaneX[static_cast<std::size_t>(i)] - x) <
+            std::fabs(runner::LaneX[static_cast<std::size_t>(best)] - x))
             best = i;
     return best;
 }
 
 int TowerCubes() {
     ObjectManager* om = ObjectManager::instance.Get();
-    if (!om || !om->stacks) return 0;
-    return static_cast<int>(std::lround((om->stacks->LocalPosition().y - kTowerStartY) / 0.25f));
+    return om && om->stacks ? runner::TowerCubesAt(om->stacks->LocalPosition().y) : 0;
 }
 
 // The hit points a wall shows on its label (its root's first child), or a high guess.
@@ -58,7 +49,7 @@ int WallHitPoints(const engine::Transform& collider) {
 }
 
 struct Lane {
-    float value = 0;    // what lies ahead, weighed by nearness
+    float value = 0;        // what lies ahead, weighed by nearness
     bool nearBlock = false; // a wall or an obstacle right beside the runner
 };
 
@@ -74,7 +65,8 @@ void Look(const engine::Transform& t, Road& road) {
         const engine::GameObject& go = child.GetGameObject();
         if (!go.ActiveInHierarchy()) continue;
         const int layer = go.Layer();
-        if (layer == kCube || layer == kCoin || layer == kWall || layer == kObstacle || layer == kEnemyPart) {
+        if (layer == layers::Cube || layer == layers::Coin || layer == layers::Wall ||
+            layer == layers::Obstacle || layer == layers::EnemyPart) {
             const engine::Vector3 p = child.Position();
             const float ahead = p.z - road.runnerZ;
             if (ahead > -2.5f && ahead < kLookAhead) {
@@ -82,9 +74,13 @@ void Look(const engine::Transform& t, Road& road) {
                 const float near = 1.0f - std::max(0.0f, ahead) / (kLookAhead * 1.5f);
                 const bool beside = ahead < 4.5f;
                 switch (layer) {
-                case kCube: lane.value += 3.0f * near; break;
-                case kCoin: lane.value += 1.0f * near; break;
-                case kWall: {
+                case layers::Cube:
+                    lane.value += 3.0f * near;
+                    break;
+                case layers::Coin:
+                    lane.value += 1.0f * near;
+                    break;
+                case layers::Wall: {
                     // A wall the gun can shoot down costs a cube a shot (two hit points each);
                     // one it cannot afford ends the run.
                     const int shots = (WallHitPoints(child) + 1) / 2;
@@ -118,17 +114,19 @@ void AutoplayBot::Release() {
 }
 
 void AutoplayBot::BeforeFrame(int) {
-    const int phase = Phase();
-    if (phase != _lastPhase) {
+    const GamePhase phase = GameManager::Phase();
+    if (!_seenPhase || phase != _lastPhase) {
+        _seenPhase = true;
         _lastPhase = phase;
         _phaseSince = 0;
-        if (phase != 1 && _pressed) Release();
+        if (phase != GamePhase::Running && _pressed) Release();
     }
     ++_phaseSince;
     const engine::Vector2 centre(static_cast<float>(engine::Screen::Width()) / 2,
                                  static_cast<float>(engine::Screen::Height()) * 0.35f);
-    if (phase == 0 || phase >= 2) {
-        if (_phaseSince == (phase == 0 ? startDelay : continueDelay)) { // a tap starts or continues
+    if (phase != GamePhase::Running) {
+        if (_phaseSince ==
+            (phase == GamePhase::Ready ? startDelay : continueDelay)) { // a tap starts or continues
             Press(centre);
             Release();
         }
@@ -144,7 +142,8 @@ float AutoplayBot::ChooseLane(float runnerZ, float x) const {
     road.tower = TowerCubes();
     road.runnerZ = runnerZ;
     if (UI* ui = UI::In(); ui && ui->poolTransform) Look(*ui->poolTransform, road);
-    if (engine::GameObject* loader = engine::GameObject::Find("_LEVEL_LOADER")) Look(loader->GetTransform(), road);
+    if (engine::GameObject* loader = engine::GameObject::Find(names::LevelLoader))
+        Look(loader->GetTransform(), road);
     const int here = LaneOf(x);
     int best = here;
     float bestScore = -1e9f;
@@ -153,17 +152,18 @@ float AutoplayBot::ChooseLane(float runnerZ, float x) const {
         for (int l = std::min(here, lane); l <= std::max(here, lane); ++l)
             if (l != here && road.lanes[static_cast<std::size_t>(l)].nearBlock) crossable = false;
         if (!crossable) continue;
-        const float score = road.lanes[static_cast<std::size_t>(lane)].value - 0.3f * static_cast<float>(std::abs(lane - here));
+        const float score = road.lanes[static_cast<std::size_t>(lane)].value -
+                            0.3f * static_cast<float>(std::abs(lane - here));
         if (score > bestScore + 0.05f) {
             bestScore = score;
             best = lane;
         }
     }
-    return kLanes[static_cast<std::size_t>(best)];
+    return runner::LaneX[static_cast<std::size_t>(best)];
 }
 
 void AutoplayBot::Steer() {
-    engine::GameObject* hole = engine::GameObject::Find("Hole");
+    engine::GameObject* hole = engine::GameObject::Find(names::Hole);
     Player* player = Player::GetInstance();
     if (!hole || !player) return;
     const float x = hole->GetTransform().Position().x;
@@ -173,7 +173,7 @@ void AutoplayBot::Steer() {
     // The touch pad turns a drag of d pixels into d * 0.0061 * sensitivity, and the hole moves
     // that times 125 per second in the next frame: drag just enough to land on the lane.
     float sensitivity = 20.0f;
-    if (engine::GameObject* pad = engine::GameObject::Find("Touchpad"))
+    if (engine::GameObject* pad = engine::GameObject::Find(names::Touchpad))
         if (auto* touchpad = pad->GetComponent<Gulfway::Touchpad>()) sensitivity = touchpad->sensitivity;
     const float dt = engine::Time::DeltaTime() > 0 ? engine::Time::DeltaTime() : 1.0f / 60;
     const float step = std::fabs(dx) > 3.0f ? std::copysign(3.0f, dx) : dx;

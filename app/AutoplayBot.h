@@ -6,15 +6,17 @@
 
 #include <array>
 
+#include "app/SceneBot.h"
+#include "game/flow/GameManager.h"
 #include "platform/input/Input.h"
 
 namespace stackrun {
 
-class AutoplayBot {
+class AutoplayBot final : public SceneBot {
 public:
-    explicit AutoplayBot(engine::InputSystem& input) : _input(input) {}
-    /// Queues this frame's input (call before the frame runs).
-    void BeforeFrame(int frame);
+    explicit AutoplayBot(engine::InputSystem& input)
+        : _input(input) {}
+    void BeforeFrame(int frame) override;
 
     /// Frames it waits after a win or a loss before tapping on (the screens animate).
     int continueDelay = 100;
@@ -29,7 +31,8 @@ private:
 
     engine::InputSystem& _input;
     int _phaseSince = 0;
-    int _lastPhase = -1;
+    GamePhase _lastPhase = GamePhase::Ready;
+    bool _seenPhase = false;
     bool _pressed = false;
     bool _jitter = false;
     engine::Vector2 _pointer;

@@ -4,22 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
-#include "app/AutoplayBot.h"
 #include "app/Report.h"
-#include "app/RunTracker.h"
-#include "app/Script.h"
+#include "app/SceneBots.h"
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
-#include "platform/app/EngineServices.h"
-#include "platform/app/HeadlessDriver.h"
-#include "platform/app/Screenshot.h"
-#include "platform/app/WindowedDriver.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -29,9 +21,10 @@
 namespace stackrun {
 namespace {
 
-constexpr int kAutoplayRuns = 6;          // runs a headless autoplay plays when no frame count is given
+constexpr int kAutoplayRuns = 6; // runs a headless autoplay plays when no frame count is given
 constexpr int kAutoplayMaxFrames = 60 * 60 * 12;
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kRunPictureFrame = 120; // frames into a run its autoplay picture is taken
 
 std::optional<std::string> ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,10 +36,28 @@ std::optional<std::string> ReadText(const std::string& path) {
 
 void PrintRun(std::ostream& out, std::size_t index, const RunRecord& run) {
     out << "run " << index + 1 << ": level " << run.level << " " << run.outcome;
-    if (run.outcome == "succeeded") out << " at " << (run.multiplier.empty() ? "?" : run.multiplier);
+    if (run.Won()) out << " at " << (run.multiplier.empty() ? "?" : run.multiplier);
     out << ", score " << run.hits;
-    if (run.outcome == "succeeded") out << ", total " << run.total;
+    if (run.Won()) out << ", total " << run.total;
     out << ", coins " << run.coins << "\n";
+}
+
+// The data folder the options name, or the per-user default; empty with `error` set when none can be used.
+std::filesystem::path ChooseDataFolder(const Options& options, std::string& error) {
+    std::filesystem::path dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        auto folder = engine::DataFiles::DefaultPersistentFolder();
+        if (!folder) {
+            error = folder.Error() + " (pass --data-dir DIR)";
+            return {};
+        }
+        dataDir = folder.Value();
+    }
+    if (auto made = engine::DataFiles::EnsureFolder(dataDir); !made) {
+        error = "cannot use the data folder " + dataDir.string() + ": " + made.Error();
+        return {};
+    }
+    return dataDir;
 }
 
 } // namespace
@@ -57,139 +68,165 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+GameSession::GameSession(const Options& options)
+    : _options(options) {}
+
+GameSession::~GameSession() {
+    _captures.clear();
+    _runtime.DestroySceneObjects();
+}
+
+std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::string& error) {
+    std::vector<ScriptCommand> script;
+    if (!options.scriptFile.empty()) {
+        const auto text = ReadText(options.scriptFile);
+        if (!text) {
+            error = "cannot read script " + options.scriptFile;
+            return nullptr;
+        }
+        auto parsed = ParseScript(*text);
+        if (!parsed.error.empty()) {
+            error = options.scriptFile + " " + parsed.error;
+            return nullptr;
+        }
+        script = std::move(parsed.commands);
+    }
+    const auto scenes = content::SceneNames();
+    if (std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+        error = "no scene named " + options.scene;
+        return nullptr;
+    }
+    const std::filesystem::path dataDir = ChooseDataFolder(options, error);
+    if (dataDir.empty()) return nullptr;
+    const std::filesystem::path sceneData = SceneDataFolder(dataDir, options.scene);
+    if (auto made = engine::DataFiles::EnsureFolder(sceneData); !made) {
+        error = "cannot use the data folder " + sceneData.string() + ": " + made.Error();
+        return nullptr;
+    }
+
+    std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
+    session->_script = std::make_unique<ScriptPlayer>(std::move(script));
+    session->Boot(sceneData);
+    return session;
+}
+
+void GameSession::Boot(const std::filesystem::path& dataDir) {
+    _dataDir = dataDir;
+    _headless = _options.headless || !HasDisplay();
+    engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    engine::Random::InitState(_options.seed);
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    _services = std::make_unique<engine::EngineServices>(
+        _runtime,
+        engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
+    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
+    content::RegisterAll({.levelsDir = _options.levelsDir});
+
+    if (!_headless) {
+        _window = std::make_unique<engine::WindowedDriver>(_runtime);
+        if (!_window->Open()) {
+            engine::Debug::LogWarning("no window could be opened; running headless");
+            _window.reset();
+        }
+    }
+    for (const auto& shot : _options.screenshots)
+        _captures.push_back(std::make_unique<engine::FrameCapture>(
+            _runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1,
+                                                  .path = shot.file}));
+
+    engine::SceneManager::LoadScene(_options.scene);
+    if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
+    _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
+    _limit = FrameLimit();
+}
+
+int GameSession::FrameLimit() const {
+    if (_options.frames) return *_options.frames;
+    if (_window) return -1; // until the window closes
+    if (_options.autoplay) return kAutoplayMaxFrames;
+    if (!_script->Finished()) return _script->LastFrame() + 120;
+    return kDefaultHeadlessFrames;
+}
+
+void GameSession::CaptureRunPicture() {
+    // One picture per run, two seconds in, so a reader sees each level being played.
+    const auto& runs = _tracker.Runs();
+    if (runs.empty() || !runs.back().Going() || _frame != runs.back().startFrame + kRunPictureFrame) return;
+    const std::filesystem::path shotDir = _dataDir / "screenshots";
+    (void)engine::DataFiles::EnsureFolder(shotDir);
+    const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
+    if (engine::Screenshot::Capture(_runtime, path)) _runPictures.push_back(path);
+}
+
+bool GameSession::Step() {
+    if (_over || (_limit >= 0 && _frame >= _limit)) return false;
+    _script->Apply(_frame, _services->input);
+    if (_bot) _bot->BeforeFrame(_frame);
+    if (_window) {
+        if (!_window->Step()) _over = true;
+    } else {
+        _driver->Step();
+    }
+    const std::size_t before = _tracker.Runs().size();
+    _tracker.Observe(_frame);
+    if (_options.autoplay && !_window) {
+        CaptureRunPicture();
+        // Without a frame count, an autoplay run ends after its last run, or as the next one begins.
+        if (!_options.frames && _tracker.Completed() >= kAutoplayRuns &&
+            (_tracker.Runs().size() > before || GameManager::Phase() != GamePhase::Running))
+            _over = true;
+    }
+    if (engine::Application::QuitRequested()) _over = true;
+    ++_frame;
+    return !_over && (_limit < 0 || _frame < _limit);
+}
+
+void GameSession::Run() {
+    while (Step()) {
+    }
+    _tracker.Finish(_frame);
+}
+
+void GameSession::PrintSummary(std::ostream& out) const {
+    const auto& runs = _tracker.Runs();
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        PrintRun(out, i, runs[i]);
+    const auto won = std::count_if(runs.begin(), runs.end(), [](const RunRecord& r) { return r.Won(); });
+    const auto lost = std::count_if(runs.begin(), runs.end(), [](const RunRecord& r) { return r.Lost(); });
+    out << "record: " << won << " won, " << lost << " lost in " << _frame << " frames (" << std::fixed
+        << std::setprecision(1) << static_cast<double>(_frame) / 60.0 << " s of play)\n";
+    out.unsetf(std::ios::fixed);
+    for (const auto& shot : _runPictures)
+        out << "screenshot: " << shot << "\n";
+    for (const auto& shot : _options.screenshots)
+        out << "screenshot: " << shot.file << "\n";
+}
+
+bool GameSession::WriteReport(const std::filesystem::path& path) const {
+    const Report report = BuildReport(_frame, _tracker, _log.Entries());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << engine::JsonUtility::ToJson(report) << "\n";
+    file.close();
+    return static_cast<bool>(file);
+}
+
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << UsageText();
         return 0;
     }
-    std::vector<ScriptCommand> script;
-    if (!options.scriptFile.empty()) {
-        const auto text = ReadText(options.scriptFile);
-        if (!text) {
-            err << "stackrun: cannot read script " << options.scriptFile << "\n";
-            return 2;
-        }
-        auto parsed = ParseScript(*text);
-        if (!parsed.error.empty()) {
-            err << "stackrun: " << options.scriptFile << " " << parsed.error << "\n";
-            return 2;
-        }
-        script = std::move(parsed.commands);
-    }
-    std::filesystem::path dataDir = options.dataDir;
-    if (dataDir.empty()) {
-        auto folder = engine::DataFiles::DefaultPersistentFolder();
-        if (!folder) {
-            err << "stackrun: " << folder.Error() << " (pass --data-dir DIR)\n";
-            return 2;
-        }
-        dataDir = folder.Value();
-    }
-    if (auto made = engine::DataFiles::EnsureFolder(dataDir); !made) {
-        err << "stackrun: cannot use the data folder " << dataDir.string() << ": " << made.Error() << "\n";
+    std::string error;
+    auto session = GameSession::Open(options, error);
+    if (!session) {
+        err << "stackrun: " << error << "\n";
         return 2;
     }
-
-    {
-        const auto scenes = content::SceneNames();
-        if (std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
-            err << "stackrun: no scene named " << options.scene << "\n";
-            return 2;
-        }
+    session->Run();
+    if (session->Headless() || options.autoplay) session->PrintSummary(out);
+    if (!options.reportFile.empty() && !session->WriteReport(options.reportFile)) {
+        err << "stackrun: cannot write the report " << options.reportFile << "\n";
+        return 1;
     }
-    const bool headless = options.headless || !HasDisplay();
-    engine::LogCapture log;
-    engine::Debug::SetStderrLevel(headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
-    engine::Random::InitState(options.seed);
-    engine::Runtime runtime;
-    engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::EngineServices services(runtime, {.persistentFolder = dataDir, .headlessAudio = headless || options.mute});
-    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
-    content::RegisterAll({.levelsDir = options.levelsDir});
-
-    std::unique_ptr<engine::WindowedDriver> window;
-    if (!headless) {
-        window = std::make_unique<engine::WindowedDriver>(runtime);
-        if (!window->Open()) {
-            err << "stackrun: no window could be opened; running headless\n";
-            window.reset();
-        }
-    }
-    std::vector<std::unique_ptr<engine::FrameCapture>> captures;
-    for (const auto& shot : options.screenshots)
-        captures.push_back(std::make_unique<engine::FrameCapture>(
-            runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1, .path = shot.file}));
-
-    engine::SceneManager::LoadScene(options.scene);
-
-    ScriptPlayer player(std::move(script));
-    std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(services.input);
-    RunTracker tracker;
-    engine::HeadlessDriver driver(runtime);
-    std::vector<std::string> runShots;
-    const std::filesystem::path shotDir = dataDir / "screenshots";
-
-    int limit = options.frames.value_or(-1);
-    if (limit < 0 && !window) {
-        if (options.autoplay)
-            limit = kAutoplayMaxFrames;
-        else if (!player.Finished())
-            limit = player.LastFrame() + 120;
-        else
-            limit = kDefaultHeadlessFrames;
-    }
-    int frame = 0;
-    for (; limit < 0 || frame < limit; ++frame) {
-        player.Apply(frame, services.input);
-        if (bot) bot->BeforeFrame(frame);
-        if (window) {
-            if (!window->Step()) break;
-        } else {
-            driver.Step();
-        }
-        const std::size_t before = tracker.Runs().size();
-        tracker.Observe(frame);
-        if (options.autoplay && !window) {
-            // One picture per run, two seconds in, so a reader sees each level being played.
-            const auto& runs = tracker.Runs();
-            if (!runs.empty() && runs.back().outcome == "running" && frame == runs.back().startFrame + 120) {
-                (void)engine::DataFiles::EnsureFolder(shotDir);
-                const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
-                if (engine::Screenshot::Capture(runtime, path)) runShots.push_back(path);
-            }
-            if (!options.frames && tracker.Completed() >= kAutoplayRuns && runs.size() > before) break;
-            if (!options.frames && tracker.Completed() >= kAutoplayRuns && CurrentPhase() != "running") break;
-        }
-        if (engine::Application::QuitRequested()) break;
-    }
-    tracker.Finish(frame);
-
-    if (headless || options.autoplay) {
-        const auto& runs = tracker.Runs();
-        for (std::size_t i = 0; i < runs.size(); ++i) PrintRun(out, i, runs[i]);
-        std::size_t won = 0, lost = 0;
-        for (const auto& r : runs) {
-            won += r.outcome == "succeeded";
-            lost += r.outcome == "failed";
-        }
-        out << "record: " << won << " won, " << lost << " lost in " << frame << " frames ("
-            << std::fixed << std::setprecision(1) << static_cast<double>(frame) / 60.0 << " s of play)\n";
-        out.unsetf(std::ios::fixed);
-        for (const auto& shot : runShots) out << "screenshot: " << shot << "\n";
-        for (const auto& shot : options.screenshots) out << "screenshot: " << shot.file << "\n";
-    }
-    if (!options.reportFile.empty()) {
-        const Report report = BuildReport(frame, tracker, log.Entries());
-        std::ofstream file(options.reportFile, std::ios::binary | std::ios::trunc);
-        file << engine::JsonUtility::ToJson(report) << "\n";
-        if (!file) {
-            err << "stackrun: cannot write the report " << options.reportFile << "\n";
-            return 1;
-        }
-    }
-    captures.clear();
-    runtime.DestroySceneObjects();
     return 0;
 }
 

@@ -1,13 +1,77 @@
-// GameApp: the game executable's whole run: services, content, the scene, the frame loop
-// (windowed, or headless at a fixed 1/60 s), scripted input, the autoplay bot, screenshots,
-// the per-run record and the final report.
+// GameApp: the game executable's whole run, in four steps a caller can also take one by one
+// (the web build drives Step from the browser's animation frames): Open checks the command line
+// and boots the services, the content and the scene; Step runs one frame with its scripted or
+// bot input, the run record and the autoplay pictures; PrintSummary and WriteReport say what
+// happened.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
+#include "app/RunTracker.h"
+#include "app/SceneBot.h"
+#include "app/Script.h"
+#include "platform/app/EngineServices.h"
+#include "platform/app/HeadlessDriver.h"
+#include "platform/app/Screenshot.h"
+#include "platform/app/WindowedDriver.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Runtime.h"
 
 namespace stackrun {
+
+class GameSession {
+public:
+    /// Boots a session for `options` up to the loaded scene. Null, with a one-line reason in
+    /// `error`, for a script or data folder that cannot be used or an unknown scene (exit 2).
+    [[nodiscard]] static std::unique_ptr<GameSession> Open(const Options& options, std::string& error);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// One frame. False once the session is over: the frame limit, a closed window, the autoplay
+    /// runs played, or a quit request; the frame that said so has run.
+    bool Step();
+    /// Steps until the session is over, then closes the last run.
+    void Run();
+
+    /// The runs, the record and the screenshots, one line each (headless and autoplay runs).
+    void PrintSummary(std::ostream& out) const;
+    /// The JSON report of the final state; false when the file could not be written whole.
+    [[nodiscard]] bool WriteReport(const std::filesystem::path& path) const;
+
+    [[nodiscard]] int Frames() const { return _frame; }
+    [[nodiscard]] bool Headless() const { return _headless; }
+    [[nodiscard]] engine::Runtime& GetRuntime() { return _runtime; }
+    [[nodiscard]] const RunTracker& Runs() const { return _tracker; }
+
+private:
+    explicit GameSession(const Options& options);
+    void Boot(const std::filesystem::path& dataDir);
+    [[nodiscard]] int FrameLimit() const;
+    void CaptureRunPicture();
+
+    Options _options;
+    bool _headless = true;
+    std::filesystem::path _dataDir;
+    engine::LogCapture _log;
+    engine::Runtime _runtime;
+    std::unique_ptr<engine::EngineServices> _services;
+    std::unique_ptr<engine::WindowedDriver> _window;
+    std::vector<std::unique_ptr<engine::FrameCapture>> _captures;
+    std::unique_ptr<engine::HeadlessDriver> _driver;
+    std::unique_ptr<ScriptPlayer> _script;
+    std::unique_ptr<SceneBot> _bot;
+    RunTracker _tracker;
+    std::vector<std::string> _runPictures;
+    int _limit = -1;
+    int _frame = 0;
+    bool _over = false;
+};
 
 /// Runs the game with `options`; prints what happened to `out` and one-line errors to `err`.
 /// Returns the process exit status (2 for a bad command line or a missing file).

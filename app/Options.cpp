@@ -59,7 +59,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--frames needs a whole number of frames");
+            if (!value(v) || !ParseInt(v, 0, 100'000'000, n))
+                return fail("--frames needs a whole number of frames");
             o.frames = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v) || !ParseInt(v, 0, 4'294'967'295LL, n)) return fail("--seed needs a whole number");
@@ -68,12 +69,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--levels") {
             if (!value(o.levelsDir)) return fail("--levels needs a folder");
-            if (!std::filesystem::is_directory(o.levelsDir)) return fail("--levels: no such folder: " + o.levelsDir);
+            if (!std::filesystem::is_directory(o.levelsDir))
+                return fail("--levels: no such folder: " + o.levelsDir);
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return fail("--script needs a file");
-            if (!std::filesystem::is_regular_file(o.scriptFile)) return fail("--script: no such file: " + o.scriptFile);
+            if (!std::filesystem::is_regular_file(o.scriptFile))
+                return fail("--script: no such file: " + o.scriptFile);
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");

@@ -21,10 +21,10 @@ struct ScreenshotRequest {
 
 struct Options {
     bool headless = false;
-    std::optional<int> frames;     ///< frames to run; none = until quit (windowed) or the run ends
+    std::optional<int> frames; ///< frames to run; none = until quit (windowed) or the run ends
     std::uint32_t seed = 1;
-    std::string dataDir;           ///< empty = the per-user default folder
-    std::string levelsDir;         ///< empty = the shipped level images
+    std::string dataDir;   ///< empty = the per-user default folder
+    std::string levelsDir; ///< empty = the shipped level images
     std::string scene = "Runner";
     bool autoplay = false;
     std::string scriptFile;

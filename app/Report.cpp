@@ -1,10 +1,11 @@
 #include "app/Report.h"
 
+#include "game/common/ObjectManager.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/Player.h"
-#include "game/level/ObjectManager.h"
-#include "game/level/UI.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
@@ -12,7 +13,9 @@
 
 namespace stackrun {
 namespace {
-std::string TextOf(const engine::Ref<engine::RichText>& label) { return label ? label->GetText() : std::string(); }
+std::string TextOf(const engine::Ref<engine::RichText>& label) {
+    return label ? label->GetText() : std::string();
+}
 } // namespace
 
 int VisibleTowerCubes() {
@@ -30,7 +33,7 @@ int VisibleTowerCubes() {
 Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine::LogEntry>& log) {
     Report r;
     r.frames = frames;
-    r.phase = CurrentPhase();
+    r.phase = PhaseName(GameManager::Phase());
     r.storedLevel = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
     r.currentLevelIndex = Gulfway::LevelsManager::GetCurrentLevelIndex();
     r.coins = Gulfway::CoinManager::GetCoinsCount();
@@ -45,17 +48,22 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
         r.towerRootLocalY = om->stacks->LocalPosition().y;
     if (Player* player = Player::GetInstance()) r.playerZ = player->GetTransform().Position().z;
     r.runs = runs.Runs();
-    for (const auto& entry : log) r.log.push_back(entry.message);
+    for (const auto& entry : log)
+        r.log.push_back(entry.message);
     if (auto* services = engine::Runtime::Current().GetService<engine::EngineServices>()) {
         for (const auto& e : services->analyticsRecord.Events()) {
             ReportAnalytics a;
             a.event = e.name;
-            if (const auto* v = e.Find("level"); v && std::holds_alternative<std::string>(*v)) a.level = std::get<std::string>(*v);
-            if (const auto* v = e.Find("won"); v && std::holds_alternative<bool>(*v)) a.won = std::get<bool>(*v);
-            if (const auto* v = e.Find("score"); v && std::holds_alternative<double>(*v)) a.score = std::get<double>(*v);
+            if (const auto* v = e.Find("level"); v && std::holds_alternative<std::string>(*v))
+                a.level = std::get<std::string>(*v);
+            if (const auto* v = e.Find("won"); v && std::holds_alternative<bool>(*v))
+                a.won = std::get<bool>(*v);
+            if (const auto* v = e.Find("score"); v && std::holds_alternative<double>(*v))
+                a.score = std::get<double>(*v);
             r.analytics.push_back(std::move(a));
         }
-        for (const auto& played : services->audio.Played()) r.sounds.push_back(played.clip);
+        for (const auto& played : services->audio.Played())
+            r.sounds.push_back(played.clip);
     }
     return r;
 }

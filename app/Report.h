@@ -70,7 +70,8 @@ struct Report {
 };
 
 /// Reads the current runtime's game state into a report.
-[[nodiscard]] Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine::LogEntry>& log);
+[[nodiscard]] Report BuildReport(int frames, const RunTracker& runs,
+                                 const std::vector<engine::LogEntry>& log);
 /// The number of tower cubes shown (direct children of the tower root with an enabled renderer).
 [[nodiscard]] int VisibleTowerCubes();
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
-#include "game/level/UI.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/app/EngineServices.h"
@@ -35,51 +35,44 @@ bool LatestFinishedScore(std::size_t& seen, double& score) {
 
 } // namespace
 
-std::string CurrentPhase() {
-    if (!GameManager::isGameStarted) return "ready";
-    if (GameManager::isGameFailed) return "failed";
-    if (GameManager::isGameSucceed) return "succeeded";
-    return "running";
-}
-
 void RunTracker::Observe(int frame) {
-    const std::string phase = CurrentPhase();
+    const GamePhase phase = GameManager::Phase();
     if (phase == _phase) return;
-    if (phase == "running" && _phase == "ready") {
+    if (phase == GamePhase::Running && _phase == GamePhase::Ready) {
         RunRecord run;
         run.level = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
-        run.outcome = "running";
+        run.outcome = PhaseName(GamePhase::Running);
         run.startFrame = frame;
         _runs.push_back(run);
-    } else if ((phase == "failed" || phase == "succeeded") && !_runs.empty() && _runs.back().outcome == "running") {
+    } else if ((phase == GamePhase::Failed || phase == GamePhase::Succeeded) && !_runs.empty() &&
+               _runs.back().Going()) {
         RunRecord& run = _runs.back();
-        run.outcome = phase;
+        run.outcome = PhaseName(phase);
         run.endFrame = frame;
         LatestFinishedScore(_analyticsSeen, run.score);
         run.coins = Gulfway::CoinManager::GetCoinsCount();
         if (UI* ui = UI::In()) {
             if (ui->txtScore) run.hits = std::atoi(ui->txtScore->GetText().c_str());
-            if (phase == "succeeded") {
+            if (phase == GamePhase::Succeeded) {
                 if (ui->successMultiplierText) run.multiplier = ui->successMultiplierText->GetText();
                 if (ui->txtTotalScore) run.total = std::atoi(ui->txtTotalScore->GetText().c_str());
             }
         }
-    } else if (phase == "ready" && !_runs.empty() && _runs.back().outcome == "running") {
+    } else if (phase == GamePhase::Ready && !_runs.empty() && _runs.back().Going()) {
         // A reset (the R key) ended the run without an outcome.
-        _runs.back().outcome = "reset";
+        _runs.back().outcome = ResetOutcome;
         _runs.back().endFrame = frame;
     }
     _phase = phase;
 }
 
 void RunTracker::Finish(int frame) {
-    if (!_runs.empty() && _runs.back().outcome == "running") _runs.back().endFrame = frame;
+    if (!_runs.empty() && _runs.back().Going()) _runs.back().endFrame = frame;
 }
 
 std::size_t RunTracker::Completed() const {
-    return static_cast<std::size_t>(std::count_if(_runs.begin(), _runs.end(), [](const RunRecord& r) {
-        return r.outcome == "failed" || r.outcome == "succeeded";
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(_runs.begin(), _runs.end(), [](const RunRecord& r) { return r.Won() || r.Lost(); }));
 }
 
 } // namespace stackrun

@@ -6,18 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/GameManager.h"
+
 namespace stackrun {
+
+/// The outcome of a run the R key ended.
+inline constexpr const char* ResetOutcome = "reset";
 
 struct RunRecord {
     int level = 0;
-    std::string outcome; ///< "failed", "succeeded", or "running" for a run cut short
+    std::string outcome; ///< "failed", "succeeded", "reset", or "running" for a run cut short (RunOutcome)
     double score = 0;    ///< the score the game reported for the run (analytics)
     int hits = 0;        ///< the run's own score: wall blocks hit (the HUD score)
     int total = 0;       ///< the total shown after a win (coins of the run plus hits times the multiplier)
     std::string multiplier;
-    int coins = 0;       ///< the balance when the run ended
+    int coins = 0; ///< the balance when the run ended
     int startFrame = 0;
     int endFrame = 0;
+
+    [[nodiscard]] bool Won() const { return outcome == PhaseName(GamePhase::Succeeded); }
+    [[nodiscard]] bool Lost() const { return outcome == PhaseName(GamePhase::Failed); }
+    [[nodiscard]] bool Going() const { return outcome == PhaseName(GamePhase::Running); }
 
     template <class Json>
     void JsonFields(Json& json) {
@@ -33,9 +42,6 @@ struct RunRecord {
     }
 };
 
-/// "ready", "running", "failed" or "succeeded", from the game's flags.
-[[nodiscard]] std::string CurrentPhase();
-
 class RunTracker {
 public:
     /// Call after each frame with the frame's index (0 = the first frame after the load).
@@ -47,7 +53,7 @@ public:
 
 private:
     std::vector<RunRecord> _runs;
-    std::string _phase = "ready";
+    GamePhase _phase = GamePhase::Ready;
     std::size_t _analyticsSeen = 0;
 };
 

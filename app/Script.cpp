@@ -36,7 +36,8 @@ ScriptParseResult ParseScript(std::string_view text) {
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        for (std::string word; words >> word;)
+            w.push_back(word);
         if (w.empty()) continue;
         if (w.size() < 3 || w[0] != "at") return fail("expected 'at FRAME ACTION ...'");
         ScriptCommand c;
@@ -92,12 +93,16 @@ void ScriptPlayer::Apply(int frame, engine::InputSystem& input) {
             pointer = c.position.value_or(centre);
             input.QueuePointerDown(pointer);
             break;
-        case ScriptAction::Release: input.QueuePointerUp(pointer); break;
+        case ScriptAction::Release:
+            input.QueuePointerUp(pointer);
+            break;
         case ScriptAction::Drag:
             pointer += c.delta;
             input.QueuePointerMove(pointer);
             break;
-        case ScriptAction::Key: input.QueueKeyTap(c.key); break;
+        case ScriptAction::Key:
+            input.QueueKeyTap(c.key);
+            break;
         }
     }
 }

@@ -42,7 +42,8 @@ struct ScriptParseResult {
 /// Feeds a parsed script into an input system frame by frame.
 class ScriptPlayer {
 public:
-    explicit ScriptPlayer(std::vector<ScriptCommand> commands) : _commands(std::move(commands)) {}
+    explicit ScriptPlayer(std::vector<ScriptCommand> commands)
+        : _commands(std::move(commands)) {}
     /// Queues the commands of `frame` (call before that frame runs).
     void Apply(int frame, engine::InputSystem& input);
     [[nodiscard]] bool Finished() const { return _next >= _commands.size(); }

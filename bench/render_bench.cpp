@@ -87,12 +87,14 @@ struct Scene {
                                         std::make_shared<Material>(ShaderKind::Lit, Color(0.5f, 1, 0.4f))};
         auto& holder = GameObject::Create("CubesHolder");
         for (int i = 0; i < cubes; ++i) {
-            const int lane = i % 4, row = (i / 4) % 50, layer = i / 200;
+            const auto lane = static_cast<float>(i % 4), row = static_cast<float>((i / 4) % 50),
+                       layer = static_cast<float>(i / 200);
             auto& cube = GameObject::Create("Cube", holder.GetTransform());
             cube.GetTransform().SetPosition({-3.0f + 3.0f * lane, 0.25f + 0.5f * layer, 2.0f + 1.2f * row});
             cube.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
             cube.AddComponent<MeshFilter>(box);
-            cube.AddComponent<MeshRenderer>().SetSharedMaterial(colours[(lane + row) % 4]);
+            cube.AddComponent<MeshRenderer>().SetSharedMaterial(
+                colours[static_cast<std::size_t>((i % 4 + (i / 4) % 50) % 4)]);
         }
 
         auto& canvasObject = GameObject::CreateUI("Canvas");

@@ -87,7 +87,8 @@ void BM_SequenceUpdate(benchmark::State& state) {
         engine::Tween s = engine::Tweens::NewSequence();
         for (std::size_t k = 0; k < 3; ++k) {
             float& value = values[3 * i + k];
-            s.Append(engine::Tweens::Float(0, 1, 0.25f + 0.05f * k, [&value](float v) { value = v; }));
+            s.Append(engine::Tweens::Float(0, 1, 0.25f + 0.05f * static_cast<float>(k),
+                                           [&value](float v) { value = v; }));
         }
         s.AppendCallback([&callbacks] { ++callbacks; }).SetLoops(-1, engine::LoopType::Restart);
     }

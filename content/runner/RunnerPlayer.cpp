@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/runner/RunnerLayers.h"
+#include "game/common/Names.h"
 #include "game/flow/Player.h"
 #include "game/level/Hole.h"
 #include "game/level/LaneTrigger.h"
@@ -91,7 +92,7 @@ void Limb(Transform& parent, const char* name, const RunnerLook& look, Vector3 j
 }
 
 Transform& BuildStickMan(Transform& orvo, const RunnerLook& look) {
-    GameObject& man = GameObject::Create("StickMan", orvo);
+    GameObject& man = GameObject::Create(names::StickMan, orvo);
     Transform& t = man.GetTransform();
     t.SetLocalPosition({0, -0.25f, 0}); // feet on the top cube
     t.SetLocalScale({1.3f, 1.3f, 1.3f});
@@ -112,13 +113,13 @@ Transform& BuildStickMan(Transform& orvo, const RunnerLook& look) {
 
 RunnerRig BuildRunner(const RunnerLook& look) {
     RunnerRig rig;
-    GameObject& player = GameObject::Create("Player");
+    GameObject& player = GameObject::Create(names::Player);
     Transform& p = player.GetTransform();
     p.SetPosition({0, 0.5f, 0});
     player.AddComponent<Player>().speed = 11;
     Kinematic(player);
 
-    GameObject& hole = GameObject::Create("Hole", p);
+    GameObject& hole = GameObject::Create(names::Hole, p);
     Transform& h = hole.GetTransform();
     hole.AddComponent<Gulfway::Hole>();
     auto& guns = hole.AddComponent<GunController>();
@@ -144,7 +145,7 @@ RunnerRig BuildRunner(const RunnerLook& look) {
     guns.weaponHold = hold.GetTransform();
     guns.allGuns = {GunTemplate(look)};
 
-    GameObject& effects = GameObject::Create("Effects", h);
+    GameObject& effects = GameObject::Create(names::Effects, h);
     effects.GetTransform().SetLocalPosition({0, -0.46f, 2.0f});
     for (const char* name : {"Ring0", "Ring1"})
         Part(effects.GetTransform(), name, look.ring, look.ringGlow, Vector3::Zero(), Vector3::Zero());
@@ -159,13 +160,13 @@ RunnerRig BuildRunner(const RunnerLook& look) {
                {3, 1.2f, 1})
             .AddComponent<LaneTrigger>();
 
-    GameObject& orvo = GameObject::Create("OrvoPlayer");
+    GameObject& orvo = GameObject::Create(names::OrvoPlayer);
     orvo.GetTransform().SetPosition({0, 0.25f, 2});
     rig.stickMan = BuildStickMan(orvo.GetTransform(), look);
-    GameObject::Create("PositiveDownPoint", orvo.GetTransform())
+    GameObject::Create(names::PositiveDownPoint, orvo.GetTransform())
         .GetTransform()
         .SetLocalPosition({1.3f, 1.6f, 0});
-    GameObject::Create("PositiveUpPoint", orvo.GetTransform())
+    GameObject::Create(names::PositiveUpPoint, orvo.GetTransform())
         .GetTransform()
         .SetLocalPosition({1.3f, 3.6f, 0});
 

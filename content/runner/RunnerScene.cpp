@@ -12,15 +12,16 @@
 #include "content/runner/RunnerSounds.h"
 #include "content/runner/RunnerTiles.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/level/InputManager.h"
 #include "game/level/LevelLoader.h"
-#include "game/level/ObjectManager.h"
 #include "game/level/Separator.h"
 #include "game/level/Touchpad.h"
-#include "game/level/UI.h"
 #include "game/stack/BorderKiller.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
@@ -68,9 +69,9 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();
     managers.AddComponent<GameManager>();
-    GameObject::Create("_TEMP_");
-    GameObject::Create("Bullets");
-    GameObject::Create("Separator").AddComponent<Separator>();
+    GameObject::Create(names::Temp);
+    GameObject::Create(names::Bullets);
+    GameObject::Create(names::Separator).AddComponent<Separator>();
 
     GameObject& soundObject = GameObject::Create("SoundManager");
     auto& sound = soundObject.AddComponent<SoundManager>();
@@ -109,7 +110,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     ui.successCoinAmount = hud.successCoinAmount;
 
     // The touch pad: a clear full-screen surface under every screen.
-    GameObject& padObject = GameObject::Create("Touchpad", *hud.canvas);
+    GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
     padObject.SetLayer(5);
     padObject.GetTransform().SetAsFirstSibling();
     dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
@@ -118,7 +119,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     auto& pad = padObject.AddComponent<Gulfway::Touchpad>();
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;
 
-    auto& loader = GameObject::Create("_LEVEL_LOADER").AddComponent<LevelLoader>();
+    auto& loader = GameObject::Create(names::LevelLoader).AddComponent<LevelLoader>();
     loader.colorToPrefab.push_back({engine::Color32(255, 255, 255, 255), nullptr});
     loader.levels = levels;
     loader.playerStack = MakeTowerCubeTemplate(look);

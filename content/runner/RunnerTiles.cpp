@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/runner/RunnerLayers.h"
+#include "game/common/Names.h"
 #include "game/shooting/FireTriggerController.h"
 #include "game/stack/CubeCube.h"
 #include "game/stack/FinishMultiplier.h"
@@ -78,7 +79,7 @@ engine::MeshPtr PickupCubeMesh() {
 
 engine::TemplateRef CubeTile(const RunnerLook& look) {
     engine::MeshPtr mesh = PickupCubeMesh();
-    return Recipe("Cube", [look, mesh](GameObject& root) {
+    return Recipe(names::Cube, [look, mesh](GameObject& root) {
         root.SetLayer(layers::Cube);
         Draw(root, mesh, look.tower);
         Trigger(root, Vector3::One());
@@ -141,7 +142,7 @@ engine::TemplateRef WaterBlock(const RunnerLook& look) {
     engine::MeshPtr fill = engine::Mesh::CreateBox({2.9f, 0.5f, 2.9f});
     return Recipe("WaterBlock", [look, fill](GameObject& root) {
         root.SetLayer(layers::FinishBlock);
-        root.SetTag("WaterBlock");
+        root.SetTag(names::WaterBlockTag);
         // Its own renderer is the cube that fills it; the water shows above the road.
         Draw(root, fill, look.tower);
         Trigger(root, {2.9f, 1.0f, 2.9f}, {0, 0.2f, 0});
@@ -162,7 +163,7 @@ engine::TemplateRef FinishBlank(const RunnerLook& look) {
 }
 
 engine::TemplateRef FinishGate(const RunnerLook& look) {
-    return Recipe("Finish", [look](GameObject& root) {
+    return Recipe(names::Finish, [look](GameObject& root) {
         Transform& t = root.GetTransform();
         Part(t, "PostLeft", look.box, look.white, {-6.4f, 3.5f, 0}, {0.6f, 7.0f, 0.6f});
         Part(t, "PostRight", look.box, look.white, {6.4f, 3.5f, 0}, {0.6f, 7.0f, 0.6f});
@@ -181,11 +182,11 @@ engine::TemplateRef FinishGate(const RunnerLook& look) {
 // (child 0) over a slot (child 1) that a tower cube fills. The map loader opens a random run
 // of slots per lane and closes every slot of the tenth, whose final block pays ten times.
 engine::TemplateRef MultiplierSection(const RunnerLook& look) {
-    return Recipe("FinishMultiplier", [look](GameObject& root) {
+    return Recipe(names::FinishMultiplierPrefix, [look](GameObject& root) {
         Transform& t = root.GetTransform();
         auto& fm = root.AddComponent<FinishMultiplier>();
         const engine::MaterialPtr& first = look.finishMaterials.front();
-        GameObject& lanes = GameObject::Create("Lanes", t);
+        GameObject& lanes = GameObject::Create(names::Lanes, t);
         for (int lane = 0; lane < 4; ++lane) {
             GameObject& laneObject = GameObject::Create("Lane" + std::to_string(lane), lanes.GetTransform());
             laneObject.GetTransform().SetLocalPosition({-3.0f + 3.0f * static_cast<float>(lane), 0, 0});
@@ -199,7 +200,7 @@ engine::TemplateRef MultiplierSection(const RunnerLook& look) {
                 Trigger(slot, {1.6f, 2.0f, 1.0f});
             }
         }
-        GameObject& other = GameObject::Create("Other", t);
+        GameObject& other = GameObject::Create(names::Other, t);
         Part(other.GetTransform(), "RailLeft", look.box, first, {-4.8f, 0.4f, 14}, {0.4f, 0.8f, 28});
         Part(other.GetTransform(), "RailRight", look.box, first, {7.8f, 0.4f, 14}, {0.4f, 0.8f, 28});
         fm.leftCube = Part(t, "LeftPillar", look.box, first, {-5.2f, 1.75f, 0.5f}, {1, 3.5f, 1});
@@ -209,18 +210,18 @@ engine::TemplateRef MultiplierSection(const RunnerLook& look) {
         fm.rightX = WorldLabel(t, "RightX", {8.2f, 4.3f, 0.5f}, {3, 1.2f}, "1X", 110, Color::White());
         GameObject& tenth = Part(t, "10th", look.box, look.gold, {1.5f, 0.6f, 3}, {12, 1.2f, 1});
         tenth.SetLayer(layers::FinishBlock);
-        tenth.SetTag("FinalFinish");
+        tenth.SetTag(names::FinalFinishTag);
         Trigger(tenth, Vector3::One());
         tenth.SetActive(false);
         GameObject& tenthLabel =
-            WorldLabel(t, "Canvas10th", {1.5f, 3.2f, 3}, {8, 2}, "MAX", 180, Color(1, 0.85f, 0.2f, 1))
+            WorldLabel(t, names::Canvas10th, {1.5f, 3.2f, 3}, {8, 2}, "MAX", 180, Color(1, 0.85f, 0.2f, 1))
                 .GetTransform()
                 .Parent()
                 ->GetGameObject();
         tenthLabel.SetActive(false);
         for (float x : {-5.2f, 8.2f}) {
-            GameObject& confetti = GameObject::Create("Confetti", t);
-            confetti.SetTag("Confetti");
+            GameObject& confetti = GameObject::Create(names::Confetti, t);
+            confetti.SetTag(names::ConfettiTag);
             confetti.GetTransform().SetLocalPosition({x, 4.0f, 1.0f});
             auto& burst = Burst(confetti, look.confetti, 40, 9.0f, 0.25f, 1.6f);
             burst.coneAngle = 35.0f;
@@ -274,21 +275,22 @@ TileHolders DefineTilePools(const RunnerLook& look, Transform& poolRoot, Transfo
     Transform& plusOnes = Holder(runner, "FloatingPlusOneHolder");
     Transform& minuses = Holder(runner, "FloatingMinusHolder");
 
-    Define("Cubes", CubeTile(look), cubes);
-    Define("Coins", CoinTile(look), coins);
-    Define("RoadBlocksHolder", RoadBlock(look), road);
-    Define("WallStackHolders", WallStack(look), walls);
-    Define("WaterBlocksHolder", WaterBlock(look), water);
-    Define("Finish", FinishGate(look), finish);
-    Define("FinishMultipliers", MultiplierSection(look), multipliers);
-    Define("FinishBlankHolders", FinishBlank(look), blanks);
-    Define("Separators", SeparatorTile(look, "SeparatorTile", 29.0f), separators);
-    Define("SmallSeparators", SeparatorTile(look, "SmallSeparatorTile", 17.0f), smallSeparators);
-    Define("CubeParticles", Particles("CubeParticles", look.particle, 18, 6.0f, 0.3f), particles);
-    Define("CoinEffects", Particles("CoinEffect", look.gold, 12, 4.0f, 0.18f), coinEffects);
-    Define("FloatingPlusOneHolder", FloatingText("FloatingPlusOne", "+1", Color(0.55f, 1.0f, 0.45f, 1)),
+    Define(pools::Cubes, CubeTile(look), cubes);
+    Define(pools::Coins, CoinTile(look), coins);
+    Define(pools::RoadBlocksHolder, RoadBlock(look), road);
+    Define(pools::WallStackHolders, WallStack(look), walls);
+    Define(pools::WaterBlocksHolder, WaterBlock(look), water);
+    Define(pools::Finish, FinishGate(look), finish);
+    Define(pools::FinishMultipliers, MultiplierSection(look), multipliers);
+    Define(pools::FinishBlankHolders, FinishBlank(look), blanks);
+    Define(pools::Separators, SeparatorTile(look, "SeparatorTile", 29.0f), separators);
+    Define(pools::SmallSeparators, SeparatorTile(look, "SmallSeparatorTile", 17.0f), smallSeparators);
+    Define(pools::CubeParticles, Particles("CubeParticles", look.particle, 18, 6.0f, 0.3f), particles);
+    Define(pools::CoinEffects, Particles("CoinEffect", look.gold, 12, 4.0f, 0.18f), coinEffects);
+    Define(pools::FloatingPlusOneHolder, FloatingText("FloatingPlusOne", "+1", Color(0.55f, 1.0f, 0.45f, 1)),
            plusOnes);
-    Define("FloatingMinusHolder", FloatingText("FloatingMinus", "-1", Color(1.0f, 0.35f, 0.3f, 1)), minuses);
+    Define(pools::FloatingMinusHolder, FloatingText("FloatingMinus", "-1", Color(1.0f, 0.35f, 0.3f, 1)),
+           minuses);
 
     h.cubes = cubes;
     h.coins = coins;

@@ -100,7 +100,7 @@ private:
         return !(positive && negative);
     }
     void Over(int x, int y, Color src, float coverage) {
-        Color& dst = _pixels[static_cast<std::size_t>(x + y * _w)];
+        Color& dst = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x)];
         const float sa = src.a * coverage;
         const float a = sa + dst.a * (1 - sa);
         if (a <= 0) return;

@@ -133,7 +133,7 @@ const std::vector<Pattern>& HolePatterns() {
 
 engine::TexturePtr Render(const Pattern& pattern, int size, bool icon, const char* name) {
     std::vector<engine::Color32> pixels;
-    pixels.reserve(static_cast<std::size_t>(size * size));
+    pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     const float s = static_cast<float>(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Events.h"
+#include "game/common/Names.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 
@@ -47,7 +48,7 @@ void SoundManager::PlaySound(const engine::AudioClipPtr& clip) {
     s->SetClip(clip);
     s->Play();
     // The decrease rides on a scale tween of "_TEMP_", the scene's timer carrier.
-    engine::GameObject* temp = engine::GameObject::Find("_TEMP_");
+    engine::GameObject* temp = engine::GameObject::Find(names::Temp);
     if (!temp) return;
     engine::Ref<SoundManager> self(this);
     engine::Tweens::Scale(temp->GetTransform(), engine::Vector3::Zero(), 0.03f)

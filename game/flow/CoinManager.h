@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "game/common/Names.h"
 #include "platform/core/Component.h"
 
 namespace Gulfway {
@@ -13,7 +14,7 @@ class CoinManager : public engine::Component {
 public:
     int coinsReward = 3000; ///< set in the scene; copied into `reward` when created
     static inline int reward = 0;
-    static constexpr std::string_view CoinKey = "Coins";
+    static constexpr std::string_view CoinKey = keys::Coins;
 
     [[nodiscard]] static int GetCoinsCount();
     [[nodiscard]] static bool IsCoinsEnough(int coins) { return GetCoinsCount() >= coins; }

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "framework/Events.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
 #include "game/flow/LevelsManager.h"
-#include "game/level/UI.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,20 @@
 #include "platform/render/Animator.h"
 
 using Torvane::Events;
+
+const char* PhaseName(GamePhase phase) {
+    switch (phase) {
+    case GamePhase::Ready:
+        return "ready";
+    case GamePhase::Running:
+        return "running";
+    case GamePhase::Failed:
+        return "failed";
+    case GamePhase::Succeeded:
+        return "succeeded";
+    }
+    return "ready";
+}
 
 void GameManager::Awake() {
     Events::SceneLoaded += {this, &GameManager::OnSceneLoaded};
@@ -40,7 +55,7 @@ void GameManager::StartGame() {
     engine::Analytics::GameStarted(std::to_string(Gulfway::LevelsManager::GetCurrentLevelIndex() + 1));
     isGameStarted = true;
     Events::GameStart.Call();
-    SetStickManBool("isRunning", true);
+    SetStickManBool(animator::IsRunning, true);
 }
 
 void GameManager::ResetGame() {
@@ -49,17 +64,17 @@ void GameManager::ResetGame() {
     isGameSucceed = false;
     Events::GamePreReset.Call();
     Events::GamePostReset.Call();
-    SetStickManBool("isRunning", false);
-    SetStickManBool("isLost", false);
-    SetStickManBool("isWon", false);
+    SetStickManBool(animator::IsRunning, false);
+    SetStickManBool(animator::IsLost, false);
+    SetStickManBool(animator::IsWon, false);
 }
 
 void GameManager::FailGame() {
     engine::Analytics::GameFinished(false, ReadTotalScore());
     isGameFailed = true;
     Events::GameFailed.Call();
-    SetStickManBool("isRunning", false);
-    SetStickManBool("isLost", true);
+    SetStickManBool(animator::IsRunning, false);
+    SetStickManBool(animator::IsLost, true);
 }
 
 void GameManager::SucceedGame() {
@@ -80,22 +95,26 @@ double GameManager::ReadTotalScore() {
     const engine::RichText* label = ui ? ui->txtTotalScore.Get() : nullptr;
     const std::string text = label ? label->GetText() : std::string();
     std::size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
     if (b < e && text[b] == '+') ++b;
     double value = 0;
     const auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + e, value);
     if (b == e || ec != std::errc() || ptr != text.data() + e || !std::isfinite(value)) {
-        engine::Debug::LogWarning("total score text \"" + text + "\" is not a number; reporting a score of 0");
+        engine::Debug::LogWarning("total score text \"" + text +
+                                  "\" is not a number; reporting a score of 0");
         return 0;
     }
     return value;
 }
 
 void GameManager::SetStickManBool(const char* name, bool value) {
-    engine::GameObject* stickMan = engine::GameObject::Find("StickMan");
+    engine::GameObject* stickMan = engine::GameObject::Find(names::StickMan);
     if (!stickMan) {
-        engine::Debug::LogError(std::string("no active \"StickMan\" in the scene to set \"") + name + "\" on");
+        engine::Debug::LogError(std::string("no active \"StickMan\" in the scene to set \"") + name +
+                                "\" on");
         return;
     }
     engine::Animator* animator = stickMan->GetComponent<engine::Animator>();

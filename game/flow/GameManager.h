@@ -6,6 +6,12 @@
 
 #include "platform/core/Component.h"
 
+/// The phase of the game, derived from GameManager's three flags (the one reading every tool uses).
+enum class GamePhase { Ready, Running, Failed, Succeeded };
+
+/// "ready", "running", "failed" or "succeeded": the phase as reports write it.
+[[nodiscard]] const char* PhaseName(GamePhase phase);
+
 class GameManager : public engine::Component {
 public:
     static inline bool isGameStarted = false;
@@ -17,6 +23,14 @@ public:
     [[nodiscard]] static bool IsGameSucceed() { return isGameSucceed; }
     /// Started and neither failed nor succeeded.
     [[nodiscard]] static bool IsRunning() { return isGameStarted && !isGameFailed && !isGameSucceed; }
+    /// The flags as one phase (a failed run that also succeeded reads as failed, as the flow never does
+    /// both).
+    [[nodiscard]] static GamePhase Phase() {
+        if (!isGameStarted) return GamePhase::Ready;
+        if (isGameFailed) return GamePhase::Failed;
+        if (isGameSucceed) return GamePhase::Succeeded;
+        return GamePhase::Running;
+    }
 
     void StartGame();
     void ResetGame();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/Events.h"
+#include "game/common/Names.h"
 #include "game/flow/Player.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -59,7 +60,7 @@ int LevelsManager::GetLevelLength() {
 
 float LevelsManager::GetLevelProgress() {
     Player* player = Player::GetInstance();
-    engine::GameObject* finish = engine::GameObject::Find("Finish");
+    engine::GameObject* finish = engine::GameObject::Find(names::Finish);
     if (!player || !finish) return 0.0f;
     const float finishZ = finish->GetTransform().Position().z;
     const float progress = player->GetTransform().Position().z / finishZ;
@@ -76,8 +77,12 @@ void LevelsManager::OnDestroy() {
     Events::LevelFinished -= {this, &LevelsManager::OnLevelFinished};
 }
 
-void LevelsManager::OnGamePreReset() { currentLevelIndex = engine::PlayerPrefs::GetInt(levelIndexKey, 0); }
+void LevelsManager::OnGamePreReset() {
+    currentLevelIndex = engine::PlayerPrefs::GetInt(levelIndexKey, 0);
+}
 
-void LevelsManager::OnLevelFinished() { engine::PlayerPrefs::SetInt(levelIndexKey, currentLevelIndex + 1); }
+void LevelsManager::OnLevelFinished() {
+    engine::PlayerPrefs::SetInt(levelIndexKey, currentLevelIndex + 1);
+}
 
 } // namespace Gulfway

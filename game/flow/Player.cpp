@@ -1,9 +1,10 @@
 #include "game/flow/Player.h"
 
 #include "framework/Events.h"
+#include "game/common/LevelBuilder.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
 #include "game/flow/GameManager.h"
-#include "game/level/LevelLoader.h"
-#include "game/level/UI.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -16,7 +17,8 @@ void Player::Awake() {
     _player = this;
     _brokenPartsLocalPositions.clear();
     for (const auto& part : brokenParts)
-        _brokenPartsLocalPositions.push_back(part ? part->GetTransform().LocalPosition() : engine::Vector3::Zero());
+        _brokenPartsLocalPositions.push_back(part ? part->GetTransform().LocalPosition()
+                                                  : engine::Vector3::Zero());
     Events::GamePreReset += {this, &Player::OnGamePreReset};
     Events::GameStart += {this, &Player::OnGameStarted};
 }
@@ -39,7 +41,7 @@ void Player::GameOver() {
 }
 
 void Player::LateLoadMap() {
-    if (LevelLoader* loader = LevelLoader::_instance.Get())
+    if (LevelBuilder* loader = LevelBuilder::current.Get())
         loader->LoadMap();
     else
         engine::Debug::LogError("no LevelLoader in the scene: the level was not laid out");
@@ -53,7 +55,7 @@ void Player::OnGameStarted() {
 
 void Player::OnGamePreReset() {
     _isBroken = false;
-    for (engine::GameObject* confetti : engine::GameObject::FindGameObjectsWithTag("Confetti"))
+    for (engine::GameObject* confetti : engine::GameObject::FindGameObjectsWithTag(names::ConfettiTag))
         confetti->SetActive(false);
     // Every active tile two levels below the pool transform goes back to its pool.
     if (UI* ui = UI::In(); ui && ui->poolTransform) {

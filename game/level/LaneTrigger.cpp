@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/common/Names.h"
 #include "game/level/PlayerController.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,6 @@ void LaneTrigger::OnTriggerEnter(engine::Collider&) {
         engine::Debug::LogError("lane trigger \"" + name + "\" is not named by a lane number");
         return;
     }
-    if (engine::GameObject* hole = engine::GameObject::Find("Hole"))
+    if (engine::GameObject* hole = engine::GameObject::Find(names::Hole))
         if (auto* controller = hole->GetComponent<PlayerController>()) controller->lastLane = lane;
 }

@@ -3,13 +3,17 @@
 #include <charconv>
 #include <cstdio>
 
+#include "game/common/FloatText.h"
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/level/Hole.h"
-#include "game/level/ObjectManager.h"
 #include "game/level/PlayerController.h"
 #include "game/level/Separator.h"
-#include "game/level/UI.h"
 #include "game/shooting/GunController.h"
 #include "game/stack/FinishMultiplier.h"
 #include "game/stack/GameOverManager.h"
@@ -19,8 +23,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/pool/ObjectPool.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -32,9 +36,9 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kTowerStartY = -26.26f;
-
-bool Same(Color32 a, Color32 b) { return a == b; }
+bool Same(Color32 a, Color32 b) {
+    return a == b;
+}
 
 void SetKinematic(GameObject& go) {
     if (auto* body = go.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
@@ -62,31 +66,26 @@ engine::TextBase* FirstChildText(GameObject& go) {
 
 } // namespace
 
-std::string LevelLoader::FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "0";
-    std::string text(buffer, end);
-    return text == "-0" ? "0" : text;
+void LevelLoader::Start() {
+    BuildTower();
 }
-
-void LevelLoader::Start() { BuildTower(); }
 
 void LevelLoader::BuildTower() {
     ObjectManager* om = ObjectManager::instance.Get();
     if (!om || !om->stacks || !playerStack) {
-        engine::Debug::LogError("LevelLoader: the tower needs ObjectManager.stacks and a playerStack template");
+        engine::Debug::LogError(
+            "LevelLoader: the tower needs ObjectManager.stacks and a playerStack template");
         return;
     }
     Transform& stacks = *om->stacks;
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= runner::TowerCubes; ++i) {
         GameObject& cube = playerStack->Instantiate(Vector3(0, 0.5f * static_cast<float>(i), 2),
-                                                   engine::Quaternion::Identity());
+                                                    engine::Quaternion::Identity());
         cube.GetTransform().SetParent(&stacks, true);
         SetRendererEnabled(cube, false);
     }
-    stacks.SetLocalPosition(Vector3(0, kTowerStartY, 0.25f));
-    if (GameObject* orvo = GameObject::Find("OrvoPlayer"); orvo && stacks.ChildCount() > 0) {
+    stacks.SetLocalPosition(Vector3(0, runner::TowerStartY, 0.25f));
+    if (GameObject* orvo = GameObject::Find(names::OrvoPlayer); orvo && stacks.ChildCount() > 0) {
         Transform& top = stacks.GetChild(stacks.ChildCount() - 1);
         orvo->GetTransform().SetPosition(top.Position() + Vector3(0, 0.5f, 0));
         orvo->GetTransform().SetParent(&top, true);
@@ -107,32 +106,21 @@ void LevelLoader::AddCollider(Transform& trans) {
         Transform& child = trans.GetChild(i);
         GameObject& go = child.GetGameObject();
         go.AddComponent<engine::MeshCollider>();
-        go.SetLayer(16);
+        go.SetLayer(layers::EnemyPart);
         AddCollider(child);
     }
 }
 
 void LevelLoader::LoadMap() {
-    // 1. An empty level and fresh per-level lists.
+    // 1. An empty level and fresh per-level lists; the gun, the obstacle handler, the scales and
+    // the coin read-out as a new level finds them.
     EmptyMap();
     xz.clear();
     _missingEnemies.clear();
-    GameObject* holeObject = GameObject::Find("Hole");
-    Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
-    PlayerController* controller = holeObject ? holeObject->GetComponent<PlayerController>() : nullptr;
-    if (hole) hole->zIndex.Clear();
-    // 2. Two reload requests (the gun starts one) and a new level never starts cooling down.
-    if (controller && controller->gunController) {
-        controller->gunController->Reload();
-        controller->gunController->Reload();
-    }
-    if (GameObject* gameOver = GameObject::Find("GameOver"))
-        if (auto* manager = gameOver->GetComponent<GameOverManager>()) manager->hitEnemy = true;
-    // 3. Scales and the coin read-out.
-    GetTransform().SetLocalScale(Vector3::One());
-    UI* ui = UI::In();
-    if (ui && ui->cubesHolder) ui->cubesHolder->SetLocalScale(Vector3::One());
-    if (ui && ui->txtCoinAmount) ui->txtCoinAmount->SetText(std::to_string(Gulfway::CoinManager::GetCoinsCount()));
+    GameObject* holeObject = GameObject::Find(names::Hole);
+    if (Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr)
+        hole->zIndex.Clear();
+    ResetRunState(holeObject ? holeObject->GetComponent<PlayerController>() : nullptr);
     // 4. The informational line.
     const int index = Gulfway::LevelsManager::GetCurrentLevelIndex();
     _loadNumber = index + 1;
@@ -141,27 +129,59 @@ void LevelLoader::LoadMap() {
     engine::Debug::Log(std::string("LOAD LEVEL :: ") + name);
     // 5. Whatever is still under the loader.
     EmptyMap();
-    // 6-7. The tiles, column by column.
-    if (index < 0 || static_cast<std::size_t>(index) >= levels.size() || !levels[static_cast<std::size_t>(index)]) {
+    // 6-7. The tiles, column by column; 8. the road.
+    SpawnTiles(index);
+    SpawnRoad();
+    // 9-10. Steering back to the middle lane, the tower below the road again.
+    ResetSteering(holeObject);
+}
+
+void LevelLoader::ResetRunState(PlayerController* controller) {
+    // Two reload requests (the gun starts one) and a new level never starts cooling down.
+    if (controller && controller->gunController) {
+        controller->gunController->Reload();
+        controller->gunController->Reload();
+    }
+    if (GameObject* gameOver = GameObject::Find(names::GameOver))
+        if (auto* manager = gameOver->GetComponent<GameOverManager>()) manager->hitEnemy = true;
+    GetTransform().SetLocalScale(Vector3::One());
+    UI* ui = UI::In();
+    if (ui && ui->cubesHolder) ui->cubesHolder->SetLocalScale(Vector3::One());
+    if (ui && ui->txtCoinAmount)
+        ui->txtCoinAmount->SetText(std::to_string(Gulfway::CoinManager::GetCoinsCount()));
+}
+
+void LevelLoader::SpawnTiles(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= levels.size() ||
+        !levels[static_cast<std::size_t>(index)]) {
         engine::Debug::LogError("LevelLoader: no image for level " + std::to_string(_loadNumber) + " (" +
                                 std::to_string(levels.size()) + " images); the road is laid without tiles");
-    } else {
-        const engine::Texture& image = *levels[static_cast<std::size_t>(index)];
-        const int W = image.Width(), H = image.Height();
-        const float w = static_cast<float>(H / 2);
-        const auto& pixels = image.GetPixels32();
-        for (int x = 0; x < W; ++x)
-            for (int y = 0; y < H; ++y)
-                SpawnTileAt(pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(W)],
-                            x, y, w);
+        return;
     }
-    // 8. The road: 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
+    const engine::Texture& image = *levels[static_cast<std::size_t>(index)];
+    const int W = image.Width(), H = image.Height();
+    const int halfHeight = H / 2; // whole rows: an odd height centres on a row
+    const float w = static_cast<float>(halfHeight);
+    const auto& pixels = image.GetPixels32();
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y)
+            SpawnTileAt(pixels[static_cast<std::size_t>(x) +
+                               static_cast<std::size_t>(y) * static_cast<std::size_t>(W)],
+                        x, y, w);
+}
+
+void LevelLoader::SpawnRoad() {
+    // 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
     const int last = _loadNumber <= 2 ? 152 : 200;
     for (int k = -10; k <= last; ++k) {
         const float z = -30.0f + 3.0f * static_cast<float>(k + 10);
-        for (float x : {-3.0f, 0.0f, 3.0f, 6.0f}) engine::ObjectPool::Get("RoadBlocksHolder", Vector3(x, -0.2f, z));
+        for (float x : runner::LaneX)
+            engine::ObjectPool::Get(pools::RoadBlocksHolder, Vector3(x, -0.2f, z));
     }
-    // 9. Steering back to the middle lane.
+}
+
+void LevelLoader::ResetSteering(GameObject* holeObject) {
+    PlayerController* controller = holeObject ? holeObject->GetComponent<PlayerController>() : nullptr;
     if (controller) {
         controller->ssss = false;
         controller->currentLane = 0;
@@ -169,11 +189,10 @@ void LevelLoader::LoadMap() {
     }
     if (holeObject) engine::Tweens::MoveX(holeObject->GetTransform(), 0.0f, 0.01f);
     if (controller) controller->lastPoint = 0;
-    if (GameObject* separatorObject = GameObject::Find("Separator"))
+    if (GameObject* separatorObject = GameObject::Find(names::Separator))
         if (auto* separator = separatorObject->GetComponent<Separator>()) separator->lastLane = 0;
-    // 10. The tower hangs below the road again.
     if (ObjectManager* om = ObjectManager::instance.Get(); om && om->stacks)
-        om->stacks->SetLocalPosition(Vector3(0, kTowerStartY, 0.25f));
+        om->stacks->SetLocalPosition(Vector3(0, runner::TowerStartY, 0.25f));
 }
 
 void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
@@ -184,7 +203,8 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
     const engine::Quaternion identity = engine::Quaternion::Identity();
     for (std::size_t pass = 0; pass < colorToPrefab.size(); ++pass) {
         if (Same(c, Color32(0, 255, 255, 255))) {
-            GameObject& water = engine::ObjectPool::Get("WaterBlocksHolder", Vector3(X, -0.2f, Z), identity);
+            GameObject& water =
+                engine::ObjectPool::Get(pools::WaterBlocksHolder, Vector3(X, -0.2f, Z), identity);
             SetRendererEnabled(water, false);
             continue; // a water pixel builds one block per pass
         }
@@ -203,35 +223,39 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             return;
         }
         if (Same(c, Color32(141, 198, 63, 255))) {
-            SpawnSeparator("Separators", "+29", X - 1.5f, Z, x, y);
+            SpawnSeparator(pools::Separators, "+29", X - 1.5f, Z, x, y);
             return;
         }
         if (Same(c, Color32(212, 255, 152, 255))) {
-            SpawnSeparator("SmallSeparators", "+17", X - 1.5f, Z, x, y);
+            SpawnSeparator(pools::SmallSeparators, "+17", X - 1.5f, Z, x, y);
             return;
         }
         if (Same(c, Color32(255, 255, 0, 255))) {
-            GameObject& coin = engine::ObjectPool::Get("Coins", Vector3(X, 0.25f, Z), identity);
+            GameObject& coin = engine::ObjectPool::Get(pools::Coins, Vector3(X, 0.25f, Z), identity);
             coin.GetTransform().SetLocalScale(Vector3(2, 2, 2));
             SetKinematic(coin);
             coin.GetTransform().SetRotation(identity);
-            if (UI* ui = UI::In(); ui && ui->coinsHolder) coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
+            if (UI* ui = UI::In(); ui && ui->coinsHolder)
+                coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
         if (Same(c, Color32(255, 0, 0, 255))) {
-            GameObject& blank = engine::ObjectPool::Get("FinishBlankHolders", Vector3(X, 0.25f, Z), identity);
+            GameObject& blank =
+                engine::ObjectPool::Get(pools::FinishBlankHolders, Vector3(X, 0.25f, Z), identity);
             blank.GetTransform().SetRotation(identity);
-            if (UI* ui = UI::In(); ui && ui->coinsHolder) blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
+            if (UI* ui = UI::In(); ui && ui->coinsHolder)
+                blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
         if (c.a == 255 && (c.r > 31 || c.g > 31 || c.b > 63)) {
-            GameObject& cube = engine::ObjectPool::Get("Cubes", Vector3(X, 0, Z), identity);
-            cube.SetName("Cube");
-            cube.SetLayer(15);
+            GameObject& cube = engine::ObjectPool::Get(pools::Cubes, Vector3(X, 0, Z), identity);
+            cube.SetName(names::Cube);
+            cube.SetLayer(layers::Cube);
             cube.GetTransform().SetLocalScale(Vector3(2, 0.5f, 2.5f));
             SetKinematic(cube);
             cube.GetTransform().SetRotation(identity);
-            if (UI* ui = UI::In(); ui && ui->cubesHolder) cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
+            if (UI* ui = UI::In(); ui && ui->cubesHolder)
+                cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
             return;
         }
         return; // anything else builds nothing
@@ -247,20 +271,21 @@ void LevelLoader::SpawnWall(Color32 c, std::size_t colorIndex, float X, float Z)
         hi = kMax[colorIndex - 1];
     }
     const int n = engine::Random::Range(lo, hi);
-    GameObject& wall = engine::ObjectPool::Get("WallStackHolders", Vector3(X, 2.75f, Z), engine::Quaternion::Identity());
+    GameObject& wall = engine::ObjectPool::Get(pools::WallStackHolders, Vector3(X, 2.75f, Z),
+                                               engine::Quaternion::Identity());
     SetFirstMaterialColor(wall, engine::Color::FromColor32(Color32(c.r, c.g, c.b, 240)));
     if (engine::TextBase* hp = FirstChildText(wall)) hp->SetText(std::to_string(n));
     const Vector3 p = wall.GetTransform().Position();
-    xz.push_back(FloatText(p.x) + "=" + FloatText(p.z));
+    xz.push_back(runner::FloatText(p.x) + "=" + runner::FloatText(p.z));
 }
 
 void LevelLoader::SpawnSeparator(const char* pool, const char* suffix, float X, float Z, int px, int py) {
     GameObject& separator = engine::ObjectPool::Get(pool, Vector3(X, 1, Z), engine::Quaternion::Identity());
-    GameObject* holeObject = GameObject::Find("Hole");
+    GameObject* holeObject = GameObject::Find(names::Hole);
     Gulfway::Hole* hole = holeObject ? holeObject->GetComponent<Gulfway::Hole>() : nullptr;
     if (!hole) return;
     const Vector3 p = separator.GetTransform().Position();
-    const std::string key = FloatText(p.x) + "+" + FloatText(p.z) + suffix;
+    const std::string key = runner::FloatText(p.x) + "+" + runner::FloatText(p.z) + suffix;
     if (!hole->zIndex.Add(key, p.z))
         engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": the separator of pixel (" +
                                 std::to_string(px) + ", " + std::to_string(py) +
@@ -275,9 +300,10 @@ void LevelLoader::SpawnEnemy(Color32 c, float X, float Z) {
         for (const auto& missing : _missingEnemies)
             if (missing == path) return;
         _missingEnemies.push_back(path);
-        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": colour (" + std::to_string(c.r) + ", " +
-                                std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) +
-                                ") has no enemy template \"" + path + "\"; nothing is placed");
+        engine::Debug::LogError("level " + std::to_string(_loadNumber) + ": colour (" + std::to_string(c.r) +
+                                ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+                                std::to_string(c.a) + ") has no enemy template \"" + path +
+                                "\"; nothing is placed");
         return;
     }
     GameObject& go = enemy->Instantiate(Vector3(X, 0, Z), engine::Quaternion::Identity());
@@ -287,67 +313,80 @@ void LevelLoader::SpawnEnemy(Color32 c, float X, float Z) {
 
 void LevelLoader::SpawnFinish(float column) {
     const engine::Quaternion identity = engine::Quaternion::Identity();
-    GameObject& finish = engine::ObjectPool::Get("Finish", Vector3(1.44f, 0.01f, 15 + column * 3), identity);
-    finish.SetName("Finish");
+    GameObject& finish =
+        engine::ObjectPool::Get(pools::Finish, Vector3(1.44f, 0.01f, 15 + column * 3), identity);
+    finish.SetName(names::Finish);
     if (finishMaterials.size() < 4 || finishColors.size() < 4) {
         engine::Debug::LogError("LevelLoader: the finish needs 4 finish materials and 4 finish colours");
         return;
     }
     for (int l = 0; l < 10; ++l) {
-        const int m = l + 1;
         GameObject& section = engine::ObjectPool::Get(
-            "FinishMultipliers", Vector3(0, 0.01f, 30 + column * 3 + 28.0f * static_cast<float>(l)), identity);
-        section.SetName("FinishMultiplier" + std::to_string(m));
-        const engine::MaterialPtr& material = finishMaterials[static_cast<std::size_t>(l % 4)];
-        if (auto* fm = section.GetComponent<FinishMultiplier>()) {
-            if (fm->leftX) fm->leftX->SetText(std::to_string(m) + "X");
-            if (fm->rightX) fm->rightX->SetText(std::to_string(m) + "X");
-            if (fm->leftCube) SetMaterials(*fm->leftCube, material);
-            if (fm->rightCube) SetMaterials(*fm->rightCube, material);
-            if (fm->centerCube) SetFirstMaterialColor(*fm->centerCube, finishColors[static_cast<std::size_t>(l % 4)]);
-        }
-        Transform& st = section.GetTransform();
-        if (Transform* other = st.Find("Other"))
-            for (std::size_t i = 0; i < other->ChildCount(); ++i) SetMaterials(other->GetChild(i).GetGameObject(), material);
-        Transform* lanes = st.Find("Lanes");
-        if (lanes)
-            for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
-                Transform& lane = lanes->GetChild(i);
-                for (std::size_t s = 0; s < lane.ChildCount(); ++s) {
-                    Transform& cell = lane.GetChild(s);
-                    if (cell.ChildCount() > 0) SetMaterials(cell.GetChild(0).GetGameObject(), material);
-                }
+            pools::FinishMultipliers, Vector3(0, 0.01f, 30 + column * 3 + 28.0f * static_cast<float>(l)),
+            identity);
+        DressMultiplier(section, l + 1);
+        OpenMultiplierCells(section.GetTransform(), l + 1);
+    }
+}
+
+namespace {
+
+// A finish cell holds a closed block and an open one; an open cell shows neither.
+void SetCell(Transform& cell, bool open) {
+    if (cell.ChildCount() < 2) return;
+    GameObject& second = cell.GetChild(1).GetGameObject();
+    cell.GetChild(0).GetGameObject().SetActive(!open);
+    second.SetActive(open);
+    SetRendererEnabled(second, !open);
+}
+
+} // namespace
+
+void LevelLoader::DressMultiplier(GameObject& section, int m) {
+    section.SetName(names::FinishMultiplierPrefix + std::to_string(m));
+    const std::size_t look = static_cast<std::size_t>((m - 1) % 4);
+    const engine::MaterialPtr& material = finishMaterials[look];
+    if (auto* fm = section.GetComponent<FinishMultiplier>()) {
+        if (fm->leftX) fm->leftX->SetText(std::to_string(m) + "X");
+        if (fm->rightX) fm->rightX->SetText(std::to_string(m) + "X");
+        if (fm->leftCube) SetMaterials(*fm->leftCube, material);
+        if (fm->rightCube) SetMaterials(*fm->rightCube, material);
+        if (fm->centerCube) SetFirstMaterialColor(*fm->centerCube, finishColors[look]);
+    }
+    Transform& st = section.GetTransform();
+    if (Transform* other = st.Find(names::Other))
+        for (std::size_t i = 0; i < other->ChildCount(); ++i)
+            SetMaterials(other->GetChild(i).GetGameObject(), material);
+    if (Transform* lanes = st.Find(names::Lanes))
+        for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
+            Transform& lane = lanes->GetChild(i);
+            for (std::size_t c = 0; c < lane.ChildCount(); ++c) {
+                Transform& cell = lane.GetChild(c);
+                if (cell.ChildCount() > 0) SetMaterials(cell.GetChild(0).GetGameObject(), material);
             }
-        auto setCell = [](Transform& cell, bool open) {
-            if (cell.ChildCount() < 2) return;
-            GameObject& first = cell.GetChild(0).GetGameObject();
-            GameObject& second = cell.GetChild(1).GetGameObject();
-            first.SetActive(!open);
-            second.SetActive(open);
-            SetRendererEnabled(second, !open);
-        };
-        Transform* tenth = st.Find("10th");
-        Transform* canvasTenth = st.Find("Canvas10th");
+        }
+}
+
+void LevelLoader::OpenMultiplierCells(Transform& section, int m) {
+    Transform* lanes = section.Find(names::Lanes);
+    Transform* tenth = section.Find("10th");
+    Transform* canvasTenth = section.Find(names::Canvas10th);
+    // The tenth section is a solid wall with its own decor; the others open a random run of cells per lane.
+    if (tenth) tenth->GetGameObject().SetActive(m == 10);
+    if (canvasTenth) canvasTenth->GetGameObject().SetActive(m == 10);
+    if (!lanes) return;
+    for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
+        Transform& lane = lanes->GetChild(i);
         if (m == 10) {
-            if (lanes)
-                for (std::size_t i = 0; i < lanes->ChildCount(); ++i)
-                    for (std::size_t s = 0; s < lanes->GetChild(i).ChildCount(); ++s)
-                        setCell(lanes->GetChild(i).GetChild(s), false);
-            if (tenth) tenth->GetGameObject().SetActive(true);
-            if (canvasTenth) canvasTenth->GetGameObject().SetActive(true);
-        } else {
-            if (tenth) tenth->GetGameObject().SetActive(false);
-            if (canvasTenth) canvasTenth->GetGameObject().SetActive(false);
-            if (lanes)
-                for (std::size_t i = 0; i < lanes->ChildCount(); ++i) {
-                    Transform& lane = lanes->GetChild(i);
-                    const int h = engine::Random::Range(0, 5);
-                    const int k = engine::Random::Range(8, 13);
-                    for (std::size_t s = 0; s < lane.ChildCount(); ++s) {
-                        const int si = static_cast<int>(s);
-                        setCell(lane.GetChild(s), h < si && si < k);
-                    }
-                }
+            for (std::size_t c = 0; c < lane.ChildCount(); ++c)
+                SetCell(lane.GetChild(c), false);
+            continue;
+        }
+        const int h = engine::Random::Range(0, 5);
+        const int k = engine::Random::Range(8, 13);
+        for (std::size_t c = 0; c < lane.ChildCount(); ++c) {
+            const int ci = static_cast<int>(c);
+            SetCell(lane.GetChild(c), h < ci && ci < k);
         }
     }
 }

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "game/common/LevelBuilder.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+
+class PlayerController;
 
 /// A colour and the template it once stood for; only the list's length is read (one pass per
 /// entry for every pixel).
@@ -25,7 +28,7 @@ struct ColorToPrefab {
     engine::TemplateRef prefab;
 };
 
-class LevelLoader : public engine::Component {
+class LevelLoader : public LevelBuilder {
 public:
     static inline engine::Ref<LevelLoader> _instance;
 
@@ -35,12 +38,10 @@ public:
     std::vector<engine::Color> finishColors;          ///< centre cube of each multiplier, same index
     engine::TemplateRef playerStack;                  ///< one cube of the tower
     engine::TemplateRef finishStack;
-    std::vector<engine::Color32> wallStackColors;     ///< position selects the wall's hit points
+    std::vector<engine::Color32> wallStackColors;               ///< position selects the wall's hit points
     std::vector<std::shared_ptr<const engine::Texture>> levels; ///< level images in play order
-    std::vector<std::string> xz;                      ///< "x=z" of every wall stack of this level
 
-    /// Builds the current level.
-    void LoadMap();
+    void LoadMap() override;
     /// Builds the tile of pixel (x, y) of an image of half-height w.
     void SpawnTileAt(engine::Color32 c, int x, int y, float w);
     /// Detaches and destroys every child of the loader.
@@ -49,10 +50,10 @@ public:
     void AddCollider(engine::Transform& trans);
     void LoadAllLevelNames() {}
 
-    /// The shortest text that reads back as the same float ("-1.5", "37").
-    [[nodiscard]] static std::string FloatText(float value);
-
-    void Awake() override { _instance = this; }
+    void Awake() override {
+        _instance = this;
+        current = this;
+    }
     /// The tower is built when the loader first becomes active.
     void Start() override;
 
@@ -60,11 +61,17 @@ private:
     void BuildTower();
     void SpawnWall(engine::Color32 c, std::size_t colorIndex, float x, float z);
     void SpawnFinish(float zBase);
+    void DressMultiplier(engine::GameObject& section, int m);
+    void OpenMultiplierCells(engine::Transform& section, int m);
+    void ResetRunState(PlayerController* controller);
+    void SpawnTiles(int index);
+    void SpawnRoad();
+    void ResetSteering(engine::GameObject* holeObject);
     void SpawnSeparator(const char* pool, const char* suffix, float x, float z, int px, int py);
     void SpawnEnemy(engine::Color32 c, float x, float z);
 
     float laneLength = 3.0f;
     float gap = 2.0f;
-    int _loadNumber = 0;                     // level number being laid out (for messages)
+    int _loadNumber = 0;                      // level number being laid out (for messages)
     std::vector<std::string> _missingEnemies; // reported once per load
 };

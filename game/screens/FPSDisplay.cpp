@@ -21,7 +21,8 @@ void FPSDisplay::OnGUI() {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime) * 1000.0,
                   1.0 / static_cast<double>(deltaTime));
-    engine::Gui::Label(engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100)), text,
+    const int labelHeight = h * 2 / 100; // whole pixels
+    engine::Gui::Label(engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(labelHeight)), text,
                        style);
 }
 

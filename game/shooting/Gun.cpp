@@ -1,14 +1,14 @@
 #include "game/shooting/Gun.h"
 
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
 #include "game/flow/GameManager.h"
-#include "game/level/ObjectManager.h"
 #include "game/shooting/Projectile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
-namespace {
-constexpr float kTowerStartY = -26.26f;
-}
+namespace {}
 
 void Gun::Start() {
     shotsRemainingInBurst = burstCount;
@@ -36,24 +36,24 @@ void Gun::Shoot() {
     if (!(engine::Time::GameTime() > nextShotTime)) return;
     if (projectilesRemainingInMag < 1) return;
     ObjectManager* om = ObjectManager::instance.Get();
-    if (!om || !om->stacks || !(om->stacks->LocalPosition().y > kTowerStartY)) return;
+    if (!om || !om->stacks || !(om->stacks->LocalPosition().y > runner::TowerStartY)) return;
     if (fireMode == FireMode::Single && !triggerReleasedSinceLastShot) return;
     if (fireMode == FireMode::Burst) {
         if (shotsRemainingInBurst <= 0) return;
         --shotsRemainingInBurst;
     }
-    engine::GameObject* bullets = engine::GameObject::Find("Bullets");
+    engine::GameObject* bullets = engine::GameObject::Find(names::Bullets);
     for (const auto& muzzle : projectileSpawn) {
         if (projectilesRemainingInMag == 0) break;
         if (!muzzle || !projectile) continue;
         --projectilesRemainingInMag;
         nextShotTime = static_cast<float>(engine::Time::GameTime()) + msBetweenShots / 1000.0f;
-        engine::GameObject& shot = projectile->Instantiate(muzzle->Position() + engine::Vector3(0, -1.5f, 2),
-                                                           muzzle->Rotation());
+        engine::GameObject& shot =
+            projectile->Instantiate(muzzle->Position() + engine::Vector3(0, -1.5f, 2), muzzle->Rotation());
         // Before its first-active step, which is the next frame's.
         if (auto* p = shot.GetComponent<Projectile>()) p->speed = muzzleVelocity;
         engine::Vector3 local = om->stacks->LocalPosition();
-        local.y -= 0.25f;
+        local.y -= runner::TowerCubeStep;
         om->stacks->SetLocalPosition(local);
         if (bullets) shot.GetTransform().SetParent(&bullets->GetTransform(), true);
     }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "game/audio/SoundManager.h"
-#include "game/level/LevelLoader.h"
+#include "game/common/FloatText.h"
+#include "game/common/LevelBuilder.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
 #include "game/level/PlayerController.h"
-#include "game/level/UI.h"
 #include "game/stack/TowerEffects.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -36,7 +38,9 @@ double LeadingNumber(const std::string& text) {
     return value;
 }
 
-int IntegerOf(const std::string& text) { return static_cast<int>(std::trunc(LeadingNumber(text))); }
+int IntegerOf(const std::string& text) {
+    return static_cast<int>(std::trunc(LeadingNumber(text)));
+}
 
 void Pulse(engine::Transform& t) {
     engine::Ref<engine::Transform> target(t);
@@ -61,7 +65,8 @@ void Projectile::Start() {
     engine::Physics::OverlapSphere(GetTransform().Position(), 1.0f, overlaps, collisionMask);
     if (!overlaps.empty() && overlaps.front()) OnHitObject(*overlaps.front(), GetTransform().Position());
     if (auto* trail = GetGameObject().GetComponentInChildren<engine::TrailRenderer>(true))
-        if (const engine::MaterialPtr& material = trail->GetMaterial()) material->SetColor("_TintColor", trailColour);
+        if (const engine::MaterialPtr& material = trail->GetMaterial())
+            material->SetColor("_TintColor", trailColour);
 }
 
 void Projectile::Update() {
@@ -100,43 +105,52 @@ void Projectile::OnHitObject(engine::Collider& collider, Vector3) {
     engine::TextBase* hp = nullptr;
     if (blockTransform->ChildCount() > 0)
         hp = blockTransform->GetChild(0).GetGameObject().GetComponentInChildren<engine::TextBase>(true);
-    if (hp) hp->SetText(LevelLoader::FloatText(static_cast<float>(IntegerOf(hp->GetText())) - damage));
+    if (hp) hp->SetText(runner::FloatText(static_cast<float>(IntegerOf(hp->GetText())) - damage));
     // 4. Particles in the block's colour.
     engine::Color blockColor = engine::Color::White();
-    if (auto* r = block.GetComponent<engine::Renderer>(); r && r->SharedMaterial()) blockColor = r->SharedMaterial()->GetColor();
-    TowerEffects::TintParticles(engine::ObjectPool::Get("CubeParticles", Vector3(blockPos.x, y, blockPos.z - 0.25f)),
-                                blockColor);
+    if (auto* r = block.GetComponent<engine::Renderer>(); r && r->SharedMaterial())
+        blockColor = r->SharedMaterial()->GetColor();
+    TowerEffects::TintParticles(
+        engine::ObjectPool::Get(pools::CubeParticles, Vector3(blockPos.x, y, blockPos.z - 0.25f)),
+        blockColor);
     // 5. A block at 0 or below breaks.
-    if (hp && IntegerOf(hp->GetText()) <= 0) {
-        if (GameObject* bullets = GameObject::Find("Bullets"); bullets && bullets->GetTransform().ChildCount() > 0) {
-            const std::string key = LevelLoader::FloatText(blockPos.x) + "=" +
-                                    std::to_string(IntegerOf(LevelLoader::FloatText(blockPos.z)) + 2);
-            const LevelLoader* loader = LevelLoader::_instance.Get();
-            bool listed = false;
-            if (loader)
-                for (const auto& entry : loader->xz) listed = listed || entry == key;
-            if (!listed) {
-                engine::Transform& b = bullets->GetTransform();
-                for (std::size_t i = 0; i < b.ChildCount(); ++i) b.GetChild(i).GetGameObject().SetActive(false);
-            }
-        }
-        const auto* shape = block.GetComponent<engine::ProceduralBox>();
-        const int H = shape ? static_cast<int>(shape->height) : 0;
-        if (H >= -3) {
-            const int N = H / 4 + 1;
-            for (int k = 0; k < N; ++k)
-                TowerEffects::TintParticles(
-                    engine::ObjectPool::Get("CubeParticles",
-                                            Vector3(blockPos.x, y + 4.0f * static_cast<float>(k), blockPos.z - 0.25f)),
-                    blockColor);
-        }
-        if (GameObject* hole = GameObject::Find("Hole"))
-            if (auto* controller = hole->GetComponent<PlayerController>()) {
-                controller->startShooting = false;
-                if (controller->gunController) controller->gunController->OnTriggerRelease();
-            }
-        engine::ObjectPool::Return(block);
-    }
+    if (hp && IntegerOf(hp->GetText()) <= 0) BreakBlock(block, y, blockColor);
     // 6. The projectile dies at the end of the frame.
     engine::Destroy(GetGameObject());
+}
+
+void Projectile::BreakBlock(GameObject& block, float y, engine::Color blockColor) {
+    const Vector3 blockPos = block.GetTransform().Position();
+    if (GameObject* bullets = GameObject::Find(names::Bullets);
+        bullets && bullets->GetTransform().ChildCount() > 0) {
+        const std::string key = runner::FloatText(blockPos.x) + "=" +
+                                std::to_string(IntegerOf(runner::FloatText(blockPos.z)) + 2);
+        const LevelBuilder* loader = LevelBuilder::current.Get();
+        bool listed = false;
+        if (loader)
+            for (const auto& entry : loader->xz)
+                listed = listed || entry == key;
+        if (!listed) {
+            engine::Transform& b = bullets->GetTransform();
+            for (std::size_t i = 0; i < b.ChildCount(); ++i)
+                b.GetChild(i).GetGameObject().SetActive(false);
+        }
+    }
+    const auto* shape = block.GetComponent<engine::ProceduralBox>();
+    const int H = shape ? static_cast<int>(shape->height) : 0;
+    if (H >= -3) {
+        const int N = H / 4 + 1;
+        for (int k = 0; k < N; ++k)
+            TowerEffects::TintParticles(
+                engine::ObjectPool::Get(
+                    pools::CubeParticles,
+                    Vector3(blockPos.x, y + 4.0f * static_cast<float>(k), blockPos.z - 0.25f)),
+                blockColor);
+    }
+    if (GameObject* hole = GameObject::Find(names::Hole))
+        if (auto* controller = hole->GetComponent<PlayerController>()) {
+            controller->startShooting = false;
+            if (controller->gunController) controller->gunController->OnTriggerRelease();
+        }
+    engine::ObjectPool::Return(block);
 }

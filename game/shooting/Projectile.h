@@ -14,7 +14,7 @@ class Projectile : public engine::Component {
 public:
     std::uint32_t collisionMask = 0; ///< layers of wall-block colliders
     engine::Color trailColour = engine::Color::White();
-    float speed = 50;                ///< world units per second; the gun sets its muzzle velocity
+    float speed = 50; ///< world units per second; the gun sets its muzzle velocity
 
     void SetSpeed(float newSpeed) { speed = newSpeed; }
     /// The hit handling; `hitPoint` is not used.
@@ -31,5 +31,8 @@ public:
     float skinWidth = 0.1f;
 
 private:
+    /// Breaks a block whose hit points are spent: the burst, the gun released, the block back to its pool.
+    void BreakBlock(engine::GameObject& block, float y, engine::Color blockColor);
+
     bool _spent = false; // it dies on its first hit
 };

@@ -1,5 +1,6 @@
 #include "game/stack/BlackCube.h"
 
+#include "game/common/Names.h"
 #include "game/stack/TowerEffects.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"
@@ -8,7 +9,7 @@
 
 void BlackCube::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* cube = collision.gameObject.Get();
-    if (!cube || (cube->Name() != "Cube" && cube->Name() != "Cube(Clone)")) return;
+    if (!cube || (cube->Name() != names::Cube && cube->Name() != "Cube(Clone)")) return;
     if (cube->ActiveInHierarchy()) engine::ObjectPool::Return(*cube);
     // The colour is read after the return, as the cube keeps its material in the pool.
     engine::Color tint = engine::Color::White();

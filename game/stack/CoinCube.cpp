@@ -1,6 +1,8 @@
 #include "game/stack/CoinCube.h"
 
 #include "game/audio/SoundManager.h"
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"
 #include "platform/pool/ObjectPool.h"
@@ -12,9 +14,9 @@ void CoinCube::OnCollisionEnter(const engine::Collision& collision) {
     }
     isInCollision = true;
     engine::GameObject* other = collision.gameObject.Get();
-    if (!other || other->Layer() != 22) return;
+    if (!other || other->Layer() != layers::Collector) return;
     const engine::Vector3 position = GetTransform().Position();
     engine::ObjectPool::Return(GetGameObject());
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayCoinSound();
-    engine::ObjectPool::Get("CoinEffects", position);
+    engine::ObjectPool::Get(pools::CoinEffects, position);
 }

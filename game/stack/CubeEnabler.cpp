@@ -5,11 +5,14 @@
 
 #include "framework/Events.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
-#include "game/level/ObjectManager.h"
-#include "game/level/UI.h"
 #include "game/stack/TowerEffects.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Transform.h"
@@ -24,8 +27,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-
-constexpr float kCubeStep = 0.25f;
 
 int IntegerOf(const engine::TextBase* text) {
     if (!text) return 0;
@@ -81,13 +82,13 @@ int CubeEnabler::VisibleTowerCubes() {
 void CubeEnabler::OnTriggerEnter(engine::Collider& other) {
     GameObject& go = other.GetGameObject();
     switch (go.Layer()) {
-    case 15:
+    case layers::Cube:
         CollectCube(go);
         break;
-    case 21:
+    case layers::Coin:
         CollectCoin(go);
         break;
-    case 27:
+    case layers::FinishBlock:
         EnterFinishBlock(go);
         break;
     default:
@@ -97,9 +98,9 @@ void CubeEnabler::OnTriggerEnter(engine::Collider& other) {
 
 void CubeEnabler::CollectCube(GameObject& cube) {
     ++totalSound;
-    MoveTowerBy(kCubeStep);
-    TowerEffects::FloatText("FloatingPlusOneHolder", "", 0.4f, 0.5f);
-    if (GameObject* effects = GameObject::Find("Effects");
+    MoveTowerBy(runner::TowerCubeStep);
+    TowerEffects::FloatText(pools::FloatingPlusOneHolder, "", 0.4f, 0.5f);
+    if (GameObject* effects = GameObject::Find(names::Effects);
         effects && effects->GetTransform().ChildCount() >= 2) {
         PulseRing(effects->GetTransform().GetChild(0), 0.0f);
         PulseRing(effects->GetTransform().GetChild(1), 0.1f);
@@ -111,7 +112,7 @@ void CubeEnabler::CollectCoin(GameObject& coin) {
     engine::ObjectPool::Return(coin);
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayCoinSound();
     Gulfway::CoinManager::ChangeCoinsCount(1);
-    engine::ObjectPool::Get("CoinEffects", GetTransform().Position());
+    engine::ObjectPool::Get(pools::CoinEffects, GetTransform().Position());
     if (UI* ui = UI::In(); ui && ui->txtCoinAmount) {
         engine::RichText& coins = *ui->txtCoinAmount;
         coins.SetText(std::to_string(IntegerOf(&coins) + 1));
@@ -121,7 +122,7 @@ void CubeEnabler::CollectCoin(GameObject& coin) {
 
 void CubeEnabler::ConsumeCube(GameObject& block) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayHoleSound();
-    MoveTowerBy(-kCubeStep);
+    MoveTowerBy(-runner::TowerCubeStep);
     if (auto* r = block.GetComponent<engine::MeshRenderer>()) r->SetEnabled(true);
     // The tower's lowest cube seems to drop into the block.
     Transform& t = block.GetTransform();
@@ -132,19 +133,19 @@ void CubeEnabler::ConsumeCube(GameObject& block) {
 
 void CubeEnabler::EnterFinishBlock(GameObject& block) {
     if (GameManager::isGameFailed || GameManager::isGameSucceed) return;
-    if (block.CompareTag("FinalFinish")) {
+    if (block.CompareTag(names::FinalFinishTag)) {
         whichMultiplier = 10;
         FinishLevel();
         return;
     }
     const int visible = VisibleTowerCubes();
-    if (block.CompareTag("WaterBlock")) {
+    if (block.CompareTag(names::WaterBlockTag)) {
         if (visible >= 1) {
             ConsumeCube(block);
             return;
         }
-        TowerEffects::SetStickManBool("isRunning", false);
-        TowerEffects::SetStickManBool("isLost", true);
+        TowerEffects::SetStickManBool(animator::IsRunning, false);
+        TowerEffects::SetStickManBool(animator::IsLost, true);
         if (Player* player = TowerEffects::FindPlayer()) player->GameOver();
         if (Transform* stacks = TowerRoot())
             engine::Tweens::MoveY(*stacks, stacks->Position().y - 5.0f, 0.75f);
@@ -173,14 +174,14 @@ void CubeEnabler::FinishLevel() {
     Torvane::Events::LevelFinished.Call();
     if (whichMultiplier == 0) whichMultiplier = 1;
     const int n = whichMultiplier;
-    if (GameObject* section = GameObject::Find("FinishMultiplier" + std::to_string(n))) {
+    if (GameObject* section = GameObject::Find(names::FinishMultiplierPrefix + std::to_string(n))) {
         Transform& t = section->GetTransform();
         for (std::size_t i = 0; i < t.ChildCount(); ++i)
-            if (GameObject& child = t.GetChild(i).GetGameObject(); child.Name() == "Confetti")
+            if (GameObject& child = t.GetChild(i).GetGameObject(); child.Name() == names::Confetti)
                 child.SetActive(true);
     }
-    TowerEffects::SetStickManBool("isRunning", false);
-    TowerEffects::SetStickManBool("isWon", true);
+    TowerEffects::SetStickManBool(animator::IsRunning, false);
+    TowerEffects::SetStickManBool(animator::IsWon, true);
     UI* ui = UI::In();
     if (!ui) return;
     if (ui->successMultiplierText) ui->successMultiplierText->SetText(std::to_string(n) + "X");

@@ -1,10 +1,12 @@
 #include "game/stack/GameOverManager.h"
 
 #include "game/audio/SoundManager.h"
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/UI.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
-#include "game/level/ObjectManager.h"
-#include "game/level/UI.h"
 #include "game/stack/TowerEffects.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -26,27 +28,27 @@ void GameOverManager::Start() {
 void GameOverManager::OnTriggerEnter(engine::Collider& other) {
     if (!GameManager::isGameStarted) return;
     const int layer = other.GetGameObject().Layer();
-    if (layer == 31) return;
-    if (layer == 23) {
+    if (layer == layers::Ignored) return;
+    if (layer == layers::FinishLine) {
         engine::Debug::Log("FINISH................");
         return;
     }
-    if (layer == 20 && !GameManager::isGameFailed) {
+    if (layer == layers::Obstacle && !GameManager::isGameFailed) {
         if (hitEnemy) StrippingHit();
         return;
     }
-    if (layer == 25) WallHit();
+    if (layer == layers::Wall) WallHit();
 }
 
 void GameOverManager::StrippingHit() {
     hitEnemy = false;
     engine::Ref<GameOverManager> self(this);
-    if (GameObject* temp = GameObject::Find("_TEMP_"))
+    if (GameObject* temp = GameObject::Find(names::Temp))
         engine::Tweens::Scale(temp->GetTransform(), Vector3::Zero(), 0.25f).OnComplete([self] {
             if (GameOverManager* m = self.Get()) m->hitEnemy = true;
         });
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayPlayerHitSound();
-    GameObject& particles = engine::ObjectPool::Get("CubeParticles", GetTransform().Position());
+    GameObject& particles = engine::ObjectPool::Get(pools::CubeParticles, GetTransform().Position());
     TowerEffects::TintParticles(particles, engine::Color::FromColor32(engine::Color32(232, 255, 179, 255)));
 
     ObjectManager* om = ObjectManager::instance.Get();
@@ -62,14 +64,14 @@ void GameOverManager::StrippingHit() {
     } else if (local.y >= -26.01f) {
         lower = 0.25f, text = "-1";
     } else {
-        TowerEffects::SetStickManBool("isRunning", false);
-        TowerEffects::SetStickManBool("isLost", true);
+        TowerEffects::SetStickManBool(animator::IsRunning, false);
+        TowerEffects::SetStickManBool(animator::IsLost, true);
         if (Player* player = TowerEffects::FindPlayer()) player->GameOver();
         return;
     }
     local.y -= lower;
     stacks.SetLocalPosition(local);
-    TowerEffects::FloatText("FloatingMinusHolder", text, 0.75f, 0.75f);
+    TowerEffects::FloatText(pools::FloatingMinusHolder, text, 0.75f, 0.75f);
 }
 
 void GameOverManager::WallHit() {
@@ -78,7 +80,7 @@ void GameOverManager::WallHit() {
         engine::Transform& stacks = *om->stacks;
         engine::Tweens::MoveZ(stacks, stacks.Position().z - 1.0f, 0.25f).SetEase(engine::Ease::InOutBounce);
     }
-    TowerEffects::SetStickManBool("isRunning", false);
-    TowerEffects::SetStickManBool("isLost", true);
+    TowerEffects::SetStickManBool(animator::IsRunning, false);
+    TowerEffects::SetStickManBool(animator::IsLost, true);
     if (Player* player = TowerEffects::FindPlayer()) player->GameOver();
 }

@@ -1,8 +1,9 @@
 #include "game/stack/TowerEffects.h"
 
 #include "game/audio/SoundManager.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
 #include "game/flow/Player.h"
-#include "game/level/UI.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
@@ -14,7 +15,7 @@ using engine::GameObject;
 namespace TowerEffects {
 
 Player* FindPlayer() {
-    GameObject* go = GameObject::Find("Player");
+    GameObject* go = GameObject::Find(names::Player);
     return go ? go->GetComponent<Player>() : nullptr;
 }
 
@@ -33,8 +34,8 @@ void TintParticles(GameObject& particles, engine::Color color) {
 }
 
 void FloatText(const char* pool, const std::string& text, float moveTime, float fadeTime) {
-    GameObject* down = GameObject::Find("PositiveDownPoint");
-    GameObject* up = GameObject::Find("PositiveUpPoint");
+    GameObject* down = GameObject::Find(names::PositiveDownPoint);
+    GameObject* up = GameObject::Find(names::PositiveUpPoint);
     if (!down || !up) return;
     GameObject& floating = engine::ObjectPool::Get(pool, down->GetTransform().Position());
     engine::TextBase* label = floating.GetComponentInChildren<engine::TextBase>(true);
@@ -57,12 +58,12 @@ void FloatText(const char* pool, const std::string& text, float moveTime, float 
 
 void BreakBurst(engine::Vector3 position, const engine::Color* tint, GameObject* tile) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayBreakSound();
-    GameObject& particles = engine::ObjectPool::Get("CubeParticles", position);
+    GameObject& particles = engine::ObjectPool::Get(pools::CubeParticles, position);
     if (tint) TintParticles(particles, *tint);
     if (tile) engine::ObjectPool::Return(*tile);
     engine::Ref<GameObject> record(particles);
     // "_TEMP_" carries the delay as a scale tween, as the other timers of the stack do.
-    if (GameObject* temp = GameObject::Find("_TEMP_"))
+    if (GameObject* temp = GameObject::Find(names::Temp))
         engine::Tweens::Scale(temp->GetTransform(), engine::Vector3::Zero(), 0.55f).OnComplete([record] {
             if (GameObject* go = record.Get()) engine::ObjectPool::Return(*go);
         });

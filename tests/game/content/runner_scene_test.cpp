@@ -4,15 +4,14 @@
 // the way a player sees it when it starts.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 
 #include "content/runner/LevelSource.h"
 #include "content/runner/RunnerScene.h"
 #include "framework/Events.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
-#include "game/level/UI.h"
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"

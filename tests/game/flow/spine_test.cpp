@@ -4,11 +4,11 @@
 
 #include "framework/Events.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/Player.h"
-#include "game/level/UI.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -22,13 +22,25 @@ using Torvane::Events;
 namespace {
 
 std::vector<std::string>* gOrder = nullptr;
-void OnPre() { gOrder->push_back("pre"); }
-void OnPost() { gOrder->push_back("post"); }
-void OnStart() { gOrder->push_back(GameManager::isGameStarted ? "start(flag set)" : "start(flag not set)"); }
-void OnFailed() { gOrder->push_back("failed"); }
-void OnSucceed() { gOrder->push_back("succeed"); }
+void OnPre() {
+    gOrder->push_back("pre");
+}
+void OnPost() {
+    gOrder->push_back("post");
+}
+void OnStart() {
+    gOrder->push_back(GameManager::isGameStarted ? "start(flag set)" : "start(flag not set)");
+}
+void OnFailed() {
+    gOrder->push_back("failed");
+}
+void OnSucceed() {
+    gOrder->push_back("succeed");
+}
 
-Animator& StickMan() { return *GameObject::Find("StickMan")->GetComponent<Animator>(); }
+Animator& StickMan() {
+    return *GameObject::Find("StickMan")->GetComponent<Animator>();
+}
 
 } // namespace
 
@@ -52,13 +64,15 @@ protected:
     }
     void LoadLevels(int n) {
         std::vector<std::shared_ptr<const Texture>> levels;
-        for (int i = 0; i < n; ++i) levels.push_back(gametest::LevelFromRows({"....", "....", "....", "...."}));
+        for (int i = 0; i < n; ++i)
+            levels.push_back(gametest::LevelFromRows({"....", "....", "....", "...."}));
         LoadRunner(levels);
     }
     std::vector<std::string> AnalyticsLevels() const {
         std::vector<std::string> out;
         for (const auto& e : services->analyticsRecord.Events())
-            if (e.name == AnalyticsService::GameStartedEvent) out.push_back(std::get<std::string>(*e.Find("level")));
+            if (e.name == AnalyticsService::GameStartedEvent)
+                out.push_back(std::get<std::string>(*e.Find("level")));
         return out;
     }
 };
@@ -98,7 +112,8 @@ TEST_F(Spine, BreakUpFailsOnceAndTheNextTapResetsInPlace) {
     Tap();
     Frames(1);
     EXPECT_FALSE(GameManager::isGameStarted);
-    EXPECT_FALSE(StickMan().GetBool("isLost") || StickMan().GetBool("isRunning") || StickMan().GetBool("isWon"));
+    EXPECT_FALSE(StickMan().GetBool("isLost") || StickMan().GetBool("isRunning") ||
+                 StickMan().GetBool("isWon"));
     EXPECT_EQ(Player::GetInstance()->GetTransform().Position(), Vector3(0, 0.5f, 0));
     Frames(1);
     EXPECT_EQ(log.Count("LOAD LEVEL :: 0001.png"), 2u); // the same level again
@@ -188,10 +203,12 @@ TEST_F(Spine, SoundLimitThinsBurstsAndUnlimitedSoundsCanDriveTheCounterNegative)
     EXPECT_EQ(played() - start, 2u);
     driver.RunSeconds(0.5f);
     EXPECT_EQ(sound.totalSounds, 0);
-    for (int i = 0; i < 3; ++i) sound.OnClickSound();
+    for (int i = 0; i < 3; ++i)
+        sound.OnClickSound();
     driver.RunSeconds(0.5f);
     EXPECT_EQ(sound.totalSounds, -3);
     const auto before = played();
-    for (int i = 0; i < 4; ++i) sound.PlayCoinSound();
+    for (int i = 0; i < 4; ++i)
+        sound.PlayCoinSound();
     EXPECT_EQ(played() - before, 4u);
 }

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
 #include "game/level/Hole.h"
 #include "game/level/LevelLoader.h"
-#include "game/level/ObjectManager.h"
 #include "game/level/PlayerController.h"
 #include "game/stack/CubeEnabler.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +22,7 @@
 
 namespace runnertest {
 
-inline constexpr float kTowerStart = -26.26f;
+inline constexpr float kTowerStart = runner::TowerStartY;
 
 /// The scene object `name` (the test fails when it is missing).
 inline engine::GameObject& Named(const char* name) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "game/common/FloatText.h"
 #include "game/level/Separator.h"
 #include "game/stack/FinishMultiplier.h"
 #include "game/stack/GameOverManager.h"
@@ -200,7 +201,7 @@ TEST_F(MapLoader, SeparatorsAreKeyedByPositionAndLengthWithShortestFloatText) {
     };
     for (const Text& t : {Text{-1.5f, "-1.5"}, Text{37.0f, "37"}, Text{-0.0f, "0"}, Text{1.44f, "1.44"},
                           Text{0.1f, "0.1"}, Text{456.0f, "456"}})
-        EXPECT_EQ(LevelLoader::FloatText(t.value), t.text) << t.value;
+        EXPECT_EQ(runner::FloatText(t.value), t.text) << t.value;
 }
 
 TEST_F(MapLoader, ASecondSeparatorAtTheSameSpotIsLoggedAndTheFirstIsKept) {

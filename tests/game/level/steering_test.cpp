@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
+#include "game/common/FloatText.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InputManager.h"
 #include "game/level/Touchpad.h"
@@ -118,7 +119,7 @@ TEST_F(Steering, TheSideOfTheSeparatorDecidesTheLanesWithinReach) {
                           Case{1.5f, 3, 3, 6}, Case{4.5f, 3, -3, 3}, Case{4.5f, 6, 6, 6}}) {
         SCOPED_TRACE("separator at " + std::to_string(c.sx) + ", runner at " + std::to_string(c.x));
         HoleOf().zIndex.Clear();
-        ASSERT_TRUE(HoleOf().zIndex.Add(LevelLoader::FloatText(c.sx) + "+50+29", 50));
+        ASSERT_TRUE(HoleOf().zIndex.Add(runner::FloatText(c.sx) + "+50+29", 50));
         EXPECT_EQ(Steer(c.x, 50, -100), c.min);
         EXPECT_EQ(Steer(c.x, 50, 100), c.max);
     }

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "game/audio/SoundManager.h"
+#include "game/common/UI.h"
 #include "game/flow/GameManager.h"
-#include "game/level/UI.h"
 #include "game/shooting/Gun.h"
 #include "game/shooting/GunController.h"
 #include "game/shooting/Projectile.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
+#include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
-#include "game/level/UI.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
 #include "tests/game/level/RunnerTestKit.h"

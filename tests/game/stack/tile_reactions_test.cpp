@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
+#include "game/common/Layers.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/BlackCube.h"
 #include "game/stack/BorderKiller.h"
@@ -91,7 +92,7 @@ TEST_F(TileReactions, ABorderBreaksCubesThatReachItAndEndsTheRunForTheMagnet) {
     GameObject& magnet = GameObject::Create("magnet");
     magnet.GetTransform().SetPosition({2, 0.5f, 40});
     GameObject& hole = GameObject::Create("HoleMagnet");
-    hole.SetLayer(8);
+    hole.SetLayer(layers::Magnet);
     border.GetComponent<BorderKiller>()->OnTriggerEnter(hole.AddComponent<BoxCollider>());
     EXPECT_EQ(PlayerT().Position(), Vector3(2, 0.5f, 40));
     EXPECT_TRUE(GameManager::isGameFailed);
@@ -138,7 +139,7 @@ TEST_F(TileReactions, ACoinCubeIgnoresEverySecondContactAndStartsFreshFromItsPoo
         std::make_shared<Template>("CoinCube", [](GameObject& root) { root.AddComponent<CoinCube>(); });
     ObjectPool::Define({"CoinCubes", coinCube, Named("CoinsHolder").GetTransform()});
     GameObject& collector = GameObject::Create("CoinCollector");
-    collector.SetLayer(22);
+    collector.SetLayer(layers::Collector);
     GameObject& bystander = GameObject::Create("Bystander");
 
     GameObject& coin = ObjectPool::Get("CoinCubes", {0, 0, 12});

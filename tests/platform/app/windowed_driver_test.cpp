@@ -10,8 +10,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
-#include "tests/support/GlDriverPin.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GlDriverPin.h"
 
 using namespace engine;
 
@@ -46,8 +46,8 @@ protected:
 TEST_F(WindowedDriverTest, MouseTouchKeysFocusAndMinimiseReachTheGameAndClosingEndsTheLoop) {
     auto& events = GameObject::Create("Listener").AddComponent<AppEvents>();
     events.trace = &trace;
-    WindowedDriver driver(runtime);
-    ASSERT_TRUE(driver.Open());
+    WindowedDriver window(runtime);
+    ASSERT_TRUE(window.Open());
     enginetest::KeepGlDriverLoaded();
     EXPECT_EQ(Screen::Width(), 540);
     EXPECT_EQ(Screen::Height(), 960);
@@ -63,7 +63,7 @@ TEST_F(WindowedDriverTest, MouseTouchKeysFocusAndMinimiseReachTheGameAndClosingE
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_r;
     Push(key);
-    ASSERT_TRUE(driver.Step());
+    ASSERT_TRUE(window.Step());
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(100, 760)) << "pixels from the bottom left";
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
@@ -78,7 +78,7 @@ TEST_F(WindowedDriverTest, MouseTouchKeysFocusAndMinimiseReachTheGameAndClosingE
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.sym = SDLK_ESCAPE;
     Push(escape);
-    ASSERT_TRUE(driver.Step());
+    ASSERT_TRUE(window.Step());
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::R));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
@@ -94,40 +94,40 @@ TEST_F(WindowedDriverTest, MouseTouchKeysFocusAndMinimiseReachTheGameAndClosingE
     second.tfinger.fingerId = 8;
     second.tfinger.x = 0.9f;
     Push(second);
-    ASSERT_TRUE(driver.Step());
+    ASSERT_TRUE(window.Step());
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(270, 720));
     finger.type = SDL_FINGERUP;
     Push(finger);
-    ASSERT_TRUE(driver.Step());
+    ASSERT_TRUE(window.Step());
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 
     Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
-    ASSERT_TRUE(driver.Step());
+    ASSERT_TRUE(window.Step());
     EXPECT_EQ(render.FramesDrawn(), 4u) << "nothing drawn while minimised";
     Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
     Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
-    ASSERT_TRUE(driver.Step());
+    ASSERT_TRUE(window.Step());
     EXPECT_EQ(trace.Joined(), "blur pause resume focus");
     EXPECT_EQ(render.FramesDrawn(), 5u);
 
     Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
-    EXPECT_FALSE(driver.Step());
-    EXPECT_TRUE(driver.Quitting());
-    EXPECT_EQ(driver.Run(), 0) << "a closed loop runs no more frames";
+    EXPECT_FALSE(window.Step());
+    EXPECT_TRUE(window.Quitting());
+    EXPECT_EQ(window.Run(), 0) << "a closed loop runs no more frames";
 }
 
 TEST_F(WindowedDriverTest, FramesGetTheMeasuredTimeAndWaitForTheTargetRate) {
     Application::SetTargetFrameRate(20);
-    WindowedDriver driver(runtime, {.title = "test", .width = 270, .height = 480});
+    WindowedDriver window(runtime, {.title = "test", .width = 270, .height = 480});
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(driver.Run(4), 4);
+    EXPECT_EQ(window.Run(4), 4);
     enginetest::KeepGlDriverLoaded();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsed, 4 * 0.05 - 0.005) << "each frame waits out its 50 ms";
     EXPECT_GE(Time::UnscaledDeltaTime(), 0.045f) << "the frame time is the real time between frames";
     EXPECT_EQ(Screen::Width(), 270);
     Application::Quit();
-    EXPECT_FALSE(driver.Step());
+    EXPECT_FALSE(window.Step());
 }

@@ -23,10 +23,12 @@ namespace {
 // Records what the audio system asks of its backend.
 struct SpyBackend final : AudioBackend {
     std::vector<std::string>* calls;
-    explicit SpyBackend(std::vector<std::string>* c) : calls(c) {}
+    explicit SpyBackend(std::vector<std::string>* c)
+        : calls(c) {}
     std::string_view Name() const override { return "spy"; }
     void Play(std::uint32_t voice, AudioClipPtr clip, float gain) override {
-        calls->push_back("play " + clip->Name() + " v" + std::to_string(voice) + " g" + std::to_string(gain).substr(0, 4));
+        calls->push_back("play " + clip->Name() + " v" + std::to_string(voice) + " g" +
+                         std::to_string(gain).substr(0, 4));
     }
     void Stop(std::uint32_t voice) override { calls->push_back("stop v" + std::to_string(voice)); }
     void SetGain(std::uint32_t voice, float gain) override {
@@ -34,16 +36,19 @@ struct SpyBackend final : AudioBackend {
     }
 };
 
-std::vector<std::uint8_t> Wav(std::uint16_t format, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes,
-                              std::size_t actualData) {
+std::vector<std::uint8_t> Wav(std::uint16_t format, std::uint16_t channels, std::uint16_t bits,
+                              std::uint32_t dataBytes, std::size_t actualData) {
     auto clip = AudioSynth::Tone("t", {.seconds = 0.01f});
     std::vector<std::uint8_t> bytes = WavFile::Encode(*clip);
-    auto put16 = [&](std::size_t at, std::uint16_t v) { bytes[at] = v & 0xff, bytes[at + 1] = v >> 8; };
+    auto put16 = [&](std::size_t at, std::uint16_t v) {
+        bytes[at] = static_cast<std::uint8_t>(v & 0xff), bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
     put16(20, format);
     put16(22, channels);
     put16(32, static_cast<std::uint16_t>(channels * bits / 8));
     put16(34, bits);
-    for (int i = 0; i < 4; ++i) bytes[40 + i] = static_cast<std::uint8_t>(dataBytes >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[40 + i] = static_cast<std::uint8_t>(dataBytes >> (8 * i));
     bytes.resize(44 + actualData);
     return bytes;
 }
@@ -65,7 +70,8 @@ TEST(WavFile, MonoAndStereoClipsRoundTripThroughTheWriter) {
 TEST(WavFile, UnknownChunksAreSkippedAndExtensiblePcmIsRead) {
     auto clip = AudioSynth::Tone("t", {.seconds = 0.01f});
     std::vector<std::uint8_t> bytes = WavFile::Encode(*clip);
-    const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0}; // odd size, padded
+    const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3,   0,
+                                            0,   0,   'a', 'b', 'c', 0}; // odd size, padded
     bytes.insert(bytes.begin() + 36, list.begin(), list.end());
     auto decoded = WavFile::Decode(bytes, "t");
     ASSERT_TRUE(decoded.Ok()) << decoded.Error();
@@ -73,8 +79,8 @@ TEST(WavFile, UnknownChunksAreSkippedAndExtensiblePcmIsRead) {
 
     // WAVE_FORMAT_EXTENSIBLE: a 40-byte "fmt " chunk whose sub-format GUID starts with PCM's tag.
     std::vector<std::uint8_t> ext = WavFile::Encode(*clip);
-    const std::vector<std::uint8_t> tail = {22, 0, 16, 0, 4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x10, 0,
-                                            0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    const std::vector<std::uint8_t> tail = {22, 0, 16,   0, 4,    0, 0, 0,    1, 0,    0,    0,
+                                            0,  0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
     ext.insert(ext.begin() + 36, tail.begin(), tail.end());
     ext[16] = 40;
     ext[20] = 0xFE, ext[21] = 0xFF;
@@ -111,7 +117,8 @@ TEST(WavFile, OtherFormatsAndBrokenFilesAreRefusedWithTheReason) {
 }
 
 TEST(AudioSynth, TonesHaveTheirPitchLengthAndFadesAndNoiseFollowsItsSeed) {
-    auto tone = AudioSynth::Tone("a", {.frequency = 441, .seconds = 0.5f, .volume = 0.8f, .sampleRate = 22050});
+    auto tone =
+        AudioSynth::Tone("a", {.frequency = 441, .seconds = 0.5f, .volume = 0.8f, .sampleRate = 22050});
     EXPECT_EQ(tone->FrameCount(), 11025u);
     int crossings = 0;
     for (std::size_t i = 1; i < tone->Samples().size(); ++i)
@@ -146,7 +153,8 @@ TEST_F(AudioSourceTest, PlayingReplacesWhatTheSourcePlayedAndIsRecordedInOrder) 
     source.Play();
     source.SetClip(click);
     source.Play();
-    EXPECT_EQ(calls, (std::vector<std::string>{"play coin v1 g1.00", "play click v1 g1.00"})) << "one voice per source";
+    EXPECT_EQ(calls, (std::vector<std::string>{"play coin v1 g1.00", "play click v1 g1.00"}))
+        << "one voice per source";
     ASSERT_EQ(audio.Played().size(), 2u);
     EXPECT_EQ(audio.Played()[0].clip, "coin");
     EXPECT_EQ(audio.Played()[1].clip, "click");

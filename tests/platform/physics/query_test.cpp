@@ -117,14 +117,14 @@ TEST_F(Queries, OverlapSphereAndBoxFindWhatTheyTouchOnTheirLayers) {
     GameObject& b = Ball("B", {2, 0, 0}, 0.5f, Body::Dynamic);
     b.GetComponent<Rigidbody>()->SetUseGravity(false);
     GameObject& t = Box("T", {0, 2, 0}, Vector3::One(), Body::None, true);
-    GameObject& far = Box("Far", {20, 0, 0});
+    GameObject& distant = Box("Far", {20, 0, 0});
 
     auto all =
         Physics::OverlapSphere({1, 0.5f, 0}, 1.5f, Physics::AllLayers, QueryTriggerInteraction::Collide);
     EXPECT_TRUE(Contains(all, a));
     EXPECT_TRUE(Contains(all, b));
     EXPECT_TRUE(Contains(all, t));
-    EXPECT_FALSE(Contains(all, far));
+    EXPECT_FALSE(Contains(all, distant));
     EXPECT_EQ(all.size(), 3u);
 
     auto solid =

@@ -236,25 +236,25 @@ TEST_F(Contacts, ALandingBodyReportsOneContactToEachSideWithPointsAndNormals) {
 }
 
 TEST_F(Contacts, KinematicAgainstStaticAndTriggersNeverReportContacts) {
-    std::vector<Collision> log;
+    std::vector<Collision> contacts;
     GameObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    floor.AddComponent<ContactLog>(log);
-    Box("Kinematic", {0, 0.2f, 0}, Vector3::One(), Body::Kinematic).AddComponent<ContactLog>(log);
-    Box("Trigger", {3, 0.2f, 0}, Vector3::One(), Body::Dynamic, true).AddComponent<ContactLog>(log);
+    floor.AddComponent<ContactLog>(contacts);
+    Box("Kinematic", {0, 0.2f, 0}, Vector3::One(), Body::Kinematic).AddComponent<ContactLog>(contacts);
+    Box("Trigger", {3, 0.2f, 0}, Vector3::One(), Body::Dynamic, true).AddComponent<ContactLog>(contacts);
     Steps(30);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(contacts.empty());
 }
 
 TEST_F(Contacts, AContactEndsWhenTheBodiesPartAndCanBeginAgain) {
-    std::vector<Collision> log;
+    std::vector<Collision> contacts;
     Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
     GameObject& box = Box("Box", {0, 0.6f, 0}, Vector3::One(), Body::Dynamic);
-    box.AddComponent<ContactLog>(log);
+    box.AddComponent<ContactLog>(contacts);
     Steps(60);
-    ASSERT_EQ(log.size(), 1u);
+    ASSERT_EQ(contacts.size(), 1u);
     box.GetComponent<Rigidbody>()->SetVelocity({0, 8, 0}); // jumps and lands again
     Steps(180);
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(contacts.size(), 2u);
 }
 
 TEST_F(Contacts, AReceiverMayDestroyTheOtherBodyInsideItsContactCallback) {
@@ -266,12 +266,12 @@ TEST_F(Contacts, AReceiverMayDestroyTheOtherBodyInsideItsContactCallback) {
             EXPECT_FALSE(c.collider); // the copy's handles see it go
         }
     };
-    std::vector<Collision> log;
+    std::vector<Collision> contacts;
     GameObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto& breaker = floor.AddComponent<Breaker>();
     // Two boxes land in the same step; the floor destroys each as it hears of it.
     for (float x : {-2.0f, 2.0f})
-        Box("Box", {x, 0.6f, 0}, Vector3::One(), Body::Dynamic).AddComponent<ContactLog>(log);
+        Box("Box", {x, 0.6f, 0}, Vector3::One(), Body::Dynamic).AddComponent<ContactLog>(contacts);
     Steps(30);
     EXPECT_EQ(breaker.calls, 2);
     EXPECT_EQ(world.ColliderCount(), 1u);

@@ -1,0 +1,24 @@
+#include "app/SceneBots.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/AutoplayBot.h"
+#include "content/runner/RunnerScene.h"
+
+namespace stackrun {
+
+std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input) {
+    (void)scene; // one line per scene with a bot of its own goes here
+    return std::make_unique<AutoplayBot>(input);
+}
+
+std::filesystem::path SceneDataFolder(const std::filesystem::path& dataDir, std::string_view scene) {
+    if (scene == content::runner::SceneName) return dataDir;
+    std::string folder(scene);
+    for (char& c : folder)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return dataDir / folder;
+}
+
+} // namespace stackrun
