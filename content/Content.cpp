@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/course/CourseScene.h"
 #include "content/runner/RunnerScene.h"
 #include "platform/core/Debug.h"
 
@@ -13,15 +14,19 @@ std::filesystem::path DefaultAssetsDir() {
     return std::filesystem::current_path() / "assets";
 }
 
-std::vector<std::string> SceneNames() { return {runner::SceneName}; }
+std::vector<std::string> SceneNames() {
+    return {runner::SceneName, course::SceneName};
+}
 
 void RegisterAll(const ContentOptions& options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
     auto levels = runner::LoadLevelImages(levelsDir);
     if (levels.empty())
-        engine::Debug::LogError("no level image in " + levelsDir.string() + "; the runner plays an empty road");
+        engine::Debug::LogError("no level image in " + levelsDir.string() +
+                                "; the runner plays an empty road");
     runner::Register(std::move(levels));
+    course::Register();
 }
 
 } // namespace content

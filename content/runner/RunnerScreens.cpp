@@ -36,16 +36,15 @@ void BuildHud(Transform& canvas, HudTexts& hud) {
         Node(T(pill), "txtCoinAmount", Centre, {36, 0}, {200, 100}), "0", {.size = 56});
 }
 
-void BuildStart(Transform& screens) {
+void BuildStart(Transform& screens, const ScreenWords& words) {
     GameObject& screen = Stretch(screens, "StartScreen");
     auto& start = screen.AddComponent<Gulfway::UI::Start>();
     start.showTime = 0.5f;
 
     GameObject& logo = Node(T(screen), "Logo", Top, {0, -274}, {900, 520});
     AddPicture(Node(T(logo), "Cubes", Centre, {0, 110}, {240, 240}), Color::White(), art::CubeStack());
-    ShadowedLabel(T(logo), "Title", Centre, {0, -110}, {900, 180}, "STACK RUN", {.size = 150});
-    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}),
-                           "grow the tower, reach the finish",
+    ShadowedLabel(T(logo), "Title", Centre, {0, -110}, {900, 180}, words.title, {.size = 150});
+    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}), words.tagline,
                            {.size = 40, .color = Color(1, 1, 1, 0.85f), .bold = false});
     start.logo = logo.AddComponent<Torvane::Core::Base>();
 
@@ -61,6 +60,7 @@ void BuildStart(Transform& screens) {
     AddPicture(finger, Color::White(), art::Finger());
     start.finger = finger.AddComponent<Torvane::Core::Base>();
 
+    if (!words.store) return;
     GameObject& storeButton = Node(T(screen), "StoreButton", Bottom, {0, 230}, {400, 140});
     AddButton<Torvane::UI::BaseButtonScale>(storeButton, kPurple, art::RoundedBox(200, 70, 30),
                                             [target = engine::Ref<Gulfway::UI::Start>(start)] {
@@ -97,7 +97,7 @@ void BuildGame(Transform& screens, HudTexts& hud) {
                                               {.size = 84});
 }
 
-void BuildFail(Transform& screens) {
+void BuildFail(Transform& screens, const ScreenWords& words) {
     GameObject& screen = Stretch(screens, "FailScreen");
     auto& fail = screen.AddComponent<Gulfway::UI::Fail>();
     fail.showTime = 0.3f;
@@ -109,7 +109,7 @@ void BuildFail(Transform& screens) {
     GameObject& crashed = Node(T(screen), "CrashedText", Centre, {0, 330}, {1040, 200});
     AddLabel<engine::Text>(crashed, "CRASHED!", {.size = 150, .color = Color(1, 0.96f, 0.92f, 0)});
     fail.crashedText = crashed.AddComponent<Torvane::Core::Base>();
-    AddLabel<engine::Text>(Node(T(screen), "Hint", Centre, {0, 190}, {1000, 80}), "your tower fell apart",
+    AddLabel<engine::Text>(Node(T(screen), "Hint", Centre, {0, 190}, {1000, 80}), words.failHint,
                            {.size = 44, .color = Color(1, 1, 1, 0.8f), .bold = false});
 
     GameObject& restart = Node(T(screen), "TapToRestart", Centre, {0, -560}, {1000, 120});
@@ -158,7 +158,7 @@ void BuildSucceed(Transform& screens, HudTexts& hud) {
 
 } // namespace
 
-HudTexts BuildScreens() {
+HudTexts BuildScreens(const ScreenWords& words) {
     GameObject& canvasObject = GameObject::CreateUI("Canvas");
     canvasObject.SetLayer(engine::LayerMask::NameToLayer("UI"));
     canvasObject.AddComponent<engine::Canvas>();
@@ -168,15 +168,15 @@ HudTexts BuildScreens() {
     BuildHud(canvas, hud);
 
     GameObject& screens = Stretch(canvas, "Screens");
-    BuildStart(T(screens));
+    BuildStart(T(screens), words);
     BuildGame(T(screens), hud);
-    BuildFail(T(screens));
+    BuildFail(T(screens), words);
     BuildSucceed(T(screens), hud);
-    BuildStore(T(screens));
+    if (words.store) BuildStore(T(screens));
     // Last, so that outside a scene build (where it wakes at once) it finds every screen.
     screens.AddComponent<Torvane::UI::CanvasManager>();
 
-    AddSkins(GameObject::Create("Skins"));
+    if (words.store) AddSkins(GameObject::Create("Skins"));
     return hud;
 }
 

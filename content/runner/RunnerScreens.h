@@ -19,10 +19,18 @@ struct HudTexts {
     engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
 };
 
+/// What differs between the scenes that share these screens (the course has no store).
+struct ScreenWords {
+    const char* title = "STACK RUN";
+    const char* tagline = "grow the tower, reach the finish";
+    const char* failHint = "your tower fell apart";
+    bool store = true; ///< the store screen, its start-screen button and the skins
+};
+
 /// Builds the canvas and everything on it, and a root object "Skins" with the SkinManager and
 /// SkinChanger. The touch pad is added by the scene as the canvas's first child, under every
 /// screen, so buttons take presses before it; screens are no hit targets except their
 /// buttons and the store's backdrop (a press in the store never starts a run).
-HudTexts BuildScreens();
+HudTexts BuildScreens(const ScreenWords& words = {});
 
 } // namespace content::runner

@@ -1,7 +1,7 @@
 #include "kit/carry/HoldObjects.h"
 
 #include "kit/carry/LoadableObject.h"
-#include "kit/input/Inputs.h"
+#include "kit/movement/Inputs.h"
 #include "kit/movement/KitNames.h"
 #include "kit/movement/MovementCharacterController.h"
 #include "platform/physics/Collider.h"

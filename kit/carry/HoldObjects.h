@@ -9,6 +9,7 @@
 // pick-up leaves the character free again.
 #pragma once
 
+#include "kit/movement/ICarryState.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -20,7 +21,7 @@ namespace Gulfway {
 class MovementCharacterController;
 class LoadableObject;
 
-class HoldObjects : public engine::Component {
+class HoldObjects : public engine::Component, public ICarryState {
 public:
     float CarryMovementSpeed = 3;                 ///< running speed while carrying
     bool Busy = false;                            ///< an object is carried or being picked up
@@ -38,6 +39,10 @@ public:
     void CarryObject(engine::GameObject& itemToCarry);
     /// The animator bool "Carrying" on the controller's PlayerAnimator.
     void SetCarryAnimation(bool carry);
+
+    [[nodiscard]] bool CarryBusy() const override { return Busy; }
+    [[nodiscard]] float CarrySpeed() const override { return CarryMovementSpeed; }
+    void SetBadPosition(bool bad) override { BadPosition = bad; }
 
     [[nodiscard]] engine::GameObject* CloseItem() const { return _closeItem.Get(); }
     [[nodiscard]] bool PickingUp() const { return _pickingUp; }

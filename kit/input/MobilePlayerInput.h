@@ -3,7 +3,7 @@
 // so Jump(), Dash() and DropCarryItem() always answer false.
 #pragma once
 
-#include "kit/input/Inputs.h"
+#include "kit/movement/Inputs.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Joystick.h"
 

@@ -2,7 +2,7 @@
 // parachute, K picks up or drops; the axes are the engine's "Horizontal" and "Vertical".
 #pragma once
 
-#include "kit/input/Inputs.h"
+#include "kit/movement/Inputs.h"
 
 namespace Gulfway {
 

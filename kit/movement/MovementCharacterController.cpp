@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "game/flow/GameManager.h"
-#include "kit/carry/HoldObjects.h"
-#include "kit/input/Inputs.h"
+#include "kit/movement/ICarryState.h"
+#include "kit/movement/Inputs.h"
 #include "kit/movement/KitNames.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Mathf.h"
@@ -89,10 +89,16 @@ void MovementCharacterController::LateUpdate() {
     } else if (_horizontal != 0) {
         if (last == 1) {
             _horizontal -= 2 * dt;
-            if (_horizontal < 0) _horizontal = last = 0;
+            if (_horizontal < 0) {
+                _horizontal = 0;
+                last = 0;
+            }
         } else if (last == -1) {
             _horizontal += 2 * dt;
-            if (_horizontal > 0) _horizontal = last = 0;
+            if (_horizontal > 0) {
+                _horizontal = 0;
+                last = 0;
+            }
         }
         lastMousePos = _horizontal;
     }
@@ -223,8 +229,8 @@ void MovementCharacterController::AddFuel(float fuel) {
 }
 
 void MovementCharacterController::ResetOriginalSpeed() {
-    const HoldObjects* hold = GetComponent<HoldObjects>();
-    RunningSpeed = hold && hold->Busy ? hold->CarryMovementSpeed : _originalRunningSpeed;
+    const ICarryState* carry = GetComponent<ICarryState>();
+    RunningSpeed = carry && carry->CarryBusy() ? carry->CarrySpeed() : _originalRunningSpeed;
 }
 
 void MovementCharacterController::LookAtTarget(const engine::Transform& target) {
@@ -288,12 +294,12 @@ void MovementCharacterController::OnControllerColliderHit(const engine::Controll
 
     engine::Rigidbody* body = hit.rigidbody.Get();
     if (!body || body->IsKinematic()) return;
-    HoldObjects* hold = GetComponent<HoldObjects>();
+    ICarryState* carry = GetComponent<ICarryState>();
     if (m.y < -0.3f) {
-        if (hold) hold->BadPosition = true;
+        if (carry) carry->SetBadPosition(true);
         return;
     }
-    if (hold) hold->BadPosition = false;
+    if (carry) carry->SetBadPosition(false);
     if (PushInFixedDirections)
         body->SetVelocity(Vector3(m.x * PushPower, 0, m.z * PushPower));
     else

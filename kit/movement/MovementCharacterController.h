@@ -11,8 +11,8 @@
 // - DashCooldown counts down by the physics step time to 0, so a dash is possible again that
 //   many seconds after the last one (and after the controller first became active).
 // - Jetpack flight and slow fall are flags only: nothing requests them, so they never act.
-// Dependencies: the capsule controller, the animator, the game flow's phase flags, HoldObjects
-// and the character's input source.
+// Dependencies: the capsule controller, the animator, the game flow's phase flags, carrying
+// (through ICarryState) and the character's input source (Inputs).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,6 @@
 namespace Gulfway {
 
 class Inputs;
-class HoldObjects;
 
 class MovementCharacterController : public engine::Component, public Torvane::UI::IJetPackFuelSource {
 public:
