@@ -133,7 +133,7 @@ RunnerRig BuildRunner(const RunnerLook& look) {
     stacks.GetTransform().SetLocalPosition({0, -1.135f, 0.25f});
     Kinematic(stacks);
 
-    GameObject& gameOver = Volume(h, "GameOver", layers::Runner, {0, 0.8f, 2.1f}, {1.2f, 2.4f, 1.6f});
+    GameObject& gameOver = Volume(h, names::GameOver, layers::Runner, {0, 0.8f, 2.1f}, {1.2f, 2.4f, 1.6f});
     gameOver.AddComponent<GameOverManager>();
     Kinematic(gameOver);
     GameObject& collector = Volume(h, "Collector", layers::Collector, {0, -0.3f, 2.0f}, {1.4f, 1.6f, 1.6f});

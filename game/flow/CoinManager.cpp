@@ -8,14 +8,18 @@ using Torvane::Events;
 
 namespace Gulfway {
 
-int CoinManager::GetCoinsCount() { return engine::PlayerPrefs::GetInt(CoinKey, 0); }
+int CoinManager::GetCoinsCount() {
+    return engine::PlayerPrefs::GetInt(CoinKey, 0);
+}
 
 void CoinManager::ChangeCoinsCount(int coins) {
     engine::PlayerPrefs::SetInt(CoinKey, GetCoinsCount() + coins);
     Events::CoinCountChanged.Call();
 }
 
-int CoinManager::GetLevelReward() { return (LevelsManager::GetCurrentLevelIndex() + 1) * reward; }
+int CoinManager::GetLevelReward() {
+    return (LevelsManager::GetCurrentLevelIndex() + 1) * reward;
+}
 
 void CoinManager::Awake() {
     reward = coinsReward;
@@ -23,6 +27,8 @@ void CoinManager::Awake() {
     engine::PlayerPrefs::SetInt(CoinKey, 0);
 }
 
-void CoinManager::OnDestroy() { Events::LevelFinished -= {this, &CoinManager::OnLevelFinished}; }
+void CoinManager::OnDestroy() {
+    Events::LevelFinished -= {this, &CoinManager::OnLevelFinished};
+}
 
 } // namespace Gulfway

@@ -12,6 +12,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animator.h"
 
@@ -59,6 +60,10 @@ void GameManager::StartGame() {
 }
 
 void GameManager::ResetGame() {
+    // One reset a frame, whatever asks for it (the R key and a tap together lay the level out once).
+    const auto frame = engine::Time::FrameCount();
+    if (_lastResetFrame == frame) return;
+    _lastResetFrame = frame;
     isGameStarted = false;
     isGameFailed = false;
     isGameSucceed = false;

@@ -4,6 +4,9 @@
 // report each run to analytics and drive the stick-man's animator.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/Component.h"
 
 /// The phase of the game, derived from GameManager's three flags (the one reading every tool uses).
@@ -52,4 +55,6 @@ public:
 
 private:
     static void SetStickManBool(const char* name, bool value);
+
+    std::optional<std::uint64_t> _lastResetFrame; // the frame count of the last reset
 };

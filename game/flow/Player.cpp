@@ -3,12 +3,14 @@
 #include "framework/Events.h"
 #include "game/common/LevelBuilder.h"
 #include "game/common/Names.h"
+#include "game/common/RunLeftovers.h"
 #include "game/common/UI.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/tween/Tweens.h"
 
 using Torvane::Events;
 
@@ -47,6 +49,18 @@ void Player::LateLoadMap() {
         engine::Debug::LogError("no LevelLoader in the scene: the level was not laid out");
 }
 
+void Player::EndLastRun() {
+    // The last run's timers finish now: what they do (a cool-down over, an effect given back)
+    // is what the new level expects anyway.
+    if (engine::GameObject* temp = engine::GameObject::Find(names::Temp))
+        engine::Tweens::KillTarget(temp->GetTransform(), true);
+    // Its motions of the runner, the tower and the effects stop; the level load puts them back.
+    runner::StopTweensIn(GetGameObject());
+    runner::ReturnLentBelow(GetTransform());
+    if (engine::GameObject* shots = engine::GameObject::Find(names::Bullets))
+        runner::DestroyChildren(shots->GetTransform());
+}
+
 void Player::OnGameStarted() {
     SetRotation(engine::Vector3::Zero());
     if (UI* ui = UI::In())
@@ -55,6 +69,7 @@ void Player::OnGameStarted() {
 
 void Player::OnGamePreReset() {
     _isBroken = false;
+    EndLastRun();
     for (engine::GameObject* confetti : engine::GameObject::FindGameObjectsWithTag(names::ConfettiTag))
         confetti->SetActive(false);
     // Every active tile two levels below the pool transform goes back to its pool.

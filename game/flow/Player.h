@@ -28,6 +28,9 @@ public:
     void Update() override;
 
 private:
+    /// Ends what the last run left running on the runner, its tower and effects, its timers and shots.
+    void EndLastRun();
+
     static inline engine::Ref<Player> _player;
     std::vector<engine::Vector3> _brokenPartsLocalPositions;
     bool _isBroken = false;

@@ -171,9 +171,18 @@ void CubeEnabler::EnterFinishBlock(GameObject& block) {
 }
 
 void CubeEnabler::FinishLevel() {
-    Torvane::Events::LevelFinished.Call();
     if (whichMultiplier == 0) whichMultiplier = 1;
     const int n = whichMultiplier;
+    // The pay-out is written before the level's end is announced, so everything that answers
+    // LevelFinished (the win's analytics report among them) reads this run's total.
+    if (UI* ui = UI::In()) {
+        if (ui->successMultiplierText) ui->successMultiplierText->SetText(std::to_string(n) + "X");
+        const int coins = IntegerOf(ui->txtCoinAmount.Get());
+        const int total = coins + IntegerOf(ui->txtScore.Get()) * n;
+        if (ui->txtTotalScore) ui->txtTotalScore->SetText(std::to_string(total));
+        Gulfway::CoinManager::ChangeCoinsCount(total - coins);
+    }
+    Torvane::Events::LevelFinished.Call();
     if (GameObject* section = GameObject::Find(names::FinishMultiplierPrefix + std::to_string(n))) {
         Transform& t = section->GetTransform();
         for (std::size_t i = 0; i < t.ChildCount(); ++i)
@@ -182,13 +191,6 @@ void CubeEnabler::FinishLevel() {
     }
     TowerEffects::SetStickManBool(animator::IsRunning, false);
     TowerEffects::SetStickManBool(animator::IsWon, true);
-    UI* ui = UI::In();
-    if (!ui) return;
-    if (ui->successMultiplierText) ui->successMultiplierText->SetText(std::to_string(n) + "X");
-    const int coins = IntegerOf(ui->txtCoinAmount.Get());
-    const int total = coins + IntegerOf(ui->txtScore.Get()) * n;
-    if (ui->txtTotalScore) ui->txtTotalScore->SetText(std::to_string(total));
-    Gulfway::CoinManager::ChangeCoinsCount(total - coins);
 }
 
 void CubeEnabler::LateUpdate() {

@@ -110,7 +110,10 @@ void Runtime::Frame(float realDeltaSeconds) {
     const float real = std::max(0.0f, realDeltaSeconds);
     ++c.frameCount;
     c.unscaledDeltaTime = std::min(real, c.maximumDeltaTime);
-    c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+    // Away (focus lost or minimised) the game as a whole holds still: no game time, so no
+    // motion, physics step or game-time timer; real time runs on for what must keep going.
+    const bool away = !_app.focused || _app.paused;
+    c.deltaTime = away ? 0.0f : c.unscaledDeltaTime * c.timeScale;
     c.time += c.deltaTime;
     c.unscaledTime += c.unscaledDeltaTime;
     c.realtimeSinceStartup += real;

@@ -4,7 +4,8 @@
 // (Time, Application, GameObject::Find, SceneManager, ...) act on the current one.
 //
 // The frame, in this order (Frame()):
-//   1. advance the clocks (real time capped by the maximum frame time, scaled by the time scale)
+//   1. advance the clocks (real time capped by the maximum frame time, scaled by the time scale;
+//      no game time while the application is unfocused or paused)
 //   2. input and UI pointer events            (Subsystem::OnInput, in subsystem order)
 //   3. pending Start calls                     (components first enabled since the last frame)
 //   4. physics steps for the accumulated game time; per step: FixedUpdate callbacks, routines

@@ -5,6 +5,7 @@
 
 #include "framework/Events.h"
 #include "game/camera/CameraMain.h"
+#include "game/common/Names.h"
 #include "game/flow/Player.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -59,7 +60,7 @@ TEST_F(RunnerRig, TheMainCameraRidesWithTheRunnerInItsGameFraming) {
 // Every framing shows the runner's foot and the top of a 30-cube tower (15 units); in play
 // the outer lanes are readable 60 units ahead.
 TEST_F(RunnerRig, EveryFramingKeepsTheRunnerAndATallTowerInView) {
-    const Vector3 foot = GameObject::Find("Hole")->GetTransform().Position();
+    const Vector3 foot = GameObject::Find(names::Hole)->GetTransform().Position();
     for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
         main->ChangeStateInstantly(*s);
         EXPECT_TRUE(OnScreen(foot));

@@ -9,6 +9,7 @@
 #include "content/runner/LevelSource.h"
 #include "content/runner/RunnerScene.h"
 #include "framework/Events.h"
+#include "game/common/Names.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -65,7 +66,7 @@ TEST_F(RunnerScene, AScriptedRunCollectsShootsLosesCubesAndWinsAtAMultiplier) {
     EXPECT_EQ(TowerY(), kTowerStart + 0.25f);
     EXPECT_EQ(CubeEnabler::VisibleTowerCubes(), 1);
     EXPECT_EQ(LentCount("FloatingPlusOneHolder"), 1u);
-    EXPECT_GT(Named("Effects").GetTransform().GetChild(0).LocalScale().x, 0.0f) << "the rings pulse";
+    EXPECT_GT(Named(names::Effects).GetTransform().GetChild(0).LocalScale().x, 0.0f) << "the rings pulse";
     EXPECT_GT(static_cast<int>(services->audio.PlayedCount()), sounds) << "the paced cube sound";
 
     // On to the finish, watching the tower, the wall and the floating texts.

@@ -11,6 +11,7 @@
 #include "content/runner/LevelSource.h"
 #include "content/runner/RunnerScene.h"
 #include "framework/Events.h"
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/level/Touchpad.h"
@@ -137,7 +138,7 @@ protected:
         if (frame % 3 != 0) return; // a drag moves the runner a frame later; let it land first
         const float runnerZ = PlayerT().Position().z + 2;
         const int column = static_cast<int>(runnerZ / 3);
-        const float x = Named("Hole").GetTransform().Position().x;
+        const float x = Named(names::Hole).GetTransform().Position().x;
         auto blocked = [&](int lane, int from, int to) {
             for (int c = std::max(0, from); c <= to && c < level.Width(); ++c) {
                 const Color32 p = level.GetPixel(c, 3 - lane);
@@ -198,7 +199,7 @@ TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
     for (std::size_t index = 0; index < levels.size(); ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1));
         ASSERT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), static_cast<int>(index));
-        pad = Named("Touchpad").GetComponent<Gulfway::Touchpad>();
+        pad = Named(names::Touchpad).GetComponent<Gulfway::Touchpad>();
         Tap();
         Frames(1);
         const int finished = gFinished;
@@ -208,7 +209,7 @@ TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
             Frames(1);
         }
         ASSERT_FALSE(GameManager::isGameFailed) << "lost at z = " << PlayerT().Position().z
-                                                << ", x = " << Named("Hole").GetTransform().Position().x
+                                                << ", x = " << Named(names::Hole).GetTransform().Position().x
                                                 << " after \"" << log.Entries().back().message << "\"";
         ASSERT_EQ(gFinished, finished + 1);
         EXPECT_GE(Collector().WhichMultiplier(), 1);

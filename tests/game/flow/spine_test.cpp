@@ -4,6 +4,7 @@
 
 #include "framework/Events.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/Names.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -39,7 +40,7 @@ void OnSucceed() {
 }
 
 Animator& StickMan() {
-    return *GameObject::Find("StickMan")->GetComponent<Animator>();
+    return *GameObject::Find(names::StickMan)->GetComponent<Animator>();
 }
 
 } // namespace

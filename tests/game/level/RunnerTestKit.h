@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/Names.h"
 #include "game/common/ObjectManager.h"
 #include "game/common/Runner.h"
 #include "game/level/Hole.h"
@@ -61,16 +62,16 @@ inline LevelLoader& Loader() {
     return *LevelLoader::_instance;
 }
 inline Gulfway::Hole& HoleOf() {
-    return *Named("Hole").GetComponent<Gulfway::Hole>();
+    return *Named(names::Hole).GetComponent<Gulfway::Hole>();
 }
 inline PlayerController& Controller() {
-    return *Named("Hole").GetComponent<PlayerController>();
+    return *Named(names::Hole).GetComponent<PlayerController>();
 }
 inline CubeEnabler& Collector() {
     return *Named("Collector").GetComponent<CubeEnabler>();
 }
 inline engine::Transform& PlayerT() {
-    return Named("Player").GetTransform();
+    return Named(names::Player).GetTransform();
 }
 
 /// The first collider on `go` or below it.

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/common/FloatText.h"
+#include "game/common/Names.h"
 #include "game/level/Separator.h"
 #include "game/stack/FinishMultiplier.h"
 #include "game/stack/GameOverManager.h"
@@ -360,7 +361,7 @@ TEST_F(MapLoader, TheTowerIsBuiltOnceHiddenUnderTheFigureOnTop) {
         EXPECT_FALSE(RendererOn(stacks.GetChild(i).GetGameObject()));
     EXPECT_EQ(stacks.LocalPosition(), Vector3(0, kTowerStart, 0.25f));
     Transform& top = stacks.GetChild(99);
-    Transform& orvo = Named("OrvoPlayer").GetTransform();
+    Transform& orvo = Named(names::OrvoPlayer).GetTransform();
     EXPECT_EQ(orvo.Parent(), &top);
     EXPECT_NEAR(orvo.Position().y, top.Position().y + 0.5f, 1e-4f);
     // The top cube lies just under the road's surface, so a cube collected shows on the road.
@@ -376,20 +377,20 @@ TEST_F(MapLoader, ALoadPutsTheSteeringBackInTheMiddleAndStartsFresh) {
     pc.ssss = true;
     pc.currentLane = pc.lastLane = 3;
     pc.lastPoint = 40;
-    Named("Separator").GetComponent<Separator>()->lastLane = 2;
-    Named("Hole").GetTransform().SetPosition({6, 0.5f, 0});
-    Named("GameOver").GetComponent<GameOverManager>()->hitEnemy = false;
+    Named(names::Separator).GetComponent<Separator>()->lastLane = 2;
+    Named(names::Hole).GetTransform().SetPosition({6, 0.5f, 0});
+    Named(names::GameOver).GetComponent<GameOverManager>()->hitEnemy = false;
     RaiseTower(4);
     Loader().LoadMap();
     EXPECT_FALSE(pc.ssss);
     EXPECT_EQ(pc.currentLane, 0);
     EXPECT_EQ(pc.lastLane, 0);
     EXPECT_EQ(pc.lastPoint, 0);
-    EXPECT_EQ(Named("Separator").GetComponent<Separator>()->lastLane, 0);
-    EXPECT_TRUE(Named("GameOver").GetComponent<GameOverManager>()->hitEnemy);
+    EXPECT_EQ(Named(names::Separator).GetComponent<Separator>()->lastLane, 0);
+    EXPECT_TRUE(Named(names::GameOver).GetComponent<GameOverManager>()->hitEnemy);
     EXPECT_EQ(TowerY(), kTowerStart);
     EXPECT_EQ(Loader().xz.size(), 1u);
     EXPECT_EQ(HoleOf().zIndex.Size(), 1u);
     Frames(3); // the 0.01 s tween
-    EXPECT_EQ(Named("Hole").GetTransform().Position().x, 0.0f);
+    EXPECT_EQ(Named(names::Hole).GetTransform().Position().x, 0.0f);
 }

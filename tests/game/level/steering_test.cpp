@@ -4,6 +4,7 @@
 
 #include "framework/Events.h"
 #include "game/common/FloatText.h"
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InputManager.h"
 #include "game/level/Touchpad.h"
@@ -34,8 +35,8 @@ protected:
     }
     void TearDown() override { GameManager::isGameFailed = false; }
 
-    Gulfway::Touchpad& Pad() { return *Named("Touchpad").GetComponent<Gulfway::Touchpad>(); }
-    Transform& HoleT() { return Named("Hole").GetTransform(); }
+    Gulfway::Touchpad& Pad() { return *Named(names::Touchpad).GetComponent<Gulfway::Touchpad>(); }
+    Transform& HoleT() { return Named(names::Hole).GetTransform(); }
 
     /// One steering step of `h` from local x `x` with the runner at z: the x it ends at.
     float Steer(float x, float z, float h) {

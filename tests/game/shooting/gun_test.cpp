@@ -2,6 +2,7 @@
 // and its 0.2 s reload, where projectiles appear, and the fire zones that hold the trigger.
 #include <gtest/gtest.h>
 
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/shooting/Gun.h"
 #include "game/shooting/GunController.h"
@@ -21,7 +22,7 @@ protected:
 
     GunController& Guns() { return *Controller().gunController; }
     Gun& TheGun() { return *Guns().EquippedGun(); }
-    std::size_t InFlight() { return Named("Bullets").GetTransform().ChildCount(); }
+    std::size_t InFlight() { return Named(names::Bullets).GetTransform().ChildCount(); }
     void StartRun() {
         Tap();
         Frames(1);
@@ -65,7 +66,7 @@ TEST_F(Shooting, AProjectileLeavesBelowAndAheadOfTheMuzzleAtTheMuzzleVelocity) {
     const Vector3 at = muzzle.Position();
     gun.OnTriggerHold();
     ASSERT_EQ(InFlight(), 1u);
-    GameObject& shot = Named("Bullets").GetTransform().GetChild(0).GetGameObject();
+    GameObject& shot = Named(names::Bullets).GetTransform().GetChild(0).GetGameObject();
     EXPECT_EQ(shot.GetComponent<Projectile>()->speed, gun.muzzleVelocity);
     EXPECT_NEAR(Vector3::Distance(shot.GetTransform().Position(), at + Vector3(0, -1.5f, 2)), 0, 1e-4f);
     const float z = shot.GetTransform().Position().z;
@@ -184,7 +185,7 @@ TEST_F(Shooting, AFireZoneHoldsTheTriggerWhileTheRunnerIsInItsLane) {
     Frames(3);
     EXPECT_TRUE(Controller().startShooting);
     EXPECT_GT(InFlight(), 0u);
-    Named("Hole").GetTransform().SetLocalPosition({3, 0, 0});
+    Named(names::Hole).GetTransform().SetLocalPosition({3, 0, 0});
     TheGun().fireMode = Gun::FireMode::Burst;
     Frames(3);
     EXPECT_FALSE(Controller().startShooting);

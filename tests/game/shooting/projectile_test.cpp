@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/audio/SoundManager.h"
+#include "game/common/Names.h"
 #include "game/common/UI.h"
 #include "game/flow/GameManager.h"
 #include "game/shooting/Gun.h"
@@ -36,7 +37,7 @@ protected:
     GameObject& Shoot(Vector3 at, float speed = 55) {
         GameObject& shot = TheGun().projectile->Instantiate(at, Quaternion::Identity());
         shot.GetComponent<Projectile>()->speed = speed;
-        shot.GetTransform().SetParent(&Named("Bullets").GetTransform(), true);
+        shot.GetTransform().SetParent(&Named(names::Bullets).GetTransform(), true);
         return shot;
     }
     Gun& TheGun() { return *Controller().gunController->EquippedGun(); }
@@ -71,7 +72,7 @@ TEST_F(Projectiles, HitPointsFallByTheDamageAndEachHitScores) {
             EXPECT_EQ(Score(), score + static_cast<int>(hit) + 1);
         }
         EXPECT_FALSE(wall->ActiveSelf()) << "broken and back in its pool";
-        EXPECT_EQ(Named("Bullets").GetTransform().ChildCount(), 0u);
+        EXPECT_EQ(Named(names::Bullets).GetTransform().ChildCount(), 0u);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
+#include "game/common/Names.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -63,7 +64,7 @@ protected:
         return lane.GetChild(0).GetGameObject();
     }
     void Enter(GameObject& block) { Collector().OnTriggerEnter(ColliderOf(block)); }
-    Animator& StickMan() { return *Named("StickMan").GetComponent<Animator>(); }
+    Animator& StickMan() { return *Named(names::StickMan).GetComponent<Animator>(); }
     std::size_t Plays(const char* clip) const {
         std::size_t n = 0;
         for (const auto& p : services->audio.Played())
@@ -135,7 +136,7 @@ TEST_F(Collecting, ACoinIsBankedAtOnceAndKeptWhenTheRunIsLost) {
     EXPECT_EQ(UI::In()->txtCoinAmount->GetTransform().LocalScale(), Vector3::One());
 }
 
-TEST_F(Collecting, TheFinishPaysTheScoreTimesTheMultiplierAfterRaisingLevelFinished) {
+TEST_F(Collecting, TheFinishPaysTheScoreTimesTheMultiplierBeforeRaisingLevelFinished) {
     ShowCubes(1);
     Gulfway::CoinManager::ChangeCoinsCount(12);
     const int balance = Gulfway::CoinManager::GetCoinsCount();
@@ -147,7 +148,7 @@ TEST_F(Collecting, TheFinishPaysTheScoreTimesTheMultiplierAfterRaisingLevelFinis
     gTotalWhenFinished = &totalWhenFinished;
     Enter(OpenSlot(4));
     EXPECT_EQ(gFinished, 1);
-    EXPECT_EQ(totalWhenFinished, "7") << "LevelFinished comes before the texts change";
+    EXPECT_EQ(totalWhenFinished, "132") << "what answers LevelFinished reads this run's total";
     EXPECT_TRUE(GameManager::isGameSucceed);
     EXPECT_EQ(Collector().WhichMultiplier(), 4);
     EXPECT_EQ(ui.successMultiplierText->GetText(), "4X");

@@ -2,6 +2,7 @@
 // that ends the run (also after a loss), and what it ignores.
 #include <gtest/gtest.h>
 
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/stack/GameOverManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,7 +22,7 @@ protected:
         Tap();
         Frames(1);
     }
-    GameOverManager& Manager() { return *Named("GameOver").GetComponent<GameOverManager>(); }
+    GameOverManager& Manager() { return *Named(names::GameOver).GetComponent<GameOverManager>(); }
     Collider& Thing(int layer) {
         GameObject& go = GameObject::Create("Thing" + std::to_string(layer));
         go.SetLayer(layer);
@@ -32,7 +33,7 @@ protected:
         auto lent = Lent("FloatingMinusHolder");
         return lent.empty() ? "" : lent.back()->GetComponentInChildren<TextBase>(true)->GetText();
     }
-    Animator& StickMan() { return *Named("StickMan").GetComponent<Animator>(); }
+    Animator& StickMan() { return *Named(names::StickMan).GetComponent<Animator>(); }
 };
 
 TEST_F(Obstacles, AStrippingHitTakesUpToThreeCubesByTheTowersHeight) {
@@ -87,7 +88,7 @@ TEST_F(Obstacles, TheHitSpraysItsOwnTintAndPlaysTheHitSound) {
     Manager().OnTriggerEnter(Thing(20));
     auto bursts = Lent("CubeParticlesHolder");
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_EQ(bursts[0]->GetTransform().Position(), Named("GameOver").GetTransform().Position());
+    EXPECT_EQ(bursts[0]->GetTransform().Position(), Named(names::GameOver).GetTransform().Position());
     const MaterialPtr& tint = bursts[0]->GetComponent<ParticleSystemRenderer>()->SharedMaterial();
     EXPECT_EQ(tint->GetColor(), Color::FromColor32({232, 255, 179, 255}));
     EXPECT_EQ(services->audio.Played().back().clip, "playerHit");

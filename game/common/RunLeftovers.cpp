@@ -1,0 +1,45 @@
+#include "game/common/RunLeftovers.h"
+
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/tween/Tweens.h"
+
+namespace runner {
+
+void StopTweensIn(engine::GameObject& root) {
+    engine::Tweens::KillTarget(root);
+    root.ForEachComponent([](engine::Component& c) { engine::Tweens::KillTarget(c); });
+    engine::Transform& t = root.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        StopTweensIn(t.GetChild(i).GetGameObject());
+}
+
+namespace {
+
+void FindLent(engine::Transform& root, std::vector<engine::Ref<engine::GameObject>>& lent) {
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+        engine::GameObject& child = root.GetChild(i).GetGameObject();
+        if (child.ActiveSelf() && engine::ObjectPool::Owns(child))
+            lent.emplace_back(child);
+        else
+            FindLent(child.GetTransform(), lent);
+    }
+}
+
+} // namespace
+
+void ReturnLentBelow(engine::Transform& root) {
+    std::vector<engine::Ref<engine::GameObject>> lent; // returning re-parents: find first, then return
+    FindLent(root, lent);
+    for (auto& go : lent)
+        if (go) engine::ObjectPool::Return(*go);
+}
+
+void DestroyChildren(engine::Transform& holder) {
+    for (std::size_t i = 0; i < holder.ChildCount(); ++i)
+        engine::Destroy(holder.GetChild(i).GetGameObject());
+}
+
+} // namespace runner
