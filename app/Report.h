@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CourseReport.h"
 #include "app/RunTracker.h"
 #include "platform/core/Debug.h"
 
@@ -50,6 +51,7 @@ struct Report {
     std::vector<std::string> log;
     std::vector<ReportAnalytics> analytics;
     std::vector<std::string> sounds;
+    CourseReport course;
 
     template <class Json>
     void JsonFields(Json& json) {
@@ -66,6 +68,7 @@ struct Report {
         json.Field("log", log);
         json.Field("analytics", analytics);
         json.Field("sounds", sounds);
+        json.Field("course", course);
     }
 };
 

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "app/AutoplayBot.h"
+#include "app/CourseBot.h"
+#include "content/course/CourseScene.h"
 #include "content/runner/RunnerScene.h"
 
 namespace stackrun {
 
 std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input) {
-    (void)scene; // one line per scene with a bot of its own goes here
+    // one line per scene with a bot of its own goes here
+    if (scene == content::course::SceneName) return std::make_unique<CourseBot>(input);
     return std::make_unique<AutoplayBot>(input);
 }
 
