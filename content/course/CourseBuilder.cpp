@@ -12,11 +12,11 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Animator.h"
 
+using content::runner::Part;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
-using content::runner::Part;
 using Torvane::Events;
 
 namespace content::course {
@@ -28,8 +28,6 @@ engine::MaterialPtr Mat(Color color, const char* name) {
     return m;
 }
 
-/// Where each run starts: the capsule's centre over the first ground.
-constexpr Vector3 kStart{0, 0.95f, 2};
 /// The crate clones a spawner leaves at the scene root.
 constexpr const char* kCrateClone = "Crate(Clone)";
 
@@ -80,7 +78,7 @@ void CourseBuilder::OnGamePreReset() {
 void CourseBuilder::Teardown() {
     // At once, so that lookups by name during the next build never find the old level.
     if (GameObject* root = _root.Get()) engine::DestroyImmediate(*root);
-    if (GameObject* character = _character.Get()) engine::DestroyImmediate(*character);
+    if (GameObject* character = _character.object.Get()) engine::DestroyImmediate(*character);
     while (GameObject* crate = GameObject::Find(kCrateClone))
         engine::DestroyImmediate(*crate);
 }
@@ -95,11 +93,12 @@ void CourseBuilder::OnGamePostReset() {
     _levelIndex = Gulfway::LevelsManager::GetCurrentLevelIndex() % static_cast<int>(levels.size());
     if (!_crate) _crate = MakeCrateTemplate(look);
     BuildLevel(levels[static_cast<std::size_t>(_levelIndex)]);
-    BuildCharacter();
+    _character = BuildCourseCharacter(*look);
 
-    if (Gulfway::CameraHolder* chase = chaseCamera.Get()) chase->Target = _character->GetTransform();
-    if (CourseView* v = view.Get()) v->Follow(_character->GetTransform());
-    if (Gulfway::UI::HelpUI* overlay = help.Get()) overlay->Player = _movement.Get();
+    Transform& t = _character.object->GetTransform();
+    if (Gulfway::CameraHolder* chase = chaseCamera.Get()) chase->Target = t;
+    if (CourseView* v = view.Get()) v->Follow(t);
+    if (Gulfway::UI::HelpUI* overlay = help.Get()) overlay->Player = _character.movement.Get();
 }
 
 void CourseBuilder::BuildLevel(const CourseLevel& level) {
@@ -110,14 +109,15 @@ void CourseBuilder::BuildLevel(const CourseLevel& level) {
     BuildBounds(*look, root.GetTransform(), level);
 }
 
-void CourseBuilder::BuildCharacter() {
+CourseCharacter BuildCourseCharacter(const CourseLook& look, Vector3 at) {
+    CourseCharacter c;
     GameObject& go = GameObject::Create(std::string(names::Player));
-    _character = go;
+    c.object = go;
     // Built inactive, so every component wakes with all the others in place.
     go.SetActive(false);
     go.SetTag(std::string(Gulfway::KitNames::PlayerTag));
     Transform& t = go.GetTransform();
-    t.SetPosition(kStart);
+    t.SetPosition(at);
 
     auto& capsule = go.AddComponent<engine::CharacterController>();
     capsule.SetRadius(0.4f);
@@ -133,32 +133,33 @@ void CourseBuilder::BuildCharacter() {
     man.AddComponent<CoursePose>();
     GameObject& body = GameObject::Create("Body", m);
     body.GetTransform().SetLocalPosition({0, 0.62f, 0});
-    Part(body.GetTransform(), "Mesh", look->base.capsule, look->figure, {0, 0.3f, 0}, {0.36f, 0.3f, 0.28f});
-    Part(m, "Head", look->base.sphere, look->base.skin, {0, 1.42f, 0}, {0.38f, 0.38f, 0.38f});
-    Limb(m, "LeftArm", *look, {-0.25f, 1.14f, 0}, 0.46f, 0.11f);
-    Limb(m, "RightArm", *look, {0.25f, 1.14f, 0}, 0.46f, 0.11f);
-    Limb(m, "LeftLeg", *look, {-0.1f, 0.64f, 0}, 0.62f, 0.13f);
-    Limb(m, "RightLeg", *look, {0.1f, 0.64f, 0}, 0.62f, 0.13f);
+    Part(body.GetTransform(), "Mesh", look.base.capsule, look.figure, {0, 0.3f, 0}, {0.36f, 0.3f, 0.28f});
+    Part(m, "Head", look.base.sphere, look.base.skin, {0, 1.42f, 0}, {0.38f, 0.38f, 0.38f});
+    Limb(m, "LeftArm", look, {-0.25f, 1.14f, 0}, 0.46f, 0.11f);
+    Limb(m, "RightArm", look, {0.25f, 1.14f, 0}, 0.46f, 0.11f);
+    Limb(m, "LeftLeg", look, {-0.1f, 0.64f, 0}, 0.62f, 0.13f);
+    Limb(m, "RightLeg", look, {0.1f, 0.64f, 0}, 0.62f, 0.13f);
 
     GameObject& carry = GameObject::Create("CarryPoint", t);
     carry.GetTransform().SetLocalPosition({0, 0.35f, 0.75f});
     GameObject& low = GameObject::Create("LowZonePosition", t);
     low.GetTransform().SetLocalPosition({0, -0.9f, 0});
 
-    _input = go.AddComponent<Gulfway::MobilePlayerInput>();
+    c.input = go.AddComponent<Gulfway::MobilePlayerInput>();
     auto& movement = go.AddComponent<Gulfway::MovementCharacterController>();
     movement.RunningSpeed = CourseRunningSpeed;
     movement.PlayerAnimator = animator;
     movement.LowZonePosition = low.GetTransform();
     movement.DashCooldown = 1.5f;
     movement.DragForce = {8, 0, 8}; // the dash's push lives on the drag: about DashForce units
-    _movement = movement;
+    c.movement = movement;
     auto& hold = go.AddComponent<Gulfway::HoldObjects>();
     hold.CarryPosition = carry.GetTransform();
     hold.CarryMovementSpeed = 3.5f;
-    _hold = hold;
-    _controls = go.AddComponent<Gulfway::CharacterControls>();
+    c.hold = hold;
+    c.controls = go.AddComponent<Gulfway::CharacterControls>();
     go.SetActive(true);
+    return c;
 }
 
 } // namespace content::course

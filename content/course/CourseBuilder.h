@@ -32,6 +32,19 @@ struct CourseLook {
 };
 [[nodiscard]] CourseLook MakeCourseLook();
 
+/// The parts of a course character.
+struct CourseCharacter {
+    engine::Ref<engine::GameObject> object;
+    engine::Ref<Gulfway::MovementCharacterController> movement;
+    engine::Ref<Gulfway::MobilePlayerInput> input;
+    engine::Ref<Gulfway::HoldObjects> hold;
+    engine::Ref<Gulfway::CharacterControls> controls;
+};
+/// Where each run starts: the capsule's centre over the first ground.
+inline constexpr engine::Vector3 CourseStart{0, 0.95f, 2};
+/// A course character (tagged "Player", named "Player", with its "StickMan" figure) at `at`.
+CourseCharacter BuildCourseCharacter(const CourseLook& look, engine::Vector3 at = CourseStart);
+
 class CourseBuilder : public engine::Component {
 public:
     std::shared_ptr<const CourseLook> look;
@@ -42,10 +55,10 @@ public:
     [[nodiscard]] static CourseBuilder* Instance() { return _instance.Get(); }
 
     /// The current character's parts (empty between a teardown and the next build).
-    [[nodiscard]] Gulfway::MovementCharacterController* Movement() const { return _movement.Get(); }
-    [[nodiscard]] Gulfway::MobilePlayerInput* Input() const { return _input.Get(); }
-    [[nodiscard]] Gulfway::HoldObjects* Hold() const { return _hold.Get(); }
-    [[nodiscard]] Gulfway::CharacterControls* Controls() const { return _controls.Get(); }
+    [[nodiscard]] Gulfway::MovementCharacterController* Movement() const { return _character.movement.Get(); }
+    [[nodiscard]] Gulfway::MobilePlayerInput* Input() const { return _character.input.Get(); }
+    [[nodiscard]] Gulfway::HoldObjects* Hold() const { return _character.hold.Get(); }
+    [[nodiscard]] Gulfway::CharacterControls* Controls() const { return _character.controls.Get(); }
     [[nodiscard]] int LevelIndex() const { return _levelIndex; }
 
     void Awake() override;
@@ -56,15 +69,10 @@ public:
 private:
     void Teardown();
     void BuildLevel(const CourseLevel& level);
-    void BuildCharacter();
 
     static inline engine::Ref<CourseBuilder> _instance;
     engine::Ref<engine::GameObject> _root;
-    engine::Ref<engine::GameObject> _character;
-    engine::Ref<Gulfway::MovementCharacterController> _movement;
-    engine::Ref<Gulfway::MobilePlayerInput> _input;
-    engine::Ref<Gulfway::HoldObjects> _hold;
-    engine::Ref<Gulfway::CharacterControls> _controls;
+    CourseCharacter _character;
     engine::TemplateRef _crate;
     int _levelIndex = 0;
 };
