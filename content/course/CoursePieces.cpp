@@ -144,7 +144,7 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         GameObject& go = Node(root, "InvertControls", {p.x, 0.9f, p.z});
         Volume(go, {kWidth, 1.6f, 1.0f});
         Part(go.GetTransform(), "Gem", look.base.sphere, look.hazard, Vector3::Zero(), {0.7f, 0.7f, 0.7f});
-        Label(go, "INVERT " + Number(p.value) + " S", 1.0f);
+        Label(go, "INVERT FLAG (NO EFFECT)", 1.0f); // the kit inverts nothing: say so
         go.AddComponent<Gulfway::InvertControls>().InvertControlTime = p.value;
         break;
     }
