@@ -22,12 +22,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 
+using content::runner::Part;
+using content::runner::WorldLabel;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
-using content::runner::Part;
-using content::runner::WorldLabel;
 
 namespace content::course {
 namespace {
@@ -90,7 +90,7 @@ void Solid(GameObject& go, const CourseLook& look, const engine::MaterialPtr& ma
 
 } // namespace
 
-engine::TemplateRef MakeCrateTemplate(std::shared_ptr<const CourseLook> look) {
+engine::TemplateRef MakeCrateTemplate(const std::shared_ptr<const CourseLook>& look) {
     return std::make_shared<engine::Template>("Crate", [look](GameObject& root) {
         Solid(root, *look, look->crate, {0.8f, 0.8f, 0.8f});
         auto& body = root.AddComponent<engine::Rigidbody>();

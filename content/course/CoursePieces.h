@@ -10,7 +10,7 @@
 namespace content::course {
 
 /// The carryable crate the crate pieces and spawners use (clones are named "Crate(Clone)").
-[[nodiscard]] engine::TemplateRef MakeCrateTemplate(std::shared_ptr<const CourseLook> look);
+[[nodiscard]] engine::TemplateRef MakeCrateTemplate(const std::shared_ptr<const CourseLook>& look);
 
 /// Adds `piece` under `root`.
 void BuildPiece(const CourseLook& look, engine::Transform& root, const Piece& piece,

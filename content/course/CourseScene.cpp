@@ -71,7 +71,8 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     camera.GetTransform().SetParent(nullptr, true);
     // The runner's phase framings and slow motion have no part in the course.
     if (auto* framings = camera.GetComponent<Gulfway::CameraMain>()) engine::DestroyImmediate(*framings);
-    if (auto* slowMotion = camera.GetComponent<Gulfway::SlowMotionManager>()) engine::DestroyImmediate(*slowMotion);
+    if (auto* slowMotion = camera.GetComponent<Gulfway::SlowMotionManager>())
+        engine::DestroyImmediate(*slowMotion);
     auto& chase = camera.AddComponent<Gulfway::CameraHolder>();
     chase.Offset = ChaseOffset;
     chase.FollowRotation = false;

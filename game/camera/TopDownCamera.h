@@ -32,7 +32,7 @@ public:
 
 private:
     engine::Vector3 _offset;
-    bool _rotate = false; // kept for content that reads it; nothing sets it
+    [[maybe_unused]] bool _rotate = false; // part of the follower's state; nothing sets it
     bool _rotateToLeft = false;
     bool _rotateToRight = false;
 };

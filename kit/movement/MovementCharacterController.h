@@ -128,7 +128,7 @@ private:
     engine::Routine InvertControls(float invertTime);
     engine::Routine Dashing(float time);
 
-    engine::Vector3 _moveDirection;
+    [[maybe_unused]] engine::Vector3 _moveDirection; // not used by the controller
     engine::Vector3 _activeGlobalPlatformPoint;
     engine::Vector3 _activeLocalPlatformPoint;
     engine::Quaternion _activeGlobalPlatformRotation{0, 0, 0, 0};
@@ -138,7 +138,10 @@ private:
     engine::Vector3 _velocity;
     float _horizontal = 0;
     float _vertical = 0;
-    bool _jump = false, _dash = false, _flyJetPack = false, _slowFall = false;
+    // Nothing requests these in this system: no jump or dash request flag, no flight, no slow fall.
+    [[maybe_unused]] bool _jump = false;
+    [[maybe_unused]] bool _dash = false;
+    bool _flyJetPack = false, _slowFall = false;
     engine::Ref<engine::Transform> _cameraTransform;
     engine::Vector3 _forward, _right;
     float _originalRunningSpeed = 5;
