@@ -4,8 +4,10 @@
 // bodies in both modes; fuel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "tests/kit/KitFixture.h"
@@ -254,6 +256,40 @@ TEST_F(Movement, WalkingIntoALooseBodyPushesItInBothModes) {
         driver.RunSeconds(1.5f);
         EXPECT_GT(box.GetTransform().Position().z, 4) << "pushed ahead of the character";
         EXPECT_FALSE(c.hold->BadPosition);
+    }
+}
+
+TEST_F(Movement, ASlopeSteeperThanTheLimitIsNotClimbedAGentleOneIs) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (const Case& slope : {Case{60, false}, Case{25, true}}) {
+        SCOPED_TRACE(slope.degrees);
+        runtime.DestroySceneObjects();
+        Frames(1);
+        Floor();
+        Character c = MakeCharacter();
+        // A ramp rising along +z from the floor at z = 4.
+        const float length = 8, rad = slope.degrees * Mathf::Deg2Rad;
+        GameObject& ramp =
+            Block("Ramp", {0, std::sin(rad) * length / 2 - 0.2f, 4 + std::cos(rad) * length / 2},
+                  {6, 0.4f, length});
+        ramp.GetTransform().SetEulerAngles({-slope.degrees, 0, 0});
+        float highest = 0;
+        bool steepSeen = false;
+        for (int i = 0; i < 240; ++i) {
+            Frames(1);
+            highest = std::max(highest, c.object->GetTransform().Position().y);
+            steepSeen = steepSeen || (!c.movement->IsCorrectGrounded() && c.movement->IsGrounded());
+        }
+        if (slope.climbs) {
+            EXPECT_GT(highest, 2.5f);
+        } else {
+            EXPECT_LT(highest, 1.6f);
+            EXPECT_TRUE(steepSeen) << "the slope was found too steep, and the slide ran";
+            EXPECT_LT(c.object->GetTransform().Position().z, 5);
+        }
     }
 }
 
