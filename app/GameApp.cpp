@@ -8,15 +8,18 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/Assets.h"
 #include "app/Report.h"
 #include "app/SceneBots.h"
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
+#include "game/flow/LevelsManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace stackrun {
 namespace {
@@ -34,10 +37,11 @@ std::optional<std::string> ReadText(const std::string& path) {
     return s.str();
 }
 
+// One line a run, each figure named as the report names it.
 void PrintRun(std::ostream& out, std::size_t index, const RunRecord& run) {
     out << "run " << index + 1 << ": level " << run.level << " " << run.outcome;
     if (run.Won()) out << " at " << (run.multiplier.empty() ? "?" : run.multiplier);
-    out << ", score " << run.hits;
+    out << ", hits " << run.hits;
     if (run.Won()) out << ", total " << run.total;
     out << ", coins " << run.coins << "\n";
 }
@@ -96,6 +100,15 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
         error = "no scene named " + options.scene;
         return nullptr;
     }
+    std::vector<std::string> looked;
+    const std::filesystem::path assets = FindAssets(options.assetsDir, looked);
+    if (assets.empty()) {
+        error = "no assets folder (one holding levels/) in ";
+        for (std::size_t i = 0; i < looked.size(); ++i)
+            error += (i ? ", " : "") + looked[i];
+        error += "; pass --assets DIR or set " + std::string(AssetsVariable);
+        return nullptr;
+    }
     const std::filesystem::path dataDir = ChooseDataFolder(options, error);
     if (dataDir.empty()) return nullptr;
     const std::filesystem::path sceneData = SceneDataFolder(dataDir, options.scene);
@@ -106,6 +119,8 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
 
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));
+    session->_assets = assets;
+    session->_dataRoot = dataDir;
     session->Boot(sceneData);
     return session;
 }
@@ -120,7 +135,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
-    content::RegisterAll({.levelsDir = _options.levelsDir});
+    engine::Application::SetDataPath(_assets.string());
+    content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
 
     if (!_headless) {
         _window = std::make_unique<engine::WindowedDriver>(_runtime);
@@ -134,10 +150,28 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
             _runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1,
                                                   .path = shot.file}));
 
+    // A scene loaded from inside the game (the scene chooser) plays on its own progress.
+    _runtime.SetSceneBuildingHook([this](const std::string& scene) { UseProgressOf(scene); });
     engine::SceneManager::LoadScene(_options.scene);
+    _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
+    _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
+}
+
+void GameSession::UseProgressOf(const std::string& scene) {
+    const std::filesystem::path folder = SceneDataFolder(_dataRoot, scene);
+    if (folder == _dataDir) return;
+    if (auto made = engine::DataFiles::EnsureFolder(folder); !made) {
+        engine::Debug::LogError("cannot use the progress folder " + folder.string() + " of " + scene + ": " +
+                                made.Error() + "; this scene plays on the progress of the last one");
+        return;
+    }
+    _dataDir = folder;
+    engine::Application::SetPersistentDataPath(folder.string());
+    // The new store takes the runtime's settings slot before the old one lets it go.
+    _services->settings = std::make_unique<engine::SettingsStore>(_runtime, folder);
 }
 
 int GameSession::FrameLimit() const {
@@ -188,6 +222,8 @@ void GameSession::Run() {
 }
 
 void GameSession::PrintSummary(std::ostream& out) const {
+    out << "progress: started at level " << _startLevel << " of " << _options.scene << " ("
+        << _storedLevelAtStart << " finished before, kept in " << _dataDir.string() << ")\n";
     const auto& runs = _tracker.Runs();
     for (std::size_t i = 0; i < runs.size(); ++i)
         PrintRun(out, i, runs[i]);

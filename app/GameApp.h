@@ -54,10 +54,14 @@ private:
     void Boot(const std::filesystem::path& dataDir);
     [[nodiscard]] int FrameLimit() const;
     void CaptureRunPicture();
+    /// Switches the settings store to `scene`'s progress folder (before the scene is built).
+    void UseProgressOf(const std::string& scene);
 
     Options _options;
     bool _headless = true;
-    std::filesystem::path _dataDir;
+    std::filesystem::path _dataRoot; // the data folder; each scene's progress is in SceneDataFolder
+    std::filesystem::path _dataDir;  // the progress folder of the scene in play
+    std::filesystem::path _assets;
     engine::LogCapture _log;
     engine::Runtime _runtime;
     std::unique_ptr<engine::EngineServices> _services;
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<SceneBot> _bot;
     RunTracker _tracker;
     std::vector<std::string> _runPictures;
+    int _startLevel = 1;         // the level the session began on (1-based)
+    int _storedLevelAtStart = 0; // levels finished before it, as stored
     int _limit = -1;
     int _frame = 0;
     bool _over = false;

@@ -18,7 +18,7 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 std::string UsageText() {
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
            "                [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
-           "                [--report FILE] [--mute] [--help]\n"
+           "                [--report FILE] [--assets DIR] [--mute] [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
@@ -29,6 +29,8 @@ std::string UsageText() {
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
            "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"
            "  --report FILE       write a JSON report of the final state\n"
+           "  --assets DIR        the shipped assets (default: $STACKRUN_ASSETS, or share/stackrun\n"
+           "                      beside the executable's folder)\n"
            "  --mute              no sound device\n"
            "  --help              this text\n";
 }
@@ -71,6 +73,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.levelsDir)) return fail("--levels needs a folder");
             if (!std::filesystem::is_directory(o.levelsDir))
                 return fail("--levels: no such folder: " + o.levelsDir);
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--script") {

@@ -2,7 +2,7 @@
 //
 //   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
-//            [--report FILE] [--mute] [--help]
+//            [--report FILE] [--assets DIR] [--mute] [--help]
 //
 // Parsing never exits: it returns an error line for the caller to print (exit status 2).
 #pragma once
@@ -25,6 +25,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::string dataDir;   ///< empty = the per-user default folder
     std::string levelsDir; ///< empty = the shipped level images
+    std::string assetsDir; ///< empty = found beside the executable (see Assets.h)
     std::string scene = "Runner";
     bool autoplay = false;
     std::string scriptFile;

@@ -50,9 +50,8 @@ void RunTracker::Observe(int frame) {
         run.outcome = PhaseName(phase);
         run.endFrame = frame;
         LatestFinishedScore(_analyticsSeen, run.score);
-        run.coins = Gulfway::CoinManager::GetCoinsCount();
+        ReadRunFigures(run);
         if (UI* ui = UI::In()) {
-            if (ui->txtScore) run.hits = std::atoi(ui->txtScore->GetText().c_str());
             if (phase == GamePhase::Succeeded) {
                 if (ui->successMultiplierText) run.multiplier = ui->successMultiplierText->GetText();
                 if (ui->txtTotalScore) run.total = std::atoi(ui->txtTotalScore->GetText().c_str());
@@ -67,7 +66,14 @@ void RunTracker::Observe(int frame) {
 }
 
 void RunTracker::Finish(int frame) {
-    if (!_runs.empty() && _runs.back().Going()) _runs.back().endFrame = frame;
+    if (_runs.empty() || !_runs.back().Going()) return;
+    _runs.back().endFrame = frame;
+    ReadRunFigures(_runs.back()); // a run cut short shows how far it got
+}
+
+void RunTracker::ReadRunFigures(RunRecord& run) {
+    run.coins = Gulfway::CoinManager::GetCoinsCount();
+    if (UI* ui = UI::In(); ui && ui->txtScore) run.hits = std::atoi(ui->txtScore->GetText().c_str());
 }
 
 std::size_t RunTracker::Completed() const {

@@ -52,6 +52,9 @@ public:
     [[nodiscard]] std::size_t Completed() const;
 
 private:
+    /// The balance and the run's hits, as the HUD shows them now.
+    static void ReadRunFigures(RunRecord& run);
+
     std::vector<RunRecord> _runs;
     GamePhase _phase = GamePhase::Ready;
     std::size_t _analyticsSeen = 0;

@@ -7,6 +7,7 @@
 #include "app/CourseBot.h"
 #include "content/course/CourseScene.h"
 #include "content/runner/RunnerScene.h"
+#include "game/common/Names.h"
 
 namespace stackrun {
 
@@ -17,7 +18,7 @@ std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSyst
 }
 
 std::filesystem::path SceneDataFolder(const std::filesystem::path& dataDir, std::string_view scene) {
-    if (scene == content::runner::SceneName) return dataDir;
+    if (scene == content::runner::SceneName || scene == names::MainScene) return dataDir;
     std::string folder(scene);
     for (char& c : folder)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -14,8 +14,8 @@ namespace stackrun {
 [[nodiscard]] std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input);
 
 /// Where `scene` keeps its progress inside the data folder: the runner keeps the folder itself (as
-/// it always has), every other scene a subfolder named after it, so no scene moves another's level
-/// or coins.
+/// it always has, and the scene chooser with it), every other scene a subfolder named after it, so
+/// no scene moves another's level or coins.
 [[nodiscard]] std::filesystem::path SceneDataFolder(const std::filesystem::path& dataDir,
                                                     std::string_view scene);
 

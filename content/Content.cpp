@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "content/course/CourseScene.h"
+#include "content/menu/Menu.h"
 #include "content/runner/RunnerScene.h"
+#include "game/common/Names.h"
 #include "platform/core/Debug.h"
 
 namespace content {
@@ -15,7 +17,7 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 std::vector<std::string> SceneNames() {
-    return {runner::SceneName, course::SceneName};
+    return {runner::SceneName, course::SceneName, names::MainScene};
 }
 
 void RegisterAll(const ContentOptions& options) {
@@ -27,6 +29,7 @@ void RegisterAll(const ContentOptions& options) {
                                 "; the runner plays an empty road");
     runner::Register(std::move(levels));
     course::Register();
+    menu::RegisterMainScene();
 }
 
 } // namespace content

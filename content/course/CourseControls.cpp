@@ -78,7 +78,7 @@ void BuildButtons(engine::Transform& canvas, CourseBuilder& builder, CourseView&
     engine::Transform& c = T(controls);
     const engine::Ref<CourseBuilder> b(builder);
     const engine::Ref<CourseView> v(view);
-    const Vector2 bottomRight{1, 0}, bottomLeft{0, 0}, topLeft{0, 1};
+    const Vector2 bottomRight{1, 0}, bottomLeft{0, 0}, topRight{1, 1};
     Button(c, "JumpButton", bottomRight, {-190, 210}, {260, 260}, "JUMP", Color(0.3f, 0.75f, 0.4f, 0.92f),
            [b] {
                if (b && b->Input()) b->Input()->MakeJump();
@@ -91,9 +91,10 @@ void BuildButtons(engine::Transform& canvas, CourseBuilder& builder, CourseView&
            [b] {
                if (b && b->Input()) b->Input()->DropOrCarryOnButton();
            });
-    Button(c, "ViewButton", topLeft, {130, -110}, {170, 170}, "VIEW", Color(0.22f, 0.27f, 0.45f, 0.9f), [v] {
-        if (v) v->Toggle();
-    });
+    Button(c, "ViewButton", topRight, {-120, -420}, {170, 170}, "VIEW", Color(0.22f, 0.27f, 0.45f, 0.9f),
+           [v] {
+               if (v) v->Toggle();
+           });
     GameObject& turn = Stretch(c, "TurnButtons");
     const engine::Ref<Gulfway::TopDownCamera> top = view.topDown;
     HoldButtonAt(T(turn), "TurnLeft", {-110, 150}, "<", [top](bool held) {

@@ -5,6 +5,7 @@
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
+#include "content/menu/Menu.h"
 #include "content/runner/CanvasParts.h"
 #include "content/runner/RunnerCamera.h"
 #include "content/runner/RunnerScreens.h"
@@ -44,9 +45,9 @@ std::shared_ptr<const Gulfway::GenerationSettings> MakeSettings() {
     return settings;
 }
 
-// The help overlay's fuel read-out, under the view button.
+// The help overlay's fuel read-out, at the left under the level bar.
 engine::Text& FuelReadout(engine::Transform& canvas) {
-    GameObject& pill = Node(canvas, "FuelPanel", {0, 1}, {170, -290}, {280, 90});
+    GameObject& pill = Node(canvas, "FuelPanel", {0, 1}, {170, -420}, {280, 90});
     AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
     AddLabel<engine::Text>(Node(T(pill), "Caption", Centre, {-60, 0}, {140, 80}), "FUEL", {.size = 38});
     return AddLabel<engine::Text>(Node(T(pill), "JetPackFuel", Centre, {60, 0}, {120, 80}), "0",
@@ -58,7 +59,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings();
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();
-    managers.AddComponent<GameManager>();
+    auto& gameManager = managers.AddComponent<GameManager>();
 
     GameObject& soundObject = GameObject::Create("SoundManager");
     auto& sound = soundObject.AddComponent<SoundManager>();
@@ -117,6 +118,8 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     builder.view = view;
     builder.help = help;
     BuildButtons(*hud.canvas, builder, view);
+    // Escape belongs to the help overlay here (back to the scene chooser), not to the pause.
+    menu::BuildPauseMenu(*hud.canvas, gameManager, false);
 
     GameObject& keyboard = GameObject::Create("Keyboard");
     auto& keys = keyboard.AddComponent<CourseKeyboard>();

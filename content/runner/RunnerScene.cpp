@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/menu/Menu.h"
 #include "content/runner/LevelSource.h"
 #include "content/runner/RunnerCamera.h"
 #include "content/runner/RunnerEnemies.h"
@@ -68,7 +69,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings(levels.size());
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();
-    managers.AddComponent<GameManager>();
+    auto& gameManager = managers.AddComponent<GameManager>();
     GameObject::Create(names::Temp);
     GameObject::Create(names::Bullets);
     GameObject::Create(names::Separator).AddComponent<Separator>();
@@ -90,6 +91,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
          {90, 0.1f, 800});
 
     HudTexts hud = BuildScreens();
+    menu::BuildPauseMenu(*hud.canvas, gameManager);
     auto& ui = GameObject::Create("UI").AddComponent<UI>();
     ui.poolTransform = pools.GetTransform();
     ui.cubesHolder = holders.cubes;
@@ -111,7 +113,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
 
     // The touch pad: a clear full-screen surface under every screen.
     GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
-    padObject.SetLayer(5);
+    padObject.SetLayer(layers::UI);
     padObject.GetTransform().SetAsFirstSibling();
     dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
         .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

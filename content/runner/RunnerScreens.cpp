@@ -1,5 +1,6 @@
 #include "content/runner/RunnerScreens.h"
 
+#include "content/menu/Menu.h"
 #include "content/runner/CanvasParts.h"
 #include "content/runner/RunnerStore.h"
 #include "content/runner/ScreenArt.h"
@@ -60,6 +61,7 @@ void BuildStart(Transform& screens, const ScreenWords& words) {
     AddPicture(finger, Color::White(), art::Finger());
     start.finger = finger.AddComponent<Torvane::Core::Base>();
 
+    menu::AddSceneChooserButton(T(screen));
     if (!words.store) return;
     GameObject& storeButton = Node(T(screen), "StoreButton", Bottom, {0, 230}, {400, 140});
     AddButton<Torvane::UI::BaseButtonScale>(storeButton, kPurple, art::RoundedBox(200, 70, 30),

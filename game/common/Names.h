@@ -4,6 +4,9 @@
 
 namespace names {
 
+/// The scene chooser, which lists every scene of the build.
+inline constexpr const char* MainScene = "MainScene";
+
 // Objects found by name.
 inline constexpr const char* Hole = "Hole";
 inline constexpr const char* Player = "Player";
@@ -67,5 +70,7 @@ namespace keys {
 
 /// The coin balance in the settings store.
 inline constexpr const char* Coins = "Coins";
+/// Whether the game's sounds play (1) or not (0).
+inline constexpr const char* Sound = "Sound";
 
 } // namespace keys

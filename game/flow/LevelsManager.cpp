@@ -60,7 +60,13 @@ int LevelsManager::GetLevelLength() {
 
 float LevelsManager::GetLevelProgress() {
     Player* player = Player::GetInstance();
-    engine::GameObject* finish = engine::GameObject::Find(names::Finish);
+    // Read every frame by the game screen: the finish found once is kept while it still is the
+    // active "Finish", and looked up again only when it is not (a new level, a pooled gate).
+    engine::GameObject* finish = _finish.Get();
+    if (!finish || !finish->ActiveInHierarchy() || finish->Name() != names::Finish) {
+        finish = engine::GameObject::Find(names::Finish);
+        _finish = finish;
+    }
     if (!player || !finish) return 0.0f;
     const float finishZ = finish->GetTransform().Position().z;
     const float progress = player->GetTransform().Position().z / finishZ;

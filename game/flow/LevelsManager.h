@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Gulfway {
 
@@ -27,6 +29,9 @@ public:
     void OnDestroy() override;
     void OnGamePreReset();
     void OnLevelFinished();
+
+private:
+    static inline engine::Ref<engine::GameObject> _finish; // the "Finish" last found
 };
 
 } // namespace Gulfway

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/ui/JetPackFuelSource.h"
+#include "game/common/Names.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
 
@@ -28,7 +29,7 @@ void HelpUI::FixedUpdate() {
 void HelpUI::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     if (SceneLoader* loader = LoadSceneScript.Get())
-        loader->LoadScene("MainScene");
+        loader->LoadScene(names::MainScene);
     else
         engine::Debug::LogError("HelpUI on \"" + Name() +
                                 "\" has no scene loader to go back to \"MainScene\"");

@@ -86,25 +86,33 @@ struct WindowedDriver::Impl {
         context.reset();
     }
 
+    int boxX = 0; // drawable pixels left of the letterboxed game
+
+    // The game is portrait: in a window wider than 9:16 it keeps a centred 9:16 column and the
+    // sides stay black; a narrower (taller) window is all game.
     void UpdateScreenSize() {
         int w = 0, h = 0;
         context->DrawableSize(w, h);
-        Screen::SetSize(w, h);
+        const int portraitWidth = std::max(1, static_cast<int>(static_cast<long long>(h) * 9 / 16));
+        const int gameWidth = std::min(w, portraitWidth);
+        boxX = (w - gameWidth) / 2;
+        Screen::SetSize(gameWidth, h);
+        if (backend) backend->SetDefaultTargetPlacement(boxX, 0, w, h);
     }
 
-    // Window coordinates (origin top left) to drawable pixels (origin bottom left).
+    // Window coordinates (origin top left) to game pixels (origin bottom left).
     Vector2 FromWindow(float x, float y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         context->WindowSize(ww, wh);
         context->DrawableSize(dw, dh);
         const float sx = static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
         const float sy = static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
-        return {x * sx, (static_cast<float>(wh) - y) * sy};
+        return {x * sx - static_cast<float>(boxX), (static_cast<float>(wh) - y) * sy};
     }
     Vector2 FromTouch(float nx, float ny) const {
         int dw = 1, dh = 1;
         context->DrawableSize(dw, dh);
-        return {nx * static_cast<float>(dw), (1.0f - ny) * static_cast<float>(dh)};
+        return {nx * static_cast<float>(dw) - static_cast<float>(boxX), (1.0f - ny) * static_cast<float>(dh)};
     }
 
     void SetMinimized(bool on) {
@@ -253,11 +261,13 @@ bool WindowedDriver::Step() {
     d.runtime.Frame(dt);
     if (!d.minimized) d.context->Swap();
 
-    // Wait out the rest of the frame: sleep while more than 2 ms remain, then spin.
+    // Wait out the rest of the frame asleep, never spinning: a remainder under a millisecond is
+    // given up (the next frame measures its real length).
     const Uint64 frameEnd = start + d.frequency / static_cast<Uint64>(fps);
     for (Uint64 now = SDL_GetPerformanceCounter(); now < frameEnd; now = SDL_GetPerformanceCounter()) {
         const Uint64 remainingMs = (frameEnd - now) * 1000 / d.frequency;
-        if (remainingMs > 2) SDL_Delay(static_cast<Uint32>(remainingMs - 2));
+        if (remainingMs == 0) break;
+        SDL_Delay(static_cast<Uint32>(remainingMs));
     }
     return true;
 }

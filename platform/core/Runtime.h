@@ -151,6 +151,10 @@ public:
     int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
     void RemoveSceneLoadedListener(int id);
     void NotifySceneLoaded();
+    /// Runs with the scene's name between the old scene's destruction and the new one's build,
+    /// before any of its components wake (the app switches each scene's progress store there).
+    void SetSceneBuildingHook(std::function<void(const std::string&)> hook) { _sceneBuildingHook = std::move(hook); }
+    [[nodiscard]] const std::function<void(const std::string&)>& SceneBuildingHook() const { return _sceneBuildingHook; }
 
 private:
     friend class GameObject;
@@ -235,6 +239,7 @@ private:
     std::string _activeScene;
     std::string _pendingScene;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> _sceneLoadedListeners;
+    std::function<void(const std::string&)> _sceneBuildingHook;
     int _nextListenerId = 1;
     bool _inFrame = false;
     Runtime* _previous = nullptr;

@@ -45,6 +45,7 @@ void SceneManager::LoadSceneNow(std::string_view name) {
     Runtime& rt = Runtime::Current();
     rt.DestroySceneObjects();
     rt.SetActiveSceneName(std::string(name));
+    if (const auto& hook = rt.SceneBuildingHook()) Runtime::Guard([&] { hook(rt.ActiveSceneName()); });
     rt.BeginConstruction();
     Runtime::Guard([&] { builder(); });
     rt.EndConstruction();

@@ -1,7 +1,8 @@
 // SceneManager: scenes are named builders registered once per process (the build's scene
 // list); loading one replaces the objects of the current scene.
 //
-// Load order: every object not marked to survive scene loads is destroyed; the builder
+// Load order: every object not marked to survive scene loads is destroyed; the runtime's
+// scene-building hook runs with the scene's name (Runtime::SetSceneBuildingHook); the builder
 // creates the new objects (their Awake / OnEnable run when the whole build is done); the
 // scene-loaded listeners are told; Start runs at the next frame. A load asked for during a
 // frame happens at the end of that frame; outside a frame, at once.

@@ -35,7 +35,8 @@ stackrun::Report ReadReport(const std::string& path) {
 
 std::size_t CountLog(const stackrun::Report& r, const std::string& text) {
     std::size_t n = 0;
-    for (const auto& line : r.log) n += line.find(text) != std::string::npos;
+    for (const auto& line : r.log)
+        n += line.find(text) != std::string::npos;
     return n;
 }
 
@@ -59,9 +60,10 @@ protected:
 
 TEST_F(RunnerE2E, AScriptedWinStoresTheNextLevelAndTheNextRunReportsLevelTwo) {
     WriteLevels(dir + "/levels", {kStraightWin, kStraightWin});
-    const auto r = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
-                                Script("at 30 tap\n# the win comes well before frame 2500\nat 2500 tap\nat 2560 tap\n"),
-                                "--frames", "2600", "--report", dir + "/report.json", "--mute"});
+    const auto r =
+        RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                     Script("at 30 tap\n# the win comes well before frame 2500\nat 2500 tap\nat 2560 tap\n"),
+                     "--frames", "2600", "--report", dir + "/report.json", "--mute"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto report = ReadReport(dir + "/report.json");
     ASSERT_GE(report.runs.size(), 2u);
@@ -80,8 +82,8 @@ TEST_F(RunnerE2E, AScriptedWinStoresTheNextLevelAndTheNextRunReportsLevelTwo) {
 
 TEST_F(RunnerE2E, ARunIntoAWallFailsAndTheSameLevelIsLaidOutAgainAfterATap) {
     WriteLevels(dir + "/levels", {kWallAhead, kStraightWin});
-    const auto r = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
-                                Script("at 30 tap\nat 400 tap\n"), "--frames", "420", "--report",
+    const auto r = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data",
+                                "--script", Script("at 30 tap\nat 400 tap\n"), "--frames", "420", "--report",
                                 dir + "/report.json", "--mute"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto report = ReadReport(dir + "/report.json");
@@ -94,10 +96,11 @@ TEST_F(RunnerE2E, ARunIntoAWallFailsAndTheSameLevelIsLaidOutAgainAfterATap) {
 }
 
 TEST_F(RunnerE2E, ASecondProcessKeepsTheLevelReachedAndStartsWithNoCoins) {
-    WriteLevels(dir + "/levels", {"................\n.cccooooooo....F\n................\n................\n", kStraightWin});
-    const auto first = RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data",
-                                    "--script", Script("at 30 tap\n"), "--frames", "2400", "--report",
-                                    dir + "/first.json", "--mute"});
+    WriteLevels(dir + "/levels",
+                {"................\n.cccooooooo....F\n................\n................\n", kStraightWin});
+    const auto first =
+        RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                     Script("at 30 tap\n"), "--frames", "2400", "--report", dir + "/first.json", "--mute"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const auto one = ReadReport(dir + "/first.json");
     ASSERT_EQ(one.runs.size(), 1u);
@@ -111,4 +114,34 @@ TEST_F(RunnerE2E, ASecondProcessKeepsTheLevelReachedAndStartsWithNoCoins) {
     EXPECT_EQ(two.currentLevelIndex, 1);
     EXPECT_EQ(two.coins, 0);
     EXPECT_EQ(two.texts.txtCoinAmount, "0");
+}
+
+TEST_F(RunnerE2E, TheSummaryNamesItsFiguresAsTheReportDoesAndSaysWhereProgressStands) {
+    WriteLevels(dir + "/levels",
+                {"................\n.cccooooooo....F\n................\n................\n", kStraightWin});
+    const auto first =
+        RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                     Script("at 30 tap\n"), "--frames", "2400", "--report", dir + "/first.json", "--mute"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto run = ReadReport(dir + "/first.json").runs.at(0);
+    EXPECT_NE(first.out.find("progress: started at level 1 of Runner (0 finished before"), std::string::npos)
+        << first.out;
+    const std::string line = "run 1: level 1 succeeded at " + run.multiplier + ", hits " +
+                             std::to_string(run.hits) + ", total " + std::to_string(run.total) + ", coins " +
+                             std::to_string(run.coins);
+    EXPECT_NE(first.out.find(line), std::string::npos) << first.out;
+
+    // A run cut short by the frame count shows how far it got, as its report does.
+    const auto second =
+        RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                     Script("at 30 tap\n"), "--frames", "200", "--report", dir + "/second.json", "--mute"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const auto cut = ReadReport(dir + "/second.json").runs.at(0);
+    EXPECT_NE(second.out.find("progress: started at level 2 of Runner (1 finished before"), std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("run 1: level 2 running, hits " + std::to_string(cut.hits) + ", coins " +
+                              std::to_string(cut.coins)),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(cut.coins, ReadReport(dir + "/second.json").coins) << "the balance when the run was cut short";
 }

@@ -95,6 +95,7 @@ struct GlesBackend::Impl {
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     int fboWidth = 0, fboHeight = 0;
     int lastWidth = 0, lastHeight = 0;
+    int placeX = 0, placeY = 0, windowWidth = 0, windowHeight = 0; // default target's letterbox
 
     std::unordered_map<const Mesh*, MeshEntry> meshes;
     std::unordered_map<const Texture*, TextureEntry> textures;
@@ -491,14 +492,30 @@ void GlesBackend::UseDefaultTarget() {
     _impl->offscreen = false;
 }
 
+void GlesBackend::SetDefaultTargetPlacement(int x, int y, int windowWidth, int windowHeight) {
+    _impl->placeX = std::max(0, x);
+    _impl->placeY = std::max(0, y);
+    _impl->windowWidth = windowWidth;
+    _impl->windowHeight = windowHeight;
+}
+
 void GlesBackend::Draw(const RenderFrame& frame) {
     Impl& d = *_impl;
     d.stats = {};
     const int w = d.offscreen ? std::max(1, d.targetWidth) : frame.width;
     const int h = d.offscreen ? std::max(1, d.targetHeight) : frame.height;
     d.EnsureTarget(w, h);
-    glViewport(0, 0, w, h);
+    const bool boxed = !d.offscreen && (d.placeX > 0 || d.placeY > 0);
     glDisable(GL_SCISSOR_TEST);
+    if (boxed) {
+        // The bars beside the frame, then every clear and draw kept inside it.
+        glViewport(0, 0, d.windowWidth, d.windowHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(d.placeX, d.placeY, w, h);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glViewport(boxed ? d.placeX : 0, boxed ? d.placeY : 0, w, h);
     glDepthMask(GL_TRUE);
     glClearColor(frame.backgroundColor.r, frame.backgroundColor.g, frame.backgroundColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -26,6 +26,10 @@ public:
     void UseOffscreenTarget(int width, int height);
     /// Draws into the context's default framebuffer (a window) from now on.
     void UseDefaultTarget();
+    /// The frame's place in the window's framebuffer of `windowWidth` x `windowHeight` pixels:
+    /// its lower left corner at (x, y); the rest is cleared black (a portrait game letterboxed
+    /// in a wider window). (0, 0) with the frame's own size by default.
+    void SetDefaultTargetPlacement(int x, int y, int windowWidth, int windowHeight);
 
     void Draw(const RenderFrame& frame) override;
     [[nodiscard]] RenderStats LastStats() const override;

@@ -13,6 +13,7 @@
 #include "game/stack/CubeEnabler.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/game/level/RunnerTestKit.h"
 
 using namespace engine;
@@ -137,4 +138,24 @@ TEST_F(Reset, AwayFromTheGameEverythingHoldsStillAndPlayResumesWhereItWas) {
     EXPECT_EQ(gResumed, 2);
     Torvane::Events::ApplicationPaused -= OnPaused;
     Torvane::Events::ApplicationResumed -= OnResumed;
+}
+
+TEST_F(Reset, TheLevelProgressFollowsEachLevelsFinish) {
+    const std::string far(40, '.');
+    auto near = gametest::LevelFromRows({far, "..........F" + std::string(29, '.'), far, far});
+    auto away = gametest::LevelFromRows({far, "....................F" + std::string(19, '.'), far, far});
+    LoadRunner({near, away});
+    Frames(3);
+    const float nearZ = Named(names::Finish).GetTransform().Position().z;
+    PlayerT().SetPosition({0, 0.5f, nearZ / 2});
+    EXPECT_FLOAT_EQ(Gulfway::LevelsManager::GetLevelProgress(), 0.5f);
+    PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 1); // the next level, as after a win
+    services->input.QueueKeyTap(KeyCode::R);
+    Frames(3);
+    const float awayZ = Named(names::Finish).GetTransform().Position().z;
+    ASSERT_GT(awayZ, nearZ);
+    PlayerT().SetPosition({0, 0.5f, nearZ / 2});
+    EXPECT_FLOAT_EQ(Gulfway::LevelsManager::GetLevelProgress(), nearZ / 2 / awayZ);
+    Named(names::Finish).SetActive(false); // no finish at all: no progress
+    EXPECT_EQ(Gulfway::LevelsManager::GetLevelProgress(), 0.0f);
 }

@@ -131,3 +131,20 @@ TEST_F(WindowedDriverTest, FramesGetTheMeasuredTimeAndWaitForTheTargetRate) {
     Application::Quit();
     EXPECT_FALSE(window.Step());
 }
+
+TEST_F(WindowedDriverTest, ALandscapeWindowLetterboxesThePortraitGame) {
+    WindowedDriver window(runtime, {.title = "wide", .width = 960, .height = 540});
+    ASSERT_TRUE(window.Open());
+    enginetest::KeepGlDriverLoaded();
+    // A 9:16 column in the middle of the window is the game's screen.
+    EXPECT_EQ(Screen::Height(), 540);
+    EXPECT_EQ(Screen::Width(), 303);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 480; // the window's centre is the game's centre
+    down.button.y = 270;
+    Push(down);
+    ASSERT_TRUE(window.Step());
+    EXPECT_EQ(Input::MousePosition(), Vector2(480.0f - 328.0f, 270)) << "328 px of black left of the game";
+}

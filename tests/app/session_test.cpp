@@ -1,0 +1,40 @@
+// A game session in one process: a scene loaded from inside the game (as the scene chooser does)
+// plays on its own progress, and coming back finds the runner's progress as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "game/flow/LevelsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "tests/app/AppProcess.h"
+
+TEST(GameSession, EachSceneLoadedInProcessPlaysOnItsOwnProgress) {
+    const std::filesystem::path dir = apptest::TempFolder("session_progress");
+    stackrun::Options options;
+    options.headless = true;
+    options.mute = true;
+    options.dataDir = (dir / "data").string();
+    std::string error;
+    auto session = stackrun::GameSession::Open(options, error);
+    ASSERT_TRUE(session) << error;
+    session->Step();
+    engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 2);
+
+    engine::SceneManager::Register("Other", [] { engine::GameObject::Create("Nothing"); });
+    engine::SceneManager::LoadScene("Other");
+    session->Step();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0), 0) << "its own progress";
+    engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 5);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "other"));
+
+    engine::SceneManager::LoadScene("Runner");
+    session->Step();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0), 2)
+        << "the runner's, as it was";
+    session.reset();
+    engine::SceneManager::ClearRegistry();
+    std::filesystem::remove_all(dir);
+}
