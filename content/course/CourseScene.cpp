@@ -87,10 +87,8 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     view.chase = chase;
     view.topDown = top;
 
-    runner::HudTexts hud = runner::BuildScreens({.title = "RUN COURSE",
-                                                 .tagline = "jump the gaps, reach the finish",
-                                                 .failHint = "",
-                                                 .store = false});
+    runner::HudTexts hud = runner::BuildScreens(
+        {.title = "COURSE", .tagline = "jump the gaps, reach the finish", .failHint = "", .store = false});
     auto& ui = GameObject::Create("UI").AddComponent<UI>();
     ui.txtScore = hud.txtScore;
     ui.txtCoinAmount = hud.txtCoinAmount;
