@@ -7,10 +7,13 @@
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseScene.h"
 #include "framework/Events.h"
+#include "game/camera/CameraHolder.h"
+#include "game/camera/TopDownCamera.h"
 #include "game/screens/HelpUI.h"
 #include "kit/movement/MovementCharacterController.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameFixture.h"
 
@@ -129,6 +132,45 @@ TEST_F(CourseScene, ATapOneFrameAfterTheWinLaysOutTheNextLevel) {
     EXPECT_NE(GameObject::Find("Teleport"), nullptr) << "the second level's teleport";
     EXPECT_LT(Vector3::Distance(Character().GetTransform().Position(), content::course::CourseStart), 0.05f);
     EXPECT_EQ(Character().RunningSpeed, content::course::CourseRunningSpeed);
+}
+
+TEST_F(CourseScene, TheOnScreenButtonsDriveTheCharacterAndTheView) {
+    // Reference layout 1080 x 1920, drawn at half size; pointer positions from the bottom left.
+    auto press = [&](Vector2 at) {
+        services->input.QueuePointerDown(at);
+        services->input.QueuePointerUp(at);
+        Frames(1);
+    };
+    const Vector2 jump{(1080 - 190) / 2.0f, 210 / 2.0f}, dash{(1080 - 200) / 2.0f, 470 / 2.0f};
+    const Vector2 carry{180 / 2.0f, 210 / 2.0f}, view{(1080 - 120) / 2.0f, (1920 - 420) / 2.0f};
+    ASSERT_EQ(Screen::Width(), 540);
+    Tap();
+    driver.RunSeconds(0.5f);
+    ASSERT_TRUE(Character().IsGrounded());
+    ASSERT_TRUE(GameManager::IsRunning()) << "a button press is no tap on the touch pad";
+    press(jump);
+    EXPECT_GT(Character().Velocity().y, 5);
+    driver.RunSeconds(1.5f); // landed, and the dash cooled down
+    press(dash);
+    EXPECT_FALSE(Character().CanControl);
+
+    // The crate of the first level, with the character beside it.
+    driver.RunSeconds(0.6f);
+    Character().GetTransform().SetPosition({-1.4f, 0.95f, 56.6f});
+    driver.RunUntil([] { return CourseBuilder::Instance()->Hold()->CloseItem() != nullptr; }, 30);
+    press(carry);
+    EXPECT_TRUE(CourseBuilder::Instance()->Hold()->Busy);
+
+    auto* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    press(view);
+    EXPECT_TRUE(camera->GetComponent<Gulfway::TopDownCamera>()->Enabled());
+    EXPECT_FALSE(camera->GetComponent<Gulfway::CameraHolder>()->Enabled());
+    ASSERT_NE(GameObject::Find("TurnLeft"), nullptr) << "the turn buttons show in the top view";
+    services->input.QueueKeyTap(KeyCode::V);
+    Frames(1);
+    EXPECT_TRUE(camera->GetComponent<Gulfway::CameraHolder>()->Enabled());
+    EXPECT_EQ(GameObject::Find("TurnLeft"), nullptr);
 }
 
 TEST_F(CourseScene, TheFuelReadoutShowsWhatThePickupsAdd) {
