@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -198,8 +199,12 @@ bool GameSession::Step() {
     if (_bot) _bot->BeforeFrame(_frame);
     if (_window) {
         if (!_window->Step()) _over = true;
+        _frameTimes->Add(_window->LastFrameSeconds() * 1e6);
     } else {
+        const auto start = std::chrono::steady_clock::now();
         _driver->Step();
+        _frameTimes->Add(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
@@ -239,7 +244,8 @@ void GameSession::PrintSummary(std::ostream& out) const {
 }
 
 bool GameSession::WriteReport(const std::filesystem::path& path) const {
-    const Report report = BuildReport(_frame, _tracker, _log.Entries());
+    Report report = BuildReport(_frame, _tracker, _log.Entries());
+    report.frameTimes = _frameTimes->Summary();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << engine::JsonUtility::ToJson(report) << "\n";
     file.close();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "app/RunTracker.h"
 #include "app/SceneBot.h"
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<ScriptPlayer> _script;
     std::unique_ptr<SceneBot> _bot;
     RunTracker _tracker;
+    std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
     std::vector<std::string> _runPictures;
     int _startLevel = 1;         // the level the session began on (1-based)
     int _storedLevelAtStart = 0; // levels finished before it, as stored

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CourseReport.h"
+#include "app/FrameTimes.h"
 #include "app/RunTracker.h"
 #include "platform/core/Debug.h"
 
@@ -52,6 +53,7 @@ struct Report {
     std::vector<ReportAnalytics> analytics;
     std::vector<std::string> sounds;
     CourseReport course;
+    FrameTimesReport frameTimes; ///< the game's own frame time (the frame, without waiting or presenting)
 
     template <class Json>
     void JsonFields(Json& json) {
@@ -69,6 +71,7 @@ struct Report {
         json.Field("analytics", analytics);
         json.Field("sounds", sounds);
         json.Field("course", course);
+        json.Field("frameTimes", frameTimes);
     }
 };
 

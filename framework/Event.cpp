@@ -38,8 +38,8 @@ Tracking& State() {
 
 std::string TypeName(const engine::Component& c) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(c).name());
 }
 
@@ -67,7 +67,8 @@ void ReceiverAdded(IEvent& event, const void* receiver) {
         state.observing = true;
     }
     bool known = false;
-    for (IEvent* e : state.events) known = known || e == &event;
+    for (IEvent* e : state.events)
+        known = known || e == &event;
     if (!known) state.events.push_back(&event);
     ++state.receivers[receiver];
 }
@@ -86,7 +87,7 @@ void ReceiverRemoved(const void* receiver) {
 } // namespace detail
 
 IEvent::~IEvent() {
-    if constexpr (detail::kTrackReceivers) detail::EventDestroyed(this);
+    detail::EventDestroyed(this);
 }
 
 } // namespace Torvane

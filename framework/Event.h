@@ -2,14 +2,16 @@
 //
 // A subscriber is a (receiver, member function) pair or a free function; two subscribers are
 // equal when they name the same method of the same receiver, so a handler is removed by
-// building the same pair again. Call walks the live list from the end by position without
-// copying it: handlers added during a call are not run by it, a handler may remove itself.
-// Adding a handler that is already present logs "Event duplicate subscription detected: "
-// plus the event's name as an exception and appends it again.
+// building the same pair again. Call walks the list from the end by position without
+// copying it: handlers added during a call are not run by it; a handler removed during a call
+// (itself or another, by -= or by its receiver's destruction) is not run after that, and no
+// other handler runs twice. Adding a handler that is already present logs "Event duplicate
+// subscription detected: " plus the event's name as an exception and appends it again.
 //
-// Debug builds also check the pairing rule: destroying a component that is still subscribed
-// is logged as an error naming the event, and the stale entry is dropped so it is never
-// invoked on a dead object.
+// The pairing rule is enforced in every build: destroying a component that is still
+// subscribed is logged as an error naming the event, and its entries are dropped at once, so
+// a missed -= never calls into a dead object. The check costs nothing per call; it runs when
+// a component that has subscriptions is destroyed.
 #pragma once
 
 #include <concepts>
@@ -23,11 +25,6 @@ namespace Torvane {
 class IEvent;
 
 namespace detail {
-#ifndef NDEBUG
-inline constexpr bool kTrackReceivers = true;
-#else
-inline constexpr bool kTrackReceivers = false;
-#endif
 void ReceiverAdded(IEvent& event, const void* receiver);
 void ReceiverRemoved(const void* receiver);
 void EventDestroyed(const IEvent* event);
@@ -36,14 +33,15 @@ void EventDestroyed(const IEvent* event);
 /// Base of all events: the name, used in the duplicate-subscription message.
 class IEvent {
 public:
-    explicit constexpr IEvent(std::string_view eventName) : name(eventName) {}
-    /// Leaves the debug tracking, which would otherwise keep pointing at a dead event.
+    explicit constexpr IEvent(std::string_view eventName)
+        : name(eventName) {}
+    /// Leaves the receiver tracking, which would otherwise keep pointing at a dead event.
     virtual ~IEvent();
 
     /// Logs "Event duplicate subscription detected: " + name as an exception; does not throw.
     void ThrowSubscribeException() const;
 
-    /// Removes every subscriber whose receiver is `receiver`; returns how many (debug checks).
+    /// Removes every subscriber whose receiver is `receiver`; returns how many.
     virtual std::size_t DropReceiver(const void* receiver) = 0;
 
     std::string_view name;
@@ -58,8 +56,9 @@ template <class... Args>
 class Subscriber {
 public:
     template <class R, class M>
-        requires std::derived_from<R, M>
-    Subscriber(R* receiver, void (M::*method)(Args...)) : _receiver(static_cast<M*>(receiver)), _thunk(&CallMember<M>) {
+    requires std::derived_from<R, M> Subscriber(R* receiver, void (M::*method)(Args...))
+        : _receiver(static_cast<M*>(receiver))
+        , _thunk(&CallMember<M>) {
         static_assert(sizeof(method) <= sizeof(_method), "member function pointer too large");
         std::memcpy(_method, &method, sizeof(method));
         if constexpr (std::is_polymorphic_v<R>)
@@ -67,7 +66,8 @@ public:
         else
             _identity = receiver;
     }
-    Subscriber(void (*function)(Args...)) : _thunk(&CallFree) {
+    Subscriber(void (*function)(Args...))
+        : _thunk(&CallFree) {
         std::memcpy(_method, &function, sizeof(function));
     }
 
@@ -75,6 +75,12 @@ public:
 
     /// The receiver as its most-derived object (nullptr for free functions).
     [[nodiscard]] const void* Receiver() const { return _identity; }
+    /// Removed while its event was being called; never run, dropped when the call ends.
+    [[nodiscard]] bool Removed() const { return _thunk == nullptr; }
+    void MarkRemoved() {
+        _thunk = nullptr;
+        _identity = nullptr;
+    }
 
     friend bool operator==(const Subscriber& a, const Subscriber& b) {
         return a._receiver == b._receiver && a._thunk == b._thunk &&
@@ -99,7 +105,7 @@ private:
     void* _receiver = nullptr;
     const void* _identity = nullptr;
     alignas(void*) unsigned char _method[2 * sizeof(void*)] = {};
-    Thunk _thunk;
+    Thunk _thunk = nullptr;
 };
 
 template <class... Args>
@@ -107,7 +113,8 @@ class Event final : public IEvent {
 public:
     using SubscriberType = Subscriber<Args...>;
 
-    explicit constexpr Event(std::string_view eventName) : IEvent(eventName) {}
+    explicit constexpr Event(std::string_view eventName)
+        : IEvent(eventName) {}
     Event(const Event&) = delete;
     /// `Events.X = Events.X + handler` writes the same event back; that is all assignment is for.
     Event& operator=(const Event& other) {
@@ -137,11 +144,11 @@ public:
 
     /// Runs every subscriber, newest first, with the same payload.
     void Call(Args... args) {
-        const std::size_t n = subscribers.size();
-        for (std::size_t i = n; i-- > 0;) {
-            if (i >= subscribers.size()) continue; // a handler removed entries not yet run
+        // While a call runs, removals only mark entries, so positions stay put for the walk.
+        const CallScope scope(*this);
+        for (std::size_t i = subscribers.size(); i-- > 0;) {
             const SubscriberType s = subscribers[i]; // the list may grow while it runs
-            s(args...);
+            if (!s.Removed()) s(args...);
         }
     }
 
@@ -155,31 +162,61 @@ public:
     }
 
     std::size_t DropReceiver(const void* receiver) override {
-        const std::size_t before = subscribers.size();
-        std::erase_if(subscribers, [&](const SubscriberType& s) { return s.Receiver() == receiver; });
-        return before - subscribers.size();
+        std::size_t dropped = 0;
+        for (auto& s : subscribers) {
+            if (s.Receiver() != receiver) continue;
+            s.MarkRemoved();
+            ++dropped;
+        }
+        if (dropped > 0) Compact();
+        return dropped;
     }
 
     /// Subscription order, earliest first.
     std::vector<SubscriberType> subscribers;
 
 private:
+    struct CallScope {
+        explicit CallScope(Event& e)
+            : event(e) {
+            ++event._calling;
+        }
+        ~CallScope() {
+            if (--event._calling == 0 && event._removedDuringCall) event.Compact();
+        }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+        Event& event;
+    };
+
     void Add(const SubscriberType& subscriber) {
         DoubleSubscriptionCheck(subscriber);
         subscribers.push_back(subscriber);
-        if constexpr (detail::kTrackReceivers)
-            if (subscriber.Receiver()) detail::ReceiverAdded(*this, subscriber.Receiver());
+        if (subscriber.Receiver()) detail::ReceiverAdded(*this, subscriber.Receiver());
     }
     void Remove(const SubscriberType& subscriber) {
-        for (auto it = subscribers.begin(); it != subscribers.end(); ++it) {
-            if (*it == subscriber) {
-                subscribers.erase(it);
-                if constexpr (detail::kTrackReceivers)
-                    if (subscriber.Receiver()) detail::ReceiverRemoved(subscriber.Receiver());
+        for (auto& s : subscribers) {
+            if (s == subscriber) {
+                const void* receiver = s.Receiver();
+                s.MarkRemoved();
+                Compact();
+                if (receiver) detail::ReceiverRemoved(receiver);
                 return;
             }
         }
     }
+    /// Drops marked entries, unless a call is walking the list (then its end does).
+    void Compact() {
+        if (_calling > 0) {
+            _removedDuringCall = true;
+            return;
+        }
+        std::erase_if(subscribers, [](const SubscriberType& s) { return s.Removed(); });
+        _removedDuringCall = false;
+    }
+
+    int _calling = 0; // nested calls walking the list
+    bool _removedDuringCall = false;
 };
 
 } // namespace Torvane

@@ -55,7 +55,8 @@ public:
     [[nodiscard]] int H() const { return _h; }
 
     /// Paints `color` where `distance(x, y)` (pixel centres, y up) is negative.
-    void Fill(const std::function<float(float, float)>& distance, Color color) {
+    template <class Distance>
+    void Fill(const Distance& distance, Color color) {
         for (int y = 0; y < _h; ++y)
             for (int x = 0; x < _w; ++x) {
                 const float c =
@@ -63,10 +64,20 @@ public:
                 if (c > 0) Over(x, y, color, c);
             }
     }
-    /// A convex polygon, 4x4 supersampled.
+    /// A convex polygon, 4x4 supersampled, over the pixels of its bounds only.
     void Polygon(const std::vector<V2>& points, Color color) {
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x) {
+        if (points.empty()) return;
+        float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+        for (const V2& q : points) {
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+        const int left = std::max(0, static_cast<int>(std::floor(x0))),
+                  right = std::min(_w, static_cast<int>(std::ceil(x1)) + 1);
+        const int bottom = std::max(0, static_cast<int>(std::floor(y0))),
+                  top = std::min(_h, static_cast<int>(std::ceil(y1)) + 1);
+        for (int y = bottom; y < top; ++y)
+            for (int x = left; x < right; ++x) {
                 int inside = 0;
                 for (int sy = 0; sy < 4; ++sy)
                     for (int sx = 0; sx < 4; ++sx)
@@ -100,8 +111,14 @@ private:
         return !(positive && negative);
     }
     void Over(int x, int y, Color src, float coverage) {
-        Color& dst = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x)];
+        Color& dst =
+            _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x)];
         const float sa = src.a * coverage;
+        if (sa >= 1) { // opaque: most pixels of most shapes
+            dst = src;
+            dst.a = 1;
+            return;
+        }
         const float a = sa + dst.a * (1 - sa);
         if (a <= 0) return;
         dst.r = (src.r * sa + dst.r * dst.a * (1 - sa)) / a;

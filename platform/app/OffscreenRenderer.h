@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "platform/core/Texture.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Texture.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
-#include "platform/render/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace engine {
 

@@ -70,6 +70,7 @@ struct WindowedDriver::Impl {
     RenderSystem* render = nullptr;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 lastFrame = 0;
+    double lastFrameWork = 0; // seconds of the last runtime frame
     bool quitting = false;
     bool minimized = false;
     SDL_FingerID finger = 0;
@@ -239,6 +240,10 @@ bool WindowedDriver::IsOpen() const {
     return _impl->context != nullptr;
 }
 
+double WindowedDriver::LastFrameSeconds() const {
+    return _impl->lastFrameWork;
+}
+
 bool WindowedDriver::Quitting() const {
     return _impl->quitting || Application::QuitRequested();
 }
@@ -259,6 +264,8 @@ bool WindowedDriver::Step() {
     d.lastFrame = start;
     d.context->MakeCurrent();
     d.runtime.Frame(dt);
+    d.lastFrameWork =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(d.frequency);
     if (!d.minimized) d.context->Swap();
 
     // Wait out the rest of the frame asleep, never spinning: a remainder under a millisecond is

@@ -41,6 +41,8 @@ public:
     bool Step();
     /// Whether the window was closed or the game asked to quit.
     [[nodiscard]] bool Quitting() const;
+    /// Seconds the last Step spent in the runtime's frame (without presenting or waiting).
+    [[nodiscard]] double LastFrameSeconds() const;
 
 private:
     struct Impl;

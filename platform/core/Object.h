@@ -1,8 +1,8 @@
 // Object: the base of everything that lives in a scene (game objects and their components).
 //
 // Every object owns one slot in a process-wide table. A slot pairs the object's address with
-// a generation number that is never reused, so a weak handle (engine::Ref) can tell a live
-// object from a destroyed one without owning it. Destruction is two-step: the object is
+// a generation that moves on whenever the slot is reused, so a weak handle (engine::Ref) can
+// tell a live object from a destroyed one without owning it. Destruction is two-step: the object is
 // "dead" at once (its handles read as empty, its callbacks have run) and its memory is freed
 // at the end of the frame, so a callback that destroys its own object never frees the code
 // that is running.
@@ -10,7 +10,8 @@
 
 #include <cstdint>
 #include <type_traits>
-#include <vector>
+
+#include "platform/core/SlotTable.h"
 
 namespace engine {
 
@@ -29,23 +30,19 @@ class Object;
 class ObjectTable {
 public:
     [[nodiscard]] static Object* Lookup(ObjectId id) {
-        auto& slots = Slots();
-        if (id.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.index];
-        return slot.generation == id.generation ? slot.object : nullptr;
+        Object* const* object = Slots().Find(id.index, id.generation);
+        return object ? *object : nullptr; // a killed object's slot holds nullptr until released
     }
     /// Number of live objects (all runtimes).
     [[nodiscard]] static std::size_t LiveCount();
+    /// Debug check: the free list and generations agree, and every slot in use names the
+    /// object that holds it (or nothing, once killed).
+    [[nodiscard]] static bool Validate();
 
 private:
     friend class Object;
-    struct Slot {
-        Object* object = nullptr;
-        std::uint32_t generation = 0;
-        std::uint32_t nextFree = 0;
-    };
-    static std::vector<Slot>& Slots() {
-        static std::vector<Slot> slots;
+    static SlotTable<Object*>& Slots() {
+        static SlotTable<Object*> slots;
         return slots;
     }
     static ObjectId Acquire(Object* object);

@@ -9,7 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine {
 namespace {

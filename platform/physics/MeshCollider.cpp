@@ -1,7 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Renderer.h"
+#include "platform/core/MeshFilter.h"
 
 namespace engine {
 

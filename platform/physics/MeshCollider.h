@@ -7,8 +7,8 @@
 // and SetSharedMesh again.
 #pragma once
 
+#include "platform/core/Mesh.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 

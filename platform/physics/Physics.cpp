@@ -5,8 +5,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine {
 namespace {

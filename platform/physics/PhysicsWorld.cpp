@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Debug.h"
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine {
 namespace {
@@ -75,6 +75,10 @@ std::size_t PhysicsWorld::ColliderCount() const {
 }
 std::size_t PhysicsWorld::BodyCount() const {
     return _backend->BodyCount();
+}
+
+bool PhysicsWorld::Validate() const {
+    return _backend->Validate();
 }
 
 } // namespace engine

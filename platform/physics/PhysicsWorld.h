@@ -51,6 +51,9 @@ public:
     /// Colliders and bodies currently in the world.
     [[nodiscard]] std::size_t ColliderCount() const;
     [[nodiscard]] std::size_t BodyCount() const;
+    /// Debug check: the record tables are consistent and every record and component name
+    /// each other. Walks every record: for tests.
+    [[nodiscard]] bool Validate() const;
 
     /// The implementation (only platform/physics includes its definition).
     [[nodiscard]] detail::PhysicsBackend& Backend() { return *_backend; }

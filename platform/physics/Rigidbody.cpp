@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine {
 namespace {
@@ -60,36 +60,37 @@ void Rigidbody::SetAngularDrag(float drag) {
     _angularDrag = drag < 0 ? 0 : drag;
 }
 
-Vector3 Rigidbody::Velocity() const {
-    if (_backend)
-        if (const btRigidBody* rigid = _backend->LiveBody(*this))
-            return detail::FromBt(rigid->getLinearVelocity());
-    return _velocity;
+namespace {
+// Velocities live on the Bullet body while it is simulated, and on the component otherwise.
+template <auto Get>
+Vector3 ReadMotion(detail::PhysicsBackend* backend, const Rigidbody& body, Vector3 kept) {
+    if (backend)
+        if (const btRigidBody* rigid = backend->LiveBody(body)) return detail::FromBt((rigid->*Get)());
+    return kept;
 }
+template <auto Set>
+void WriteMotion(detail::PhysicsBackend* backend, const Rigidbody& body, Vector3 value) {
+    if (!backend) return;
+    if (btRigidBody* rigid = backend->LiveBody(body)) {
+        (rigid->*Set)(detail::ToBt(value));
+        rigid->activate(true);
+    }
+}
+} // namespace
 
+Vector3 Rigidbody::Velocity() const {
+    return ReadMotion<&btRigidBody::getLinearVelocity>(_backend, *this, _velocity);
+}
 void Rigidbody::SetVelocity(Vector3 velocity) {
     _velocity = velocity;
-    if (!_backend) return;
-    if (btRigidBody* rigid = _backend->LiveBody(*this)) {
-        rigid->setLinearVelocity(detail::ToBt(velocity));
-        rigid->activate(true);
-    }
+    WriteMotion<&btRigidBody::setLinearVelocity>(_backend, *this, velocity);
 }
-
 Vector3 Rigidbody::AngularVelocity() const {
-    if (_backend)
-        if (const btRigidBody* rigid = _backend->LiveBody(*this))
-            return detail::FromBt(rigid->getAngularVelocity());
-    return _angularVelocity;
+    return ReadMotion<&btRigidBody::getAngularVelocity>(_backend, *this, _angularVelocity);
 }
-
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     _angularVelocity = velocity;
-    if (!_backend) return;
-    if (btRigidBody* rigid = _backend->LiveBody(*this)) {
-        rigid->setAngularVelocity(detail::ToBt(velocity));
-        rigid->activate(true);
-    }
+    WriteMotion<&btRigidBody::setAngularVelocity>(_backend, *this, velocity);
 }
 
 Vector3 Rigidbody::Position() const {

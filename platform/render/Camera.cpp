@@ -6,7 +6,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -49,14 +48,6 @@ Matrix4x4 Camera::ProjectionMatrix(float targetAspect) const {
     const float a = aspect > 0 ? aspect : targetAspect;
     return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane) *
            Matrix4x4::Scale(Vector3(1, 1, -1));
-}
-
-void Camera::OnEnable() {
-    if (RenderSystem* rs = RenderSystem::Find()) rs->Register(*this);
-}
-
-void Camera::OnDisable() {
-    if (_link.system) _link.system->Unregister(*this);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

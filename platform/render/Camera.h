@@ -6,15 +6,14 @@
 #include <cstdint>
 
 #include "platform/core/Color.h"
-#include "platform/core/Component.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/RenderLink.h"
+#include "platform/render/RenderListed.h"
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public RenderListed<Camera> {
 public:
     float fieldOfView = 60.0f; ///< vertical, degrees
     float nearClipPlane = 0.3f;
@@ -42,14 +41,8 @@ public:
     [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const;
     /// Screen pixel (with z = distance) back to the world.
     [[nodiscard]] Vector3 ScreenToWorldPoint(Vector3 screen) const;
-
-    // Listing with the render system.
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    friend class RenderSystem;
-    RenderLink _link;
 };
+
+extern template class RenderListed<Camera>;
 
 } // namespace engine

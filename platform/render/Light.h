@@ -3,24 +3,17 @@
 #pragma once
 
 #include "platform/core/Color.h"
-#include "platform/core/Component.h"
-#include "platform/render/RenderLink.h"
+#include "platform/render/RenderListed.h"
 
 namespace engine {
 
-class Light : public Component {
+class Light : public RenderListed<Light> {
 public:
     Color color = Color::White();
     float intensity = 1.0f;
     Color ambient{0.45f, 0.45f, 0.5f, 1.0f};
-
-    // Listing with the render system.
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    friend class RenderSystem;
-    RenderLink _link;
 };
+
+extern template class RenderListed<Light>;
 
 } // namespace engine

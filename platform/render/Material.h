@@ -12,8 +12,8 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Color.h"
+#include "platform/core/Texture.h"
 #include "platform/core/Vector4.h"
-#include "platform/render/Texture.h"
 
 namespace engine {
 
@@ -62,7 +62,9 @@ public:
     [[nodiscard]] TexturePtr GetTexture(int id) const;
     [[nodiscard]] TexturePtr GetTexture(std::string_view n) const { return GetTexture(PropertyToID(n)); }
     void SetTexture(int id, TexturePtr texture);
-    void SetTexture(std::string_view n, TexturePtr texture) { SetTexture(PropertyToID(n), std::move(texture)); }
+    void SetTexture(std::string_view n, TexturePtr texture) {
+        SetTexture(PropertyToID(n), std::move(texture));
+    }
     [[nodiscard]] TexturePtr MainTexture() const { return GetTexture(MainTextureId()); }
     void SetMainTexture(TexturePtr texture) { SetTexture(MainTextureId(), std::move(texture)); }
 

@@ -3,8 +3,8 @@
 // multiplies the material colour.
 #pragma once
 
+#include "platform/core/Mesh.h"
 #include "platform/core/Ref.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 

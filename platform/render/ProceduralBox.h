@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Mesh.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 

@@ -13,11 +13,11 @@
 #include "platform/core/Color.h"
 #include "platform/core/Color32.h"
 #include "platform/core/Matrix4x4.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Texture.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/Texture.h"
 
 namespace engine {
 

@@ -2,15 +2,11 @@
 // held by the component so that disabling it unlinks it in constant time.
 #pragma once
 
-#include <cstdint>
+#include "platform/core/SlotList.h"
 
 namespace engine {
 
 class RenderSystem;
-
-struct RenderLink {
-    RenderSystem* system = nullptr; ///< cleared by the system when it goes away first
-    std::uint32_t slot = 0;
-};
+using RenderLink = ListLink<RenderSystem>;
 
 } // namespace engine

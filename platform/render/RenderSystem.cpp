@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -14,7 +15,11 @@
 namespace engine {
 
 RenderSystem::RenderSystem(Runtime& runtime)
-    : _runtime(runtime) {
+    : _runtime(runtime)
+    , _renderers(&Renderer::_link)
+    , _cameras(&Camera::_link)
+    , _lights(&Light::_link)
+    , _fogs(&Fog::_link) {
     _runtime.SetService<RenderSystem>(this);
     _runtime.AddSubsystem(*this, 0);
     ScanScene();
@@ -23,10 +28,10 @@ RenderSystem::RenderSystem(Runtime& runtime)
 RenderSystem::~RenderSystem() {
     _runtime.RemoveSubsystem(*this);
     if (_runtime.GetService<RenderSystem>() == this) _runtime.SetService<RenderSystem>(nullptr);
-    Release(_renderers);
-    Release(_cameras);
-    Release(_lights);
-    Release(_fogs);
+    _renderers.Clear();
+    _cameras.Clear();
+    _lights.Clear();
+    _fogs.Clear();
 }
 
 RenderSystem* RenderSystem::Find() {
@@ -35,78 +40,55 @@ RenderSystem* RenderSystem::Find() {
 }
 
 template <class T>
-void RenderSystem::Link(List<T>& list, T& item) {
-    if (item._link.system == this) return;
-    if (item._link.system) item._link.system->Unregister(item);
-    item._link = {this, static_cast<std::uint32_t>(list.items.size())};
-    list.items.push_back(&item);
+void RenderListed<T>::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Find()) rs->Register(static_cast<T&>(*this));
 }
 
 template <class T>
-void RenderSystem::Unlink(List<T>& list, T& item) {
-    if (item._link.system != this) return;
-    const std::uint32_t slot = item._link.slot;
-    if (slot < list.items.size() && list.items[slot] == &item) {
-        list.items[slot] = nullptr;
-        ++list.holes;
-    }
-    item._link = {};
+void RenderListed<T>::OnDisable() {
+    if (_link.system) _link.system->Unregister(static_cast<T&>(*this));
 }
 
-template <class T>
-void RenderSystem::Compact(List<T>& list) {
-    if (list.holes == 0) return;
-    std::size_t out = 0;
-    for (T* item : list.items) {
-        if (!item) continue;
-        item->_link.slot = static_cast<std::uint32_t>(out);
-        list.items[out++] = item;
-    }
-    list.items.resize(out);
-    list.holes = 0;
-}
-
-template <class T>
-void RenderSystem::Release(List<T>& list) {
-    for (T* item : list.items)
-        if (item) item->_link = {};
-    list.items.clear();
-    list.holes = 0;
-}
+template class RenderListed<Renderer>;
+template class RenderListed<Camera>;
+template class RenderListed<Light>;
+template class RenderListed<Fog>;
 
 void RenderSystem::Register(Renderer& r) {
-    Link(_renderers, r);
+    _renderers.Add(r, *this);
 }
 void RenderSystem::Unregister(Renderer& r) {
-    Unlink(_renderers, r);
+    _renderers.Remove(r, *this);
 }
 void RenderSystem::Register(Camera& c) {
-    Link(_cameras, c);
+    _cameras.Add(c, *this);
 }
 void RenderSystem::Unregister(Camera& c) {
-    Unlink(_cameras, c);
+    _cameras.Remove(c, *this);
 }
 void RenderSystem::Register(Light& l) {
-    Link(_lights, l);
+    _lights.Add(l, *this);
 }
 void RenderSystem::Unregister(Light& l) {
-    Unlink(_lights, l);
+    _lights.Remove(l, *this);
 }
 void RenderSystem::Register(Fog& f) {
-    Link(_fogs, f);
+    _fogs.Add(f, *this);
 }
 void RenderSystem::Unregister(Fog& f) {
-    Unlink(_fogs, f);
+    _fogs.Remove(f, *this);
+}
+
+bool RenderSystem::Validate() const {
+    return _renderers.Validate(*this) && _cameras.Validate(*this) && _lights.Validate(*this) &&
+           _fogs.Validate(*this);
 }
 
 void RenderSystem::ScanScene() {
     // Components enabled before this system existed; later ones list themselves.
-    std::vector<GameObject*> stack(_runtime.Roots().rbegin(), _runtime.Roots().rend());
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->ActiveInHierarchy()) continue;
-        go->ForEachComponent([&](Component& c) {
+    ForEachInScene(_runtime, [&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return false;
+        go.ForEachComponent([&](Component& c) {
             if (!c.Enabled() || !c.HasAwoken()) return;
             if (auto* r = dynamic_cast<Renderer*>(&c))
                 Register(*r);
@@ -117,10 +99,8 @@ void RenderSystem::ScanScene() {
             else if (auto* f = dynamic_cast<Fog*>(&c))
                 Register(*f);
         });
-        const Transform& t = go->GetTransform();
-        for (std::size_t i = t.ChildCount(); i-- > 0;)
-            stack.push_back(&t.GetChild(i).GetGameObject());
-    }
+        return true;
+    });
 }
 
 void RenderSystem::OnRender() {
@@ -136,10 +116,10 @@ void RenderSystem::RenderTo(RenderBackend& backend, int width, int height) {
 }
 
 const RenderFrame& RenderSystem::BuildFrame(int width, int height) {
-    Compact(_renderers);
-    Compact(_cameras);
-    Compact(_lights);
-    Compact(_fogs);
+    _renderers.Compact();
+    _cameras.Compact();
+    _lights.Compact();
+    _fogs.Compact();
     RenderFrame& frame = _frame;
     frame.width = std::max(1, width);
     frame.height = std::max(1, height);
@@ -147,7 +127,7 @@ const RenderFrame& RenderSystem::BuildFrame(int width, int height) {
     const float targetAspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
 
     // Insertion sort: stable, and no scratch buffer for the few cameras there are.
-    _sortedCameras.assign(_cameras.items.begin(), _cameras.items.end());
+    _sortedCameras.assign(_cameras.Items().begin(), _cameras.Items().end());
     for (std::size_t i = 1; i < _sortedCameras.size(); ++i)
         for (std::size_t k = i; k > 0 && _sortedCameras[k - 1]->depth > _sortedCameras[k]->depth; --k)
             std::swap(_sortedCameras[k - 1], _sortedCameras[k]);
@@ -157,15 +137,15 @@ const RenderFrame& RenderSystem::BuildFrame(int width, int height) {
         frame.cameras[i].Clear();
 
     LightData light;
-    if (!_lights.items.empty()) {
-        const Light& l = *_lights.items.front();
+    if (!_lights.Items().empty()) {
+        const Light& l = *_lights.Items().front();
         light.direction = l.GetTransform().Forward().Normalized();
         light.color = Color(l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1.0f);
         light.ambient = l.ambient;
     }
     FogData fog;
-    if (!_fogs.items.empty()) {
-        const Fog& f = *_fogs.items.front();
+    if (!_fogs.Items().empty()) {
+        const Fog& f = *_fogs.Items().front();
         fog = {true, f.color, f.startDistance, std::max(f.startDistance + 0.001f, f.endDistance)};
     }
     auto* overlay = _runtime.GetService<OverlaySource>();
@@ -182,8 +162,8 @@ const RenderFrame& RenderSystem::BuildFrame(int width, int height) {
         pass.light = light;
         pass.fog = fog;
         _queue.Begin(pass, _instancing);
-        for (std::size_t r = 0; r < _renderers.items.size(); ++r) {
-            Renderer* renderer = _renderers.items[r];
+        for (std::size_t r = 0; r < _renderers.Items().size(); ++r) {
+            Renderer* renderer = _renderers.Items()[r];
             if (!renderer) continue; // unlisted during this walk
             if (!(cam.cullingMask & (1u << renderer->GetGameObject().Layer()))) continue;
             _queue.SetCurrent(renderer, renderer->sortingOrder);

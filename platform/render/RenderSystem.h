@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/SlotList.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderQueue.h"
@@ -56,7 +57,9 @@ public:
     /// Counts of the last frame a backend drew.
     [[nodiscard]] const RenderStats& Stats() const { return _stats; }
     [[nodiscard]] std::uint64_t FramesDrawn() const { return _framesDrawn; }
-    [[nodiscard]] std::size_t RendererCount() const { return _renderers.items.size() - _renderers.holes; }
+    [[nodiscard]] std::size_t RendererCount() const { return _renderers.Count(); }
+    /// Debug check of the lists and the links the components hold.
+    [[nodiscard]] bool Validate() const;
 
     // Listing (the components call these from OnEnable / OnDisable).
     void Register(Renderer& renderer);
@@ -69,28 +72,15 @@ public:
     void Unregister(Fog& fog);
 
 private:
-    template <class T>
-    struct List {
-        std::vector<T*> items;
-        std::size_t holes = 0;
-    };
-    template <class T>
-    void Link(List<T>& list, T& item);
-    template <class T>
-    void Unlink(List<T>& list, T& item);
-    template <class T>
-    void Compact(List<T>& list);
-    template <class T>
-    void Release(List<T>& list);
     void ScanScene();
 
     Runtime& _runtime;
     RenderBackend* _backend = nullptr;
     bool _instancing = true;
-    List<Renderer> _renderers;
-    List<Camera> _cameras;
-    List<Light> _lights;
-    List<Fog> _fogs;
+    SlotList<Renderer, RenderSystem> _renderers;
+    SlotList<Camera, RenderSystem> _cameras;
+    SlotList<Light, RenderSystem> _lights;
+    SlotList<Fog, RenderSystem> _fogs;
     std::vector<Camera*> _sortedCameras;
     RenderQueue _queue;
     RenderFrame _frame;

@@ -6,7 +6,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderQueue.h"
-#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
@@ -31,14 +30,6 @@ void Renderer::SetSharedMaterial(MaterialPtr material) {
 }
 
 void Renderer::Submit(RenderQueue& /*queue*/) {}
-
-void Renderer::OnEnable() {
-    if (RenderSystem* rs = RenderSystem::Find()) rs->Register(*this);
-}
-
-void Renderer::OnDisable() {
-    if (_link.system) _link.system->Unregister(*this);
-}
 
 void MeshRenderer::Submit(RenderQueue& queue) {
     MeshFilter* filter = _filter.Get();

@@ -1,31 +1,24 @@
-// MeshFilter and the renderers: what a scene object draws. A renderer's enabled flag is its
-// component's; materials are shared (editing one changes every renderer that lists it).
-// Enabled renderers on active objects are listed by the render system, which asks each one to
-// Submit what it draws for every camera that sees its layer.
+// The renderers: what a scene object draws (the mesh comes from a MeshFilter). A renderer's enabled flag is
+// its component's; materials are shared (editing one changes every renderer that lists it). Enabled renderers
+// on active objects are listed by the render system, which asks each one to Submit what it draws for every
+// camera that sees its layer.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/MeshFilter.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/RenderLink.h"
+#include "platform/render/RenderListed.h"
 
 namespace engine {
 
 class RenderQueue;
 
-/// The mesh a MeshRenderer draws (and a MeshCollider may use).
-class MeshFilter : public Component {
-public:
-    MeshFilter() = default;
-    explicit MeshFilter(MeshPtr mesh) : sharedMesh(std::move(mesh)) {}
-    MeshPtr sharedMesh;
-};
-
 /// Base of everything drawn with materials.
-class Renderer : public Component {
+class Renderer : public RenderListed<Renderer> {
 public:
     /// The materials, in sub-mesh order (the first one is "the" material).
     [[nodiscard]] const std::vector<MaterialPtr>& SharedMaterials() const { return _materials; }
@@ -46,16 +39,12 @@ public:
     /// renderers override it).
     virtual void Submit(RenderQueue& queue);
 
-    // Listing with the render system; derived classes that override these call the base.
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
-    friend class RenderSystem;
     std::vector<MaterialPtr> _materials;
     MaterialPtr _instance; // the copy GetMaterial made, while it is still the first material
-    RenderLink _link;
 };
+
+extern template class RenderListed<Renderer>;
 
 /// Draws the mesh of the MeshFilter on its object, once with each material (one sub-mesh).
 class MeshRenderer : public Renderer {

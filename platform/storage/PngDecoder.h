@@ -17,7 +17,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/render/Texture.h"
+#include "platform/core/Texture.h"
 #include "platform/storage/Result.h"
 
 namespace engine {
@@ -28,7 +28,8 @@ public:
     static constexpr std::uint32_t MaxSide = 16384;
 
     /// Decodes `bytes`; `sourceName` names the data in errors and becomes the texture's name.
-    [[nodiscard]] static Result<TexturePtr> Decode(std::span<const std::uint8_t> bytes, std::string_view sourceName);
+    [[nodiscard]] static Result<TexturePtr> Decode(std::span<const std::uint8_t> bytes,
+                                                   std::string_view sourceName);
     /// Decodes `bytes` into `texture` (size and pixels); on failure `texture` is unchanged.
     [[nodiscard]] static Status DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes,
                                            std::string_view sourceName);

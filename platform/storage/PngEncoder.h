@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/render/Texture.h"
+#include "platform/core/Texture.h"
 #include "platform/storage/Result.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 // Killing, completing, pausing and querying tweens (one by one, by id, by target, all).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/tween/TweenEngine.h"
@@ -113,13 +115,13 @@ int TweenEngine::KillTarget(const Object& target, bool complete) {
     return killed;
 }
 
-int TweenEngine::KillTarget(const Material& target, bool complete) {
+int TweenEngine::KillAssetTarget(const void* asset, bool complete) {
     int killed = 0;
     const std::size_t count = _roots.size();
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t index = _roots[k];
         const Record& r = At(index);
-        if (!r.alive || r.nested || r.data->material.get() != &target) continue;
+        if (!r.alive || r.nested || r.data->asset.get() != asset) continue;
         KillRecord(index, complete);
         ++killed;
     }
@@ -188,6 +190,28 @@ int TweenEngine::PlayingCount() const {
         if (r.alive && !r.nested && !r.paused) ++count;
     }
     return count;
+}
+
+bool TweenEngine::Validate() const {
+    const std::size_t n = Capacity();
+    std::vector<bool> pooled(n, false);
+    const auto take = [&](const std::vector<std::uint32_t>& list, bool free) {
+        for (std::uint32_t i : list) {
+            if (i >= n || pooled[i]) return false;
+            pooled[i] = true;
+            const Record& r = At(i);
+            if (r.alive || (free && r.generation != 0)) return false;
+        }
+        return true;
+    };
+    if (!take(_freeTweens, true) || !take(_freeSequences, true) || !take(_dead, false) ||
+        !_reclaiming.empty())
+        return false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Record& r = At(i);
+        if (!pooled[i] && (!r.alive || r.generation == 0)) return false; // neither live nor pooled: lost
+    }
+    return std::all_of(_roots.begin(), _roots.end(), [&](std::uint32_t i) { return i < n; });
 }
 
 } // namespace engine

@@ -119,7 +119,8 @@ std::uint32_t TweenEngine::Allocate(bool sequence) {
     d.shift = 0;
     d.parent = kNone;
     d.shiftLoop = 0;
-    d.materialProperty = -1;
+    d.assetKey = -1;
+    d.accessor = nullptr;
     d.rotateMode = RotateMode::Fast;
     d.hasFrom = false;
     d.richText = true;
@@ -150,7 +151,7 @@ void TweenEngine::Reclaim() {
         r.data->onComplete = nullptr;
         r.data->onKill = nullptr;
         r.data->id.clear();
-        r.data->material.reset();
+        r.data->asset.reset();
         r.data->textFrom.clear();
         r.data->textTo.clear();
         r.data->textShown.clear();
@@ -170,16 +171,22 @@ void TweenEngine::Reserve(int tweens, int sequences) {
 // ------------------------------------------------------------------ creation
 
 Tween TweenEngine::Create(TweenDef def) {
-    const bool needsObject =
-        def.property != TweenProperty::Float && def.property != TweenProperty::MaterialColor &&
-        def.property != TweenProperty::MaterialAlpha && def.property != TweenProperty::MaterialFloat;
-    const bool needsMaterial = !needsObject && def.property != TweenProperty::Float;
-    if (needsObject && ObjectTable::Lookup(def.target) == nullptr) {
-        LogError("Tween: the target of a new tween is missing or destroyed; no tween was made");
+    const bool onAsset = def.property == TweenProperty::Custom && def.asset;
+    const bool needsObject = def.property != TweenProperty::Float && !onAsset;
+    if (def.property == TweenProperty::Custom &&
+        (!def.accessor || !def.accessor->read || !def.accessor->write || def.accessor->count < 1 ||
+         def.accessor->count > 4)) {
+        LogError(
+            "Tween: a target tween needs an accessor that reads and writes 1 to 4 values; no tween was made");
         return {};
     }
-    if (needsMaterial && (!def.material || def.materialProperty < 0)) {
-        LogError("Tween: a material tween needs a material and a property; no tween was made");
+    if (def.property == TweenProperty::Text &&
+        (!def.accessor || !def.accessor->readText || !def.accessor->writeText)) {
+        LogError("Tween: a text tween needs an accessor that reads and writes text; no tween was made");
+        return {};
+    }
+    if (needsObject && ObjectTable::Lookup(def.target) == nullptr) {
+        LogError("Tween: the target of a new tween is missing or destroyed; no tween was made");
         return {};
     }
     if (def.property == TweenProperty::Float && !def.setter) {
@@ -192,8 +199,9 @@ Tween TweenEngine::Create(TweenDef def) {
     r.property = def.property;
     r.target = needsObject ? def.target : ObjectId{};
     r.hasTarget = needsObject;
-    r.data->material = std::move(def.material);
-    r.data->materialProperty = def.materialProperty;
+    r.data->asset = std::move(def.asset);
+    r.data->assetKey = def.assetKey;
+    r.data->accessor = def.accessor;
     r.data->end[0] = def.end.x;
     r.data->end[1] = def.end.y;
     r.data->end[2] = def.end.z;

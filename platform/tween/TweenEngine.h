@@ -20,7 +20,7 @@
 // Records are pooled: a tween costs no allocation once capacity is reserved (Reserve), and an
 // update allocates nothing. Killed records are reused only after the next update begins, so
 // the memory a callback runs in never moves. Targets are held by ObjectId (never a pointer)
-// and materials by shared_ptr: a tween whose target was destroyed is killed without being
+// and assets (materials) by shared_ptr: a tween whose target was destroyed is killed without being
 // completed and never writes into the dead object. Callbacks and setters run under
 // Runtime::Guard, so a throwing callback is logged and the update carries on.
 #pragma once
@@ -35,8 +35,6 @@
 #include "platform/tween/TweenDef.h"
 
 namespace engine {
-
-class Material;
 
 /// Which messages the engine logs.
 enum class TweenLogLevel : std::uint8_t { Verbose, Warnings, ErrorsOnly, None };
@@ -83,7 +81,8 @@ public:
     void KillAll(bool complete = false);
     /// Kills every tween whose target (or linked object) is `target`. Returns how many.
     int KillTarget(const Object& target, bool complete = false);
-    int KillTarget(const Material& target, bool complete = false);
+    /// Kills every tween of the asset at `asset` (a material, say). Returns how many.
+    int KillAssetTarget(const void* asset, bool complete = false);
     int Kill(std::string_view id, bool complete = false);
     int Pause(std::string_view id);
     int Play(std::string_view id);
@@ -102,6 +101,10 @@ public:
     [[nodiscard]] int PlayingCount() const;
     /// Records allocated so far (in use or pooled).
     [[nodiscard]] std::size_t Capacity() const { return _chunks.size() * kChunkSize; }
+    /// Debug check: every record is either live or in exactly one of the pools (free or waiting
+    /// for reuse), pooled records carry no generation, and the top-level list names only
+    /// records. Walks every record: for tests.
+    [[nodiscard]] bool Validate() const;
 
 private:
     friend class Tween;

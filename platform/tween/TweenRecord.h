@@ -30,7 +30,7 @@ struct TweenEngine::RecordData {
     float shift = 0; ///< whole runs added by incremental ancestors
     std::uint32_t parent = kNone;
     int shiftLoop = 0; ///< sequences: current loop when incremental
-    int materialProperty = -1;
+    int assetKey = -1;
     RotateMode rotateMode = RotateMode::Fast;
     bool hasFrom = false;
     bool richText = true;
@@ -38,7 +38,8 @@ struct TweenEngine::RecordData {
     TweenCallback onComplete;
     TweenCallback onKill;
     std::string id;
-    MaterialPtr material;
+    std::shared_ptr<void> asset;
+    const TweenAccessor* accessor = nullptr;
     std::string textFrom;
     std::string textTo;
     std::string textShown;

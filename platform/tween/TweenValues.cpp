@@ -7,12 +7,9 @@
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenRecord.h"
 #include "platform/tween/TypedText.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -20,6 +17,11 @@ namespace {
 template <class T>
 T* TargetAs(const ObjectId& id) {
     return static_cast<T*>(ObjectTable::Lookup(id));
+}
+
+// Found again on every access, so a destroyed target is never handed to an accessor.
+TweenSubject SubjectOf(const ObjectId& target, bool hasTarget, void* asset, int key) {
+    return {hasTarget ? ObjectTable::Lookup(target) : nullptr, asset, key};
 }
 
 void SetStart(float* from, float* change, const float* end, const float* current, int count) {
@@ -42,7 +44,8 @@ void TweenEngine::Capture(Record& r) {
         r.change[0] = r.data->end[0] - r.from[0];
         return;
     case TweenProperty::Text: {
-        if (auto* label = TargetAs<TextBase>(r.target)) r.data->textFrom = label->GetText();
+        const TweenSubject s = SubjectOf(r.target, r.hasTarget, nullptr, -1);
+        if (s.object) r.data->textFrom = r.data->accessor->readText(s);
         r.change[0] = static_cast<float>(VisibleLength(r.data->textTo, r.data->richText));
         return;
     }
@@ -129,33 +132,12 @@ void TweenEngine::Capture(Record& r) {
                 }
             }
             break;
-        case TweenProperty::GraphicColor:
-        case TweenProperty::GraphicAlpha:
-        case TweenProperty::MaterialColor:
-        case TweenProperty::MaterialAlpha: {
-            Color c;
-            if (r.property == TweenProperty::GraphicColor || r.property == TweenProperty::GraphicAlpha) {
-                if (auto* g = TargetAs<Graphic>(r.target)) c = g->GetColor();
-            } else {
-                c = r.data->material->GetColor(r.data->materialProperty);
-            }
-            if (r.property == TweenProperty::GraphicAlpha || r.property == TweenProperty::MaterialAlpha) {
-                current[0] = c.a;
-            } else {
-                current[0] = c.r;
-                current[1] = c.g;
-                current[2] = c.b;
-                current[3] = c.a;
-                count = 4;
-            }
+        case TweenProperty::Custom: {
+            const TweenSubject s = SubjectOf(r.target, r.hasTarget, r.data->asset.get(), r.data->assetKey);
+            if (s.object || s.asset) r.data->accessor->read(s, current);
+            count = r.data->accessor->count;
             break;
         }
-        case TweenProperty::MaterialFloat:
-            current[0] = r.data->material->GetFloat(r.data->materialProperty);
-            break;
-        case TweenProperty::FieldOfView:
-            if (auto* cam = TargetAs<Camera>(r.target)) current[0] = cam->fieldOfView;
-            break;
         default:
             break;
         }
@@ -236,42 +218,26 @@ void TweenEngine::Apply(Record& r, float eased, float increments) {
             t->SetLocalEulerAngles(v);
         return;
     }
-    case TweenProperty::GraphicColor:
-        if (auto* g = TargetAs<Graphic>(r.target)) g->SetColor({value(0), value(1), value(2), value(3)});
+    case TweenProperty::Custom: {
+        const TweenSubject s = SubjectOf(r.target, r.hasTarget, r.data->asset.get(), r.data->assetKey);
+        if (!s.object && !s.asset) return;
+        float v[4] = {};
+        for (int i = 0; i < r.data->accessor->count; ++i)
+            v[i] = value(i);
+        r.data->accessor->write(s, v);
         return;
-    case TweenProperty::GraphicAlpha:
-        if (auto* g = TargetAs<Graphic>(r.target)) {
-            Color c = g->GetColor();
-            c.a = value(0);
-            g->SetColor(c);
-        }
-        return;
+    }
     case TweenProperty::Text: {
-        auto* label = TargetAs<TextBase>(r.target);
-        if (!label) return;
+        const TweenSubject s = SubjectOf(r.target, r.hasTarget, nullptr, -1);
+        if (!s.object) return;
         const float p = Mathf::Clamp01(eased);
         const auto count = static_cast<std::size_t>(std::lround(p * r.change[0]));
         if (count == r.data->lastTyped) return; // the label changes only when a character appears
         r.data->lastTyped = count;
         TypeText(r.data->textShown, r.data->textFrom, r.data->textTo, p, r.data->richText);
-        label->SetText(r.data->textShown);
+        r.data->accessor->writeText(s, r.data->textShown);
         return;
     }
-    case TweenProperty::MaterialColor:
-        r.data->material->SetColor(r.data->materialProperty, Color{value(0), value(1), value(2), value(3)});
-        return;
-    case TweenProperty::MaterialAlpha: {
-        Color c = r.data->material->GetColor(r.data->materialProperty);
-        c.a = value(0);
-        r.data->material->SetColor(r.data->materialProperty, c);
-        return;
-    }
-    case TweenProperty::MaterialFloat:
-        r.data->material->SetFloat(r.data->materialProperty, value(0));
-        return;
-    case TweenProperty::FieldOfView:
-        if (auto* cam = TargetAs<Camera>(r.target)) cam->fieldOfView = value(0);
-        return;
     }
 }
 

@@ -2,9 +2,6 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -13,11 +10,6 @@ TweenEngine* Engine() {
     TweenEngine* engine = TweenEngine::Current();
     if (!engine) Debug::LogError("Tweens: the current runtime has no tween engine; nothing was done");
     return engine;
-}
-
-Tween Make(TweenDef def) {
-    TweenEngine* engine = Engine();
-    return engine ? engine->Create(std::move(def)) : Tween{};
 }
 
 TweenDef Def(TweenProperty property, const Object* target, Vector4 end, float duration) {
@@ -30,32 +22,24 @@ TweenDef Def(TweenProperty property, const Object* target, Vector4 end, float du
 }
 
 Tween Vector(TweenProperty property, const Object& target, Vector3 end, float duration) {
-    return Make(Def(property, &target, Vector4(end), duration));
+    return Tweens::Create(Def(property, &target, Vector4(end), duration));
 }
 
 Tween Axis(TweenProperty property, const Object& target, int axis, float end, float duration) {
     TweenDef def = Def(property, &target, {end, 0, 0, 0}, duration);
     def.axis = axis;
-    return Make(std::move(def));
+    return Tweens::Create(std::move(def));
 }
 
 Tween Quat(TweenProperty property, const Object& target, Quaternion end, float duration) {
     const Quaternion q = end.Normalized();
-    return Make(Def(property, &target, {q.x, q.y, q.z, q.w}, duration));
+    return Tweens::Create(Def(property, &target, {q.x, q.y, q.z, q.w}, duration));
 }
 
 Tween Euler(TweenProperty property, const Object& target, Vector3 end, float duration, RotateMode mode) {
     TweenDef def = Def(property, &target, Vector4(end), duration);
     def.rotateMode = mode;
-    return Make(std::move(def));
-}
-
-Tween OfMaterial(TweenProperty property, MaterialPtr material, std::string_view name, Vector4 end,
-                 float duration) {
-    TweenDef def = Def(property, nullptr, end, duration);
-    def.material = std::move(material);
-    def.materialProperty = Material::PropertyToID(name);
-    return Make(std::move(def));
+    return Tweens::Create(std::move(def));
 }
 
 } // namespace
@@ -85,7 +69,7 @@ Tween Tweens::MoveLocalZ(Transform& target, float end, float duration) {
     return Axis(TweenProperty::LocalPosition, target, 2, end, duration);
 }
 Tween Tweens::MoveAnchored(RectTransform& target, Vector2 end, float duration) {
-    return Make(Def(TweenProperty::AnchoredPosition, &target, Vector4(end), duration));
+    return Tweens::Create(Def(TweenProperty::AnchoredPosition, &target, Vector4(end), duration));
 }
 Tween Tweens::MoveAnchoredX(RectTransform& target, float end, float duration) {
     return Axis(TweenProperty::AnchoredPosition, target, 0, end, duration);
@@ -121,47 +105,24 @@ Tween Tweens::ScaleZ(Transform& target, float end, float duration) {
     return Axis(TweenProperty::LocalScale, target, 2, end, duration);
 }
 
-Tween Tweens::Color(Graphic& target, engine::Color end, float duration) {
-    return Make(Def(TweenProperty::GraphicColor, &target, {end.r, end.g, end.b, end.a}, duration));
-}
-Tween Tweens::Fade(Graphic& target, float end, float duration) {
-    return Make(Def(TweenProperty::GraphicAlpha, &target, {end, 0, 0, 0}, duration));
-}
-Tween Tweens::Text(TextBase& target, std::string text, float duration, bool richText) {
-    TweenDef def = Def(TweenProperty::Text, &target, {}, duration);
-    def.text = std::move(text);
-    def.richText = richText;
-    return Make(std::move(def));
-}
-
-Tween Tweens::Color(MaterialPtr target, engine::Color end, float duration, std::string_view property) {
-    return OfMaterial(TweenProperty::MaterialColor, std::move(target), property, {end.r, end.g, end.b, end.a},
-                      duration);
-}
-Tween Tweens::Fade(MaterialPtr target, float end, float duration, std::string_view property) {
-    return OfMaterial(TweenProperty::MaterialAlpha, std::move(target), property, {end, 0, 0, 0}, duration);
-}
-Tween Tweens::Float(MaterialPtr target, std::string_view property, float end, float duration) {
-    return OfMaterial(TweenProperty::MaterialFloat, std::move(target), property, {end, 0, 0, 0}, duration);
-}
-
-Tween Tweens::FieldOfView(Camera& target, float end, float duration) {
-    return Make(Def(TweenProperty::FieldOfView, &target, {end, 0, 0, 0}, duration));
-}
-
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
                  float duration) {
     TweenDef def = Def(TweenProperty::Float, nullptr, {end, 0, 0, 0}, duration);
     def.setter = std::move(setter);
     def.getter = std::move(getter);
-    return Make(std::move(def));
+    return Tweens::Create(std::move(def));
 }
 Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> setter) {
     TweenDef def = Def(TweenProperty::Float, nullptr, {to, 0, 0, 0}, duration);
     def.from = {from, 0, 0, 0};
     def.hasFrom = true;
     def.setter = std::move(setter);
-    return Make(std::move(def));
+    return Tweens::Create(std::move(def));
+}
+
+Tween Tweens::Create(TweenDef def) {
+    TweenEngine* engine = Engine();
+    return engine ? engine->Create(std::move(def)) : Tween{};
 }
 
 Tween Tweens::NewSequence() {
@@ -184,7 +145,7 @@ int Tweens::KillTarget(const Object& target, bool complete) {
 }
 int Tweens::KillTarget(const Material& target, bool complete) {
     TweenEngine* e = Engine();
-    return e ? e->KillTarget(target, complete) : 0;
+    return e ? e->KillAssetTarget(&target, complete) : 0;
 }
 int Tweens::Kill(std::string_view id, bool complete) {
     TweenEngine* e = Engine();

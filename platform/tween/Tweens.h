@@ -16,9 +16,13 @@
 //    RotateMode::FastBeyond360 and incremental loops they spin without end.
 //  - Material tweens act on the shared material (every renderer using it sees the change).
 //  - A typing tween (Text) allocates when the label's text grows past its small-string size.
+//  - The overloads for UI graphics, labels, cameras and materials are defined by the folders
+//    that own those types (platform/ui, platform/render) on top of TweenAccessor, so the tween
+//    engine itself depends on core alone; they link with the target's own library.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,7 +30,6 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/Material.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
@@ -39,6 +42,8 @@ class RectTransform;
 class Graphic;
 class TextBase;
 class Camera;
+class Material;
+using MaterialPtr = std::shared_ptr<Material>;
 
 class Tweens {
 public:
@@ -98,6 +103,9 @@ public:
 
     /// A new, empty sequence.
     static Tween NewSequence();
+
+    /// A tween from a full definition (what the overloads above and target folders fill in).
+    static Tween Create(TweenDef def);
 
     // ---- all tweens ----
     static void PauseAll();

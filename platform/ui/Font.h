@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Texture.h"
+#include "platform/core/Texture.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Mathf.h"
-#include "platform/render/Texture.h"
+#include "platform/core/Texture.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {

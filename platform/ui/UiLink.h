@@ -2,15 +2,11 @@
 // held by the component so that unlisting takes constant time.
 #pragma once
 
-#include <cstdint>
+#include "platform/core/SlotList.h"
 
 namespace engine {
 
 class UiSystem;
-
-struct UiLink {
-    UiSystem* system = nullptr; ///< cleared by the system when it goes away first
-    std::uint32_t slot = 0;
-};
+using UiLink = ListLink<UiSystem>;
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderQueue.h"
@@ -60,7 +61,9 @@ private:
 } // namespace
 
 UiSystem::UiSystem(Runtime& runtime)
-    : _runtime(runtime) {
+    : _runtime(runtime)
+    , _canvases(&Canvas::_link)
+    , _gui(&GuiBehaviour::_link) {
     _runtime.SetService<UiSystem>(this);
     _runtime.SetService<OverlaySource>(this);
     ScanScene();
@@ -69,10 +72,8 @@ UiSystem::UiSystem(Runtime& runtime)
 UiSystem::~UiSystem() {
     if (_runtime.GetService<UiSystem>() == this) _runtime.SetService<UiSystem>(nullptr);
     if (_runtime.GetService<OverlaySource>() == this) _runtime.SetService<OverlaySource>(nullptr);
-    for (Canvas* c : _canvases)
-        if (c) c->_link = {};
-    for (GuiBehaviour* g : _gui)
-        if (g) g->_link = {};
+    _canvases.Clear();
+    _gui.Clear();
 }
 
 UiSystem* UiSystem::Find() {
@@ -81,64 +82,40 @@ UiSystem* UiSystem::Find() {
 }
 
 void UiSystem::Register(Canvas& canvas) {
-    if (canvas._link.system == this) return;
-    if (canvas._link.system) canvas._link.system->Unregister(canvas);
-    canvas._link = {this, static_cast<std::uint32_t>(_canvases.size())};
-    _canvases.push_back(&canvas);
+    _canvases.Add(canvas, *this);
 }
-
 void UiSystem::Unregister(Canvas& canvas) {
-    if (canvas._link.system != this) return;
-    if (canvas._link.slot < _canvases.size() && _canvases[canvas._link.slot] == &canvas)
-        _canvases[canvas._link.slot] = nullptr;
-    canvas._link = {};
+    _canvases.Remove(canvas, *this);
 }
-
 void UiSystem::Register(GuiBehaviour& behaviour) {
-    if (behaviour._link.system == this) return;
-    if (behaviour._link.system) behaviour._link.system->Unregister(behaviour);
-    behaviour._link = {this, static_cast<std::uint32_t>(_gui.size())};
-    _gui.push_back(&behaviour);
+    _gui.Add(behaviour, *this);
+}
+void UiSystem::Unregister(GuiBehaviour& behaviour) {
+    _gui.Remove(behaviour, *this);
 }
 
-void UiSystem::Unregister(GuiBehaviour& behaviour) {
-    if (behaviour._link.system != this) return;
-    if (behaviour._link.slot < _gui.size() && _gui[behaviour._link.slot] == &behaviour)
-        _gui[behaviour._link.slot] = nullptr;
-    behaviour._link = {};
+bool UiSystem::Validate() const {
+    return _canvases.Validate(*this) && _gui.Validate(*this);
 }
 
 void UiSystem::ScanScene() {
     // Canvases enabled and GUI behaviours made before this system existed.
-    std::vector<GameObject*> stack(_runtime.Roots().rbegin(), _runtime.Roots().rend());
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        go->ForEachComponent([&](Component& c) {
+    ForEachInScene(_runtime, [&](GameObject& go) {
+        go.ForEachComponent([&](Component& c) {
             if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
                 if (canvas->IsActiveAndEnabled() && canvas->HasAwoken()) Register(*canvas);
             } else if (auto* gui = dynamic_cast<GuiBehaviour*>(&c)) {
                 Register(*gui);
             }
         });
-        const Transform& t = go->GetTransform();
-        for (std::size_t i = t.ChildCount(); i-- > 0;)
-            stack.push_back(&t.GetChild(i).GetGameObject());
-    }
+        return true;
+    });
 }
 
 const std::vector<Canvas*>& UiSystem::RootCanvases() {
-    // Compact the holes left by disabled canvases (keeping the order of enabling).
-    std::size_t out = 0;
-    for (Canvas* c : _canvases) {
-        if (!c) continue;
-        c->_link.slot = static_cast<std::uint32_t>(out);
-        _canvases[out++] = c;
-    }
-    _canvases.resize(out);
-
+    _canvases.Compact(); // keeps the order of enabling
     _roots.clear();
-    for (Canvas* c : _canvases) {
+    for (Canvas* c : _canvases.Items()) {
         bool nested = false;
         for (const Transform* t = c->GetTransform().Parent(); t && !nested; t = t->Parent())
             if (const auto* above = t->GetGameObject().GetComponent<Canvas>();
@@ -221,16 +198,14 @@ const std::vector<GuiLabel>& UiSystem::RunGuiPass() {
         _spareTexts.push_back(std::move(l.text)); // keeps their capacity
     _labels.clear();
     _inGuiPass = true;
-    const std::size_t n = _gui.size(); // behaviours made during the pass wait for the next one
+    const std::size_t n = _gui.Items().size(); // behaviours made during the pass wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
-        GuiBehaviour* g = _gui[i];
+        GuiBehaviour* g = _gui.Items()[i];
         if (!g || !g->IsAlive() || !g->IsActiveAndEnabled()) continue;
         Runtime::Guard([&] { g->OnGUI(); });
     }
     _inGuiPass = false;
-    std::erase(_gui, nullptr);
-    for (std::size_t i = 0; i < _gui.size(); ++i)
-        _gui[i]->_link.slot = static_cast<std::uint32_t>(i);
+    _gui.Compact();
     return _labels;
 }
 

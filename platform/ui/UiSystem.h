@@ -17,6 +17,7 @@
 
 #include "platform/core/Rect.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SlotList.h"
 #include "platform/render/OverlaySource.h"
 #include "platform/ui/GraphicMesh.h"
 #include "platform/ui/Gui.h"
@@ -66,14 +67,16 @@ public:
     void Unregister(Canvas& canvas);
     void Register(GuiBehaviour& behaviour);
     void Unregister(GuiBehaviour& behaviour);
+    /// Debug check of the lists and the links the components hold.
+    [[nodiscard]] bool Validate() const;
 
 private:
     void ScanScene();
     static void FlushFonts();
 
     Runtime& _runtime;
-    std::vector<Canvas*> _canvases; // with null holes
-    std::vector<GuiBehaviour*> _gui;
+    SlotList<Canvas, UiSystem> _canvases;
+    SlotList<GuiBehaviour, UiSystem> _gui;
     std::vector<Canvas*> _roots;
     std::vector<UiNode> _nodes;
     std::vector<GuiLabel> _labels;

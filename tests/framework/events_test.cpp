@@ -1,5 +1,6 @@
 // The event hub: order, duplicates, removal, changes during a call, payloads, and the
-// pairing-rule check on destroyed receivers.
+// pairing-rule check on destroyed receivers (the same in every build: nothing here depends on
+// NDEBUG).
 #include <gtest/gtest.h>
 
 #include "framework/Events.h"
@@ -25,7 +26,9 @@ struct IntHandler {
 };
 
 int gFreeCalls = 0;
-void FreeHandler() { ++gFreeCalls; }
+void FreeHandler() {
+    ++gFreeCalls;
+}
 
 struct Subscribed : engine::Component {
     void Awake() override { Events::GameStart += {this, &Subscribed::OnGameStart}; }
@@ -72,8 +75,8 @@ TEST_F(EventHub, RemovalMatchesReceiverAndMethodAndIgnoresStrangers) {
     ev += {&a, &Handler::On};
     ev += {&a, &Handler::Other};
     ev += FreeHandler;
-    ev -= {&b, &Handler::On};      // never added: nothing happens
-    ev -= {&a, &Handler::On};      // a fresh pair finds the stored entry
+    ev -= {&b, &Handler::On}; // never added: nothing happens
+    ev -= {&a, &Handler::On}; // a fresh pair finds the stored entry
     ev.Call();
     EXPECT_EQ(out, (std::vector<std::string>{"a!"}));
     EXPECT_EQ(gFreeCalls, 1);
@@ -135,13 +138,72 @@ TEST_F(EventHub, ComponentsThatPairTheirSubscriptionsLeaveNoTrace) {
     EXPECT_TRUE(Events::GameStart.subscribers.empty());
 }
 
-#ifndef NDEBUG
 TEST_F(EventHub, DestroyingAStillSubscribedComponentIsReportedAndNeverCalledAgain) {
-    auto& s = engine::GameObject::Create("leaky").AddComponent<Subscribed>();
-    s.unsubscribe = false;
-    engine::DestroyImmediate(s.GetGameObject());
-    EXPECT_EQ(log.Count("still subscribed to GameStart", LogLevel::Error), 1u);
-    EXPECT_TRUE(Events::GameStart.subscribers.empty());
+    int calls = 0;
+    struct Leaky : engine::Component {
+        int* calls = nullptr;
+        void Awake() override {
+            Events::GameStart += {this, &Leaky::On};
+            Events::GameFailed += {this, &Leaky::On};
+        }
+        void On() { ++*calls; }
+    };
+    auto& kept = engine::GameObject::Create("kept").AddComponent<Subscribed>();
+    auto& leaky = engine::GameObject::Create("leaky").AddComponent<Leaky>();
+    leaky.calls = &calls;
+    Events::GameStart.Call();
+    ASSERT_EQ(calls, 1);
+
+    engine::DestroyImmediate(leaky.GetGameObject());
+    EXPECT_EQ(log.Count("on \"leaky\" was destroyed while still subscribed to GameStart", LogLevel::Error),
+              1u);
+    EXPECT_EQ(log.Count("still subscribed to GameFailed", LogLevel::Error), 1u);
     Events::GameStart.Call(); // would touch a dead receiver if the entry had stayed
+    Events::GameFailed.Call();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(kept.calls, 2) << "only the dead receiver's entries go";
+    EXPECT_TRUE(Events::GameFailed.subscribers.empty());
+
+    // A later component at the same address starts clean.
+    engine::DestroyImmediate(kept.GetGameObject());
+    auto& again = engine::GameObject::Create("again").AddComponent<Subscribed>();
+    Events::GameStart.Call();
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 2u);
 }
-#endif
+
+TEST_F(EventHub, ReceiversDestroyedDuringACallAreNotRunAndNoOtherRunsTwice) {
+    // The last subscriber runs first; it destroys the one in the middle, and a later handler
+    // removes the first one by hand. Positions must not shift under the walk.
+    int calls = 0;
+    struct Victim : engine::Component {
+        int* calls = nullptr;
+        void On() { ++*calls; }
+    };
+    std::vector<std::string> order;
+    Handler first{&order, "first"};
+    auto& victim = engine::GameObject::Create("victim").AddComponent<Victim>();
+    victim.calls = &calls;
+    struct Killer {
+        engine::GameObject* victim;
+        Event<>* ev;
+        Handler* first;
+        std::vector<std::string>* order;
+        void On() {
+            order->push_back("killer");
+            engine::DestroyImmediate(*victim);
+            *ev -= {first, &Handler::On};
+        }
+    };
+    Killer killer{&victim.GetGameObject(), &Events::GameStart, &first, &order};
+    Events::GameStart += {&first, &Handler::On};
+    Events::GameStart += {&victim, &Victim::On};
+    Events::GameStart += {&killer, &Killer::On};
+
+    Events::GameStart.Call();
+    EXPECT_EQ(order, (std::vector<std::string>{"killer"}));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Events::GameStart.subscribers.size(), 1u) << "marked entries go when the call ends";
+    EXPECT_EQ(log.Count("still subscribed to GameStart", LogLevel::Error), 1u);
+    Events::GameStart -= {&killer, &Killer::On};
+}

@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "platform/core/Texture.h"
 #include "platform/render/RenderBackend.h"
-#include "platform/render/Texture.h"
 
 namespace engine {
 

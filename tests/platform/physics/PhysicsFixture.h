@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,6 +22,12 @@ enum class Body { None, Kinematic, Dynamic };
 class PhysicsTest : public enginetest::EngineTest {
 protected:
     PhysicsTest() { engine::Time::SetFixedDeltaTime(engine::HeadlessDriver::DefaultFrameTime); }
+
+    /// Whatever a test did, the record tables and their links to the components stay consistent.
+    void TearDown() override {
+        EXPECT_TRUE(world.Validate());
+        EXPECT_TRUE(engine::ObjectTable::Validate());
+    }
 
     /// n frames, one physics step each.
     void Steps(int n) { Frames(n); }

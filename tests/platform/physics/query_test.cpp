@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Mesh.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 

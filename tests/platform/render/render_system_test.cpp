@@ -26,6 +26,8 @@ public:
 
 class RenderSystemTest : public enginetest::EngineTest {
 protected:
+    void TearDown() override { EXPECT_TRUE(render.Validate()); }
+
     GameObject& Cube(Vector3 position, const MaterialPtr& material, const MeshPtr& mesh = nullptr) {
         auto& go = GameObject::Create("Cube");
         go.GetTransform().SetPosition(position);
@@ -163,6 +165,27 @@ TEST_F(RenderSystemTest, WithoutABackendTheRenderPhaseDoesNothing) {
     EXPECT_EQ(backend.draws, 2);
     EXPECT_EQ(backend.lastCameras, 1u);
     render.SetBackend(nullptr);
+}
+
+TEST_F(RenderSystemTest, TheFirstLightEnabledLightsTheSceneAndTogglingKeepsTheOrder) {
+    const auto lightOf = [](float intensity) {
+        auto& l = GameObject::Create("Light").AddComponent<Light>();
+        l.intensity = intensity;
+        return &l;
+    };
+    Light* a = lightOf(0.1f);
+    Light* b = lightOf(0.2f);
+    Light* c = lightOf(0.3f);
+    EXPECT_NEAR(Pass().light.color.r, 0.1f, 1e-6f);
+    a->SetEnabled(false); // leaves a hole at the front
+    EXPECT_NEAR(Pass().light.color.r, 0.2f, 1e-6f);
+    a->SetEnabled(true); // back at the end, not in its old place
+    b->SetEnabled(false);
+    EXPECT_NEAR(Pass().light.color.r, 0.3f, 1e-6f);
+    DestroyImmediate(c->GetGameObject());
+    b->SetEnabled(true);
+    EXPECT_NEAR(Pass().light.color.r, 0.1f, 1e-6f);
+    EXPECT_TRUE(render.Validate());
 }
 
 TEST_F(RenderSystemTest, LightAndCameraReachThePass) {

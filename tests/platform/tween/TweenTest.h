@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/Tweens.h"
@@ -15,6 +16,12 @@ namespace tweentest {
 
 class TweenTest : public enginetest::EngineTest {
 protected:
+    /// Whatever a test did, the record pools and the object table stay consistent.
+    void TearDown() override {
+        EXPECT_TRUE(tweens.Validate());
+        EXPECT_TRUE(engine::ObjectTable::Validate());
+    }
+
     /// Frames until `done` holds (checked after each frame); returns how many ran, or -1.
     template <class F>
     int FramesUntil(F&& done, int maxFrames = 1000) {

@@ -167,7 +167,16 @@ TEST_F(TweenTest, MissingTargetsMakeNoTween) {
     EXPECT_FALSE(Tweens::Move(t, {1, 1, 1}, 1).IsActive()); // its memory stays until the frame ends
     EXPECT_FALSE(Tweens::Fade(MaterialPtr{}, 0, 1).IsActive());
     EXPECT_FALSE(Tweens::Float(0.0f, 1.0f, 1.0f, nullptr).IsActive());
-    EXPECT_EQ(log.Count("no tween was made", LogLevel::Error), 3u);
+    // Target types above the engine must bring an accessor that can both read and write.
+    GameObject& label = GameObject::CreateUI("label");
+    static constexpr TweenAccessor kReadOnly{.read = [](const TweenSubject&, float*) {}};
+    for (const TweenProperty property : {TweenProperty::Custom, TweenProperty::Text}) {
+        EXPECT_FALSE(Tweens::Create({.property = property, .target = label.Id(), .duration = 1}).IsActive());
+        EXPECT_FALSE(Tweens::Create(
+                         {.property = property, .target = label.Id(), .accessor = &kReadOnly, .duration = 1})
+                         .IsActive());
+    }
+    EXPECT_EQ(log.Count("no tween was made", LogLevel::Error), 7u);
 }
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneAndIsNamed) {

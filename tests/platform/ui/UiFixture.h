@@ -18,6 +18,7 @@ namespace uitest {
 class UiFixture : public enginetest::EngineTest {
 protected:
     UiFixture() { engine::Screen::SetSize(540, 960); }
+    void TearDown() override { EXPECT_TRUE(ui.Validate()); }
 
     engine::Canvas& MakeCanvas(int sortingOrder = 0) {
         auto& canvas = engine::GameObject::CreateUI("Canvas").AddComponent<engine::Canvas>();

@@ -6,7 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine::detail {
 namespace {
@@ -28,10 +28,10 @@ void PhysicsBackend::Step(float seconds) {
     }
     // Statics woken to meet sleeping neighbours once go back to sleep.
     for (const auto& [slot, generation] : _wokenStatics) {
-        ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
-        if (r.generation == generation && r.state == ColliderRecord::State::Own && r.object &&
-            (r.role & kRoleMotion) == kRoleStatic)
-            r.object->setActivationState(ISLAND_SLEEPING);
+        const ColliderRecord* r = _colliders.Find(static_cast<std::uint32_t>(slot), generation);
+        if (r && r->state == ColliderRecord::State::Own && r->object &&
+            (r->role & kRoleMotion) == kRoleStatic)
+            r->object->setActivationState(ISLAND_SLEEPING);
     }
     _wokenStatics.clear();
     WriteBack();
@@ -43,7 +43,7 @@ void PhysicsBackend::Step(float seconds) {
 
 void PhysicsBackend::BeforeStep(float seconds) {
     for (int slot : _dynamicBodies) {
-        BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+        BodyRecord& r = _bodies[slot];
         if (!r.inWorld) continue;
         r.stepVelocity = r.rigid->getLinearVelocity();
         if (!r.rigid->isActive()) continue;
@@ -57,7 +57,7 @@ void PhysicsBackend::BeforeStep(float seconds) {
 
 void PhysicsBackend::WriteBack() {
     for (int slot : _dynamicBodies) {
-        BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+        BodyRecord& r = _bodies[slot];
         if (!r.inWorld || !r.rigid->isActive()) continue;
         const btTransform& pose = r.rigid->getWorldTransform();
         r.body->GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
@@ -100,8 +100,8 @@ void PhysicsBackend::CollectTouches() {
 }
 
 std::uint8_t PhysicsBackend::Classify(int a, int b) const {
-    const ColliderRecord& ra = _colliders[static_cast<std::size_t>(a)];
-    const ColliderRecord& rb = _colliders[static_cast<std::size_t>(b)];
+    const ColliderRecord& ra = _colliders[a];
+    const ColliderRecord& rb = _colliders[b];
     if (!ra.collider || !rb.collider) return kNone;
     if (ra.body >= 0 && ra.body == rb.body) return kNone;
     const int ma = ra.role & kRoleMotion, mb = rb.role & kRoleMotion;
@@ -120,16 +120,8 @@ void PhysicsBackend::DiffPairs() {
             const Pair& old = _pairs[p];
             if (old.kind != kTrigger) continue;
             const int a = PairLow(old.key), b = PairHigh(old.key);
-            _events.push_back({kExit,
-                               kTrigger,
-                               a,
-                               b,
-                               _colliders[static_cast<std::size_t>(a)].generation,
-                               _colliders[static_cast<std::size_t>(b)].generation,
-                               0,
-                               0,
-                               {},
-                               {}});
+            _events.push_back(
+                {kExit, kTrigger, a, b, _colliders.Generation(a), _colliders.Generation(b), 0, 0, {}, {}});
         }
     };
     for (std::size_t i = 0; i < _touches.size();) {
@@ -143,8 +135,8 @@ void PhysicsBackend::DiffPairs() {
         const std::uint8_t kind = Classify(a, b);
         std::uint8_t previous = kNone;
         if (p < _pairs.size() && _pairs[p].key == key) previous = _pairs[p++].kind;
-        const std::uint32_t genA = _colliders[static_cast<std::size_t>(a)].generation;
-        const std::uint32_t genB = _colliders[static_cast<std::size_t>(b)].generation;
+        const std::uint32_t genA = _colliders.Generation(a);
+        const std::uint32_t genB = _colliders.Generation(b);
         if (previous == kTrigger && kind != kTrigger)
             _events.push_back({kExit, kTrigger, a, b, genA, genB, 0, 0, {}, {}});
         const bool existed = previous == kind;
@@ -194,9 +186,9 @@ void PhysicsBackend::GatherContacts(std::size_t begin, std::size_t end, int a, i
 }
 
 bool PhysicsBackend::EventAlive(const Event& e) const {
-    const ColliderRecord& a = _colliders[static_cast<std::size_t>(e.a)];
-    const ColliderRecord& b = _colliders[static_cast<std::size_t>(e.b)];
-    return a.generation == e.genA && a.collider && b.generation == e.genB && b.collider;
+    const ColliderRecord* a = _colliders.Find(static_cast<std::uint32_t>(e.a), e.genA);
+    const ColliderRecord* b = _colliders.Find(static_cast<std::uint32_t>(e.b), e.genB);
+    return a && a->collider && b && b->collider;
 }
 
 void PhysicsBackend::ErasePairsOf(int slot) {
@@ -221,7 +213,7 @@ void PhysicsBackend::Dispatch() {
         };
         // Sends to the collider's object, then to its body's object when that is another one.
         auto side = [&](int self, auto&& fn) {
-            GameObject& go = _colliders[static_cast<std::size_t>(self)].collider->GetGameObject();
+            GameObject& go = _colliders[self].collider->GetGameObject();
             if (!deliver(go, fn)) return false;
             Rigidbody* body = BodyOfCollider(self);
             if (body && &body->GetGameObject() != &go) return deliver(body->GetGameObject(), fn);
@@ -230,7 +222,7 @@ void PhysicsBackend::Dispatch() {
         if (e.kind == kTrigger) {
             for (const auto& [self, other] : {std::pair{e.a, e.b}, std::pair{e.b, e.a}}) {
                 auto fn = [&, other = other](Component& c) {
-                    Collider& o = *_colliders[static_cast<std::size_t>(other)].collider;
+                    Collider& o = *_colliders[other].collider;
                     if (e.type == kEnter)
                         c.OnTriggerEnter(o);
                     else if (e.type == kStay)
@@ -243,8 +235,8 @@ void PhysicsBackend::Dispatch() {
             continue;
         }
         for (const auto& [self, other] : {std::pair{e.a, e.b}, std::pair{e.b, e.a}}) {
-            Collider& me = *_colliders[static_cast<std::size_t>(self)].collider;
-            Collider& o = *_colliders[static_cast<std::size_t>(other)].collider;
+            Collider& me = *_colliders[self].collider;
+            Collider& o = *_colliders[other].collider;
             Collision collision;
             collision.collider = &o;
             collision.rigidbody = BodyOfCollider(other);

@@ -1,6 +1,6 @@
 // PhysicsBackend: the Bullet side of the physics world.
 //
-// Private to platform/physics: no header outside this folder includes it, and the public
+// Private to platform/physics: no header outside it includes this one, and the public
 // headers name no Bullet type. The components own nothing of Bullet; they hold a slot number
 // into the records kept here.
 //
@@ -29,11 +29,12 @@
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SlotTable.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ColliderShapes.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/ColliderShapes.h"
 
 namespace engine {
 class Runtime;
@@ -68,7 +69,6 @@ enum Role : int {
 struct ColliderRecord {
     enum class State : std::uint8_t { Detached, Own, Child };
     Collider* collider = nullptr; // non-owning; set while registered
-    std::uint32_t generation = 1;
     BuiltShape shape;
     std::unique_ptr<btCollisionObject> object; // own object (State::Own)
     State state = State::Detached;
@@ -79,12 +79,10 @@ struct ColliderRecord {
     int mask = 0; // filter mask the own object was added with
     bool controller = false;
     bool queued = false;
-    int nextFree = -1;
 };
 
 struct BodyRecord {
-    Rigidbody* body = nullptr; // non-owning; set while registered
-    std::uint32_t generation = 1;
+    Rigidbody* body = nullptr;          // non-owning; set while registered
     std::unique_ptr<btRigidBody> rigid; // dynamic bodies only
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> attached; // collider records moving with this body
@@ -95,7 +93,6 @@ struct BodyRecord {
     bool queued = false;
     bool writtenBack = false;        // its transform holds the pose the last step wrote
     btVector3 stepVelocity{0, 0, 0}; // before the last step's solve, for contact reports
-    int nextFree = -1;
 };
 
 /// The nearest hit of a capsule sweep.
@@ -158,9 +155,7 @@ public:
                                           int selfSlot, std::uint32_t mask, btVector3& push) const;
     /// The controller's capsule and its world pose (synced first); nullptr when it has none.
     [[nodiscard]] const btConvexShape* ControllerShape(int slot);
-    [[nodiscard]] const ColliderRecord& Record(int slot) const {
-        return _colliders[static_cast<std::size_t>(slot)];
-    }
+    [[nodiscard]] const ColliderRecord& Record(int slot) const { return _colliders[slot]; }
     /// The collider record a Bullet object (and compound child index) stands for, or -1.
     [[nodiscard]] int Resolve(const btCollisionObject* object, int childIndex) const;
     [[nodiscard]] Rigidbody* BodyOfCollider(int slot) const;
@@ -178,8 +173,10 @@ public:
     }
     bool queriesHitTriggers = true;
 
-    [[nodiscard]] std::size_t ColliderCount() const { return _colliderCount; }
-    [[nodiscard]] std::size_t BodyCount() const { return _bodyCount; }
+    [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount(); }
+    [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount(); }
+    /// Debug check of both record tables and of the links between records and components.
+    [[nodiscard]] bool Validate() const;
 
 private:
     struct Touch {
@@ -206,8 +203,6 @@ private:
     };
 
     // records
-    int NewColliderSlot();
-    int NewBodySlot();
     void QueueCollider(int slot);
     void QueueBody(int slot);
     void TransformChanged(Transform& transform);
@@ -215,6 +210,8 @@ private:
     void Detach(int slot);
     void AttachOwn(int slot);
     void RebuildBody(int slot);
+    /// Takes a body's simulated Bullet body out of the world, its motion kept on the component.
+    void DropRigid(int slot);
     void RemoveFromWorld(btCollisionObject& object);
     void AddToWorld(btCollisionObject& object, int layer, int mask);
     void BodyMoved(int slot);
@@ -245,12 +242,8 @@ private:
     std::unique_ptr<btOverlapFilterCallback> _filter;
     std::unique_ptr<btEmptyShape> _emptyShape;
 
-    std::vector<ColliderRecord> _colliders;
-    std::vector<BodyRecord> _bodies;
-    int _freeCollider = -1;
-    int _freeBody = -1;
-    std::size_t _colliderCount = 0;
-    std::size_t _bodyCount = 0;
+    SlotTable<ColliderRecord> _colliders;
+    SlotTable<BodyRecord> _bodies;
     std::vector<int> _queuedColliders;
     std::vector<int> _queuedBodies;
     std::vector<int> _dynamicBodies; // body records with a simulated Bullet body

@@ -1,4 +1,4 @@
-#include "platform/render/Mesh.h"
+#include "platform/core/Mesh.h"
 
 #include <cmath>
 
@@ -18,19 +18,22 @@ void AddQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal
     m.uv.push_back({0, 1});
     m.uv.push_back({1, 1});
     m.uv.push_back({1, 0});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 // A ring-and-segment surface of revolution around y from a profile of (radius, y) points,
 // listed bottom to top.
-void AddLathe(Mesh& m, const std::vector<Vector2>& profile, const std::vector<Vector2>& profileNormals, int segments) {
+void AddLathe(Mesh& m, const std::vector<Vector2>& profile, const std::vector<Vector2>& profileNormals,
+              int segments) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     const int rings = static_cast<int>(profile.size());
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
             const float ca = std::cos(a), sa = std::sin(a);
-            m.vertices.push_back({profile[static_cast<std::size_t>(r)].x * ca, profile[static_cast<std::size_t>(r)].y,
+            m.vertices.push_back({profile[static_cast<std::size_t>(r)].x * ca,
+                                  profile[static_cast<std::size_t>(r)].y,
                                   profile[static_cast<std::size_t>(r)].x * sa});
             const Vector2 n = profileNormals[static_cast<std::size_t>(r)];
             m.normals.push_back(Vector3(n.x * ca, n.y, n.x * sa).Normalized());
@@ -41,10 +44,12 @@ void AddLathe(Mesh& m, const std::vector<Vector2>& profile, const std::vector<Ve
     const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r + 1 < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            const std::uint32_t i0 = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+            const std::uint32_t i0 =
+                base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
             const std::uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
             // Clockwise seen from outside in a left-handed world.
-            for (std::uint32_t i : {i0, i2, i1, i1, i2, i3}) m.indices.push_back(i);
+            for (std::uint32_t i : {i0, i2, i1, i1, i2, i3})
+                m.indices.push_back(i);
         }
     }
 }
@@ -64,9 +69,11 @@ void AddDisc(Mesh& m, float radius, float y, bool up, int segments) {
     for (int s = 0; s < segments; ++s) {
         const std::uint32_t a = center + 1 + static_cast<std::uint32_t>(s), b = a + 1;
         if (up) {
-            for (std::uint32_t i : {center, b, a}) m.indices.push_back(i);
+            for (std::uint32_t i : {center, b, a})
+                m.indices.push_back(i);
         } else {
-            for (std::uint32_t i : {center, a, b}) m.indices.push_back(i);
+            for (std::uint32_t i : {center, a, b})
+                m.indices.push_back(i);
         }
     }
 }
@@ -92,9 +99,11 @@ void Mesh::RecalculateNormals() {
         const Vector3 a = vertices[indices[t]], b = vertices[indices[t + 1]], c = vertices[indices[t + 2]];
         // Clockwise winding in a left-handed world: (b - a) x (c - a) points out of the front.
         const Vector3 n = Vector3::Cross(b - a, c - a);
-        for (std::size_t k = 0; k < 3; ++k) normals[indices[t + k]] += n;
+        for (std::size_t k = 0; k < 3; ++k)
+            normals[indices[t + k]] += n;
     }
-    for (Vector3& n : normals) n = n.Normalized();
+    for (Vector3& n : normals)
+        n = n.Normalized();
     ++_version;
 }
 

@@ -1,7 +1,7 @@
 // PhysicsBackend, the queries: rays, overlaps, and the capsule sweeps of the character
 // controller, each filtered by layer mask and by whether triggers count.
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 namespace engine::detail {
 
@@ -179,7 +179,7 @@ Bounds PhysicsBackend::WorldBounds(const Collider& collider) {
     Sync();
     if (collider._backend != this || collider._slot < 0)
         return Bounds(collider.GetTransform().Position(), {});
-    const ColliderRecord& r = _colliders[static_cast<std::size_t>(collider._slot)];
+    const ColliderRecord& r = _colliders[collider._slot];
     if (!r.shape.shape) return Bounds(collider.GetTransform().Position(), {});
     btVector3 min, max;
     r.shape.shape->getAabb(ColliderPose(r), min, max);
@@ -190,7 +190,7 @@ SweepHit PhysicsBackend::Sweep(const btConvexShape& shape, const btVector3& from
                                int selfSlot, std::uint32_t mask) const {
     const btVector3 delta = to - from;
     if (delta.length2() < 1e-14f) return {};
-    const btCollisionObject* self = _colliders[static_cast<std::size_t>(selfSlot)].object.get();
+    const btCollisionObject* self = _colliders[selfSlot].object.get();
     SweepCallback cb(*this, self, mask, delta.normalized());
     const btQuaternion upright = btQuaternion::getIdentity();
     _world->convexSweepTest(&shape, btTransform(upright, from), btTransform(upright, to), cb);
@@ -202,7 +202,7 @@ bool PhysicsBackend::DeepestPenetration(const btCollisionShape& shape, const btV
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-    const btCollisionObject* self = _colliders[static_cast<std::size_t>(selfSlot)].object.get();
+    const btCollisionObject* self = _colliders[selfSlot].object.get();
     PenetrationCallback cb(&probe, self, mask);
     _world->contactTest(&probe, cb);
     if (cb.deepest > -1e-5f) return false;
@@ -212,7 +212,7 @@ bool PhysicsBackend::DeepestPenetration(const btCollisionShape& shape, const btV
 
 const btConvexShape* PhysicsBackend::ControllerShape(int slot) {
     Sync();
-    const ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    const ColliderRecord& r = _colliders[slot];
     if (!r.collider || !r.shape.shape || !r.shape.shape->isConvex()) return nullptr;
     return static_cast<const btConvexShape*>(r.shape.shape.get());
 }

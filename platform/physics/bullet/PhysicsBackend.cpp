@@ -1,6 +1,6 @@
 // PhysicsBackend, membership and sync: records of colliders and bodies, and keeping Bullet
 // in step with them. The step is in PhysicsBackendStep.cpp, queries in PhysicsBackendQueries.cpp.
-#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/bullet/PhysicsBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 
 namespace engine::detail {
@@ -77,14 +78,14 @@ PhysicsBackend::PhysicsBackend(Runtime& runtime)
 }
 
 PhysicsBackend::~PhysicsBackend() {
-    for (ColliderRecord& r : _colliders) {
+    _colliders.ForEachLive([&](std::uint32_t, ColliderRecord& r) {
         if (r.state == ColliderRecord::State::Own && r.object) RemoveFromWorld(*r.object);
         if (r.collider) {
             r.collider->_backend = nullptr;
             r.collider->_slot = -1;
         }
-    }
-    for (BodyRecord& r : _bodies) {
+    });
+    _bodies.ForEachLive([&](std::uint32_t, BodyRecord& r) {
         if (r.rigid && r.inWorld) RemoveFromWorld(*r.rigid);
         if (r.body) {
             if (r.rigid) {
@@ -94,9 +95,9 @@ PhysicsBackend::~PhysicsBackend() {
             r.body->_backend = nullptr;
             r.body->_slot = -1;
         }
-    }
-    _colliders.clear();
-    _bodies.clear();
+    });
+    _colliders.Clear();
+    _bodies.Clear();
     _retired.clear();
     _world.reset();
     _solver.reset();
@@ -106,14 +107,9 @@ PhysicsBackend::~PhysicsBackend() {
 }
 
 void PhysicsBackend::AdoptExisting() {
-    std::vector<GameObject*> stack;
-    for (GameObject* root : _runtime.Roots())
-        stack.push_back(root);
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->ActiveInHierarchy()) continue;
-        go->ForEachComponent([&](Component& c) {
+    ForEachInScene(_runtime, [&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return false;
+        go.ForEachComponent([&](Component& c) {
             if (!c.IsActiveAndEnabled() || !c.HasAwoken()) return;
             if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
                 if (!body->_backend) AddBody(*body);
@@ -121,60 +117,61 @@ void PhysicsBackend::AdoptExisting() {
                 if (!col->_backend) AddCollider(*col);
             }
         });
-        const Transform& t = go->GetTransform();
-        for (std::size_t i = 0; i < t.ChildCount(); ++i)
-            stack.push_back(&t.GetChild(i).GetGameObject());
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- membership
 
-int PhysicsBackend::NewColliderSlot() {
-    if (_freeCollider >= 0) {
-        const int slot = _freeCollider;
-        _freeCollider = _colliders[static_cast<std::size_t>(slot)].nextFree;
-        return slot;
+bool PhysicsBackend::Validate() const {
+    if (!_colliders.Validate() || !_bodies.Validate()) return false;
+    bool ok = true;
+    for (std::uint32_t slot = 0; slot < _colliders.SlotCount(); ++slot) {
+        if (!_colliders.IsLive(slot)) continue;
+        const ColliderRecord& r = _colliders[slot];
+        ok = ok && r.collider && r.collider->_backend == this && r.collider->_slot == static_cast<int>(slot);
+        if (r.body >= 0) {
+            ok = ok && _bodies.IsLive(r.body);
+            if (ok) {
+                const auto& attached = _bodies[r.body].attached;
+                ok = std::find(attached.begin(), attached.end(), static_cast<int>(slot)) != attached.end();
+            }
+        }
     }
-    _colliders.emplace_back();
-    return static_cast<int>(_colliders.size() - 1);
-}
-
-int PhysicsBackend::NewBodySlot() {
-    if (_freeBody >= 0) {
-        const int slot = _freeBody;
-        _freeBody = _bodies[static_cast<std::size_t>(slot)].nextFree;
-        return slot;
+    for (std::uint32_t slot = 0; slot < _bodies.SlotCount(); ++slot) {
+        if (!_bodies.IsLive(slot)) continue;
+        const BodyRecord& r = _bodies[slot];
+        ok = ok && r.body && r.body->_backend == this && r.body->_slot == static_cast<int>(slot);
+        for (int c : r.attached)
+            ok = ok && _colliders.IsLive(c) && _colliders[c].body == static_cast<int>(slot);
     }
-    _bodies.emplace_back();
-    return static_cast<int>(_bodies.size() - 1);
+    return ok;
 }
 
 void PhysicsBackend::QueueCollider(int slot) {
-    ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    ColliderRecord& r = _colliders[slot];
     if (r.queued) return;
     r.queued = true;
     _queuedColliders.push_back(slot);
 }
 
 void PhysicsBackend::QueueBody(int slot) {
-    BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+    BodyRecord& r = _bodies[slot];
     if (r.queued) return;
     r.queued = true;
     _queuedBodies.push_back(slot);
 }
 
 void PhysicsBackend::AddCollider(Collider& collider) {
-    const int slot = NewColliderSlot();
-    ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    const auto slot = static_cast<int>(_colliders.Allocate());
+    ColliderRecord& r = _colliders[slot];
     r.collider = &collider;
     r.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
     r.state = ColliderRecord::State::Detached;
     r.body = -1;
     r.child = -1;
-    r.nextFree = -1;
     collider._backend = this;
     collider._slot = slot;
-    ++_colliderCount;
     collider.GetTransform().SetChangeTracking(true);
     QueueCollider(slot);
 }
@@ -184,15 +181,12 @@ void PhysicsBackend::RemoveCollider(Collider& collider) {
     if (collider._backend != this || slot < 0) return;
     ErasePairsOf(slot);
     Detach(slot);
-    ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
-    if (r.body >= 0) EraseValue(_bodies[static_cast<std::size_t>(r.body)].attached, slot);
+    ColliderRecord& r = _colliders[slot];
+    if (r.body >= 0) EraseValue(_bodies[r.body].attached, slot);
     Retire(r.shape);
     r.collider = nullptr;
     r.body = -1;
-    ++r.generation;
-    r.nextFree = _freeCollider;
-    _freeCollider = slot;
-    --_colliderCount;
+    _colliders.Free(static_cast<std::uint32_t>(slot));
     collider._backend = nullptr;
     collider._slot = -1;
 }
@@ -202,17 +196,15 @@ void PhysicsBackend::ColliderChanged(const Collider& collider) {
 }
 
 void PhysicsBackend::AddBody(Rigidbody& body) {
-    const int slot = NewBodySlot();
-    BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+    const auto slot = static_cast<int>(_bodies.Allocate());
+    BodyRecord& r = _bodies[slot];
     r.body = &body;
     r.attached.clear();
     r.children.clear();
     r.inWorld = false;
     r.writtenBack = false;
-    r.nextFree = -1;
     body._backend = this;
     body._slot = slot;
-    ++_bodyCount;
     body.GetTransform().SetChangeTracking(true);
     QueueBody(slot);
     // Colliders already in the world below the body now move with it.
@@ -225,9 +217,9 @@ void PhysicsBackend::AddBody(Rigidbody& body) {
 void PhysicsBackend::RemoveBody(Rigidbody& body) {
     const int slot = body._slot;
     if (body._backend != this || slot < 0) return;
-    BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+    BodyRecord& r = _bodies[slot];
     for (int c : r.attached) {
-        ColliderRecord& cr = _colliders[static_cast<std::size_t>(c)];
+        ColliderRecord& cr = _colliders[c];
         if (cr.state == ColliderRecord::State::Child) {
             cr.state = ColliderRecord::State::Detached;
             cr.child = -1;
@@ -237,20 +229,11 @@ void PhysicsBackend::RemoveBody(Rigidbody& body) {
     }
     r.attached.clear();
     r.children.clear();
-    if (r.rigid) {
-        if (r.inWorld) RemoveFromWorld(*r.rigid);
-        body._velocity = FromBt(r.rigid->getLinearVelocity());
-        body._angularVelocity = FromBt(r.rigid->getAngularVelocity());
-        r.rigid.reset();
-        EraseValue(_dynamicBodies, slot);
-    }
+    DropRigid(slot);
     r.compound.reset();
     r.inWorld = false;
     r.body = nullptr;
-    ++r.generation;
-    r.nextFree = _freeBody;
-    _freeBody = slot;
-    --_bodyCount;
+    _bodies.Free(static_cast<std::uint32_t>(slot));
     body._backend = nullptr;
     body._slot = -1;
 }
@@ -258,7 +241,7 @@ void PhysicsBackend::RemoveBody(Rigidbody& body) {
 void PhysicsBackend::BodyChanged(const Rigidbody& body) {
     if (body._backend != this || body._slot < 0) return;
     QueueBody(body._slot);
-    for (int c : _bodies[static_cast<std::size_t>(body._slot)].attached)
+    for (int c : _bodies[body._slot].attached)
         QueueCollider(c);
 }
 
@@ -273,14 +256,14 @@ void PhysicsBackend::Sync() {
     _drained.clear();
     for (std::size_t i = 0; i < _queuedColliders.size(); ++i) {
         const int slot = _queuedColliders[i];
-        ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+        ColliderRecord& r = _colliders[slot];
         r.queued = false;
         if (r.collider) Refresh(slot);
     }
     _queuedColliders.clear();
     for (std::size_t i = 0; i < _queuedBodies.size(); ++i) {
         const int slot = _queuedBodies[i];
-        BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+        BodyRecord& r = _bodies[slot];
         r.queued = false;
         if (r.body) RebuildBody(slot);
     }
@@ -318,7 +301,7 @@ int PhysicsBackend::FindBody(const Collider& collider) const {
 
 int PhysicsBackend::RoleFor(const ColliderRecord& record, int body, bool& own) const {
     const bool trigger = !record.controller && record.collider->IsTrigger();
-    const bool dynamicBody = body >= 0 && !_bodies[static_cast<std::size_t>(body)].body->IsKinematic();
+    const bool dynamicBody = body >= 0 && !_bodies[body].body->IsKinematic();
     own = !dynamicBody || trigger;
     if (!own) return kRoleDynamic;
     int role = (body >= 0 || record.controller) ? kRoleKinematic : kRoleStatic;
@@ -337,7 +320,7 @@ btTransform PhysicsBackend::ColliderPose(const ColliderRecord& record) const {
 
 void PhysicsBackend::Refresh(int slot) {
     using State = ColliderRecord::State;
-    ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    ColliderRecord& r = _colliders[slot];
     Collider& c = *r.collider;
     const int body = r.controller ? -1 : FindBody(c);
     bool own = true;
@@ -355,8 +338,8 @@ void PhysicsBackend::Refresh(int slot) {
 
     if (body != r.body) {
         if (r.state == State::Child) Detach(slot);
-        if (r.body >= 0) EraseValue(_bodies[static_cast<std::size_t>(r.body)].attached, slot);
-        if (body >= 0) _bodies[static_cast<std::size_t>(body)].attached.push_back(slot);
+        if (r.body >= 0) EraseValue(_bodies[r.body].attached, slot);
+        if (body >= 0) _bodies[body].attached.push_back(slot);
     }
     if (membership || shapeChanged) {
         Detach(slot);
@@ -381,7 +364,8 @@ void PhysicsBackend::Refresh(int slot) {
         r.object->setWorldTransform(ColliderPose(r));
         r.object->activate(true);
         _world->updateSingleAabb(r.object.get());
-        if ((r.role & kRoleMotion) == kRoleStatic) _wokenStatics.emplace_back(slot, r.generation);
+        if ((r.role & kRoleMotion) == kRoleStatic)
+            _wokenStatics.emplace_back(slot, _colliders.Generation(slot));
     } else if (r.state == State::Child) {
         UpdateChildPose(slot);
     }
@@ -389,7 +373,7 @@ void PhysicsBackend::Refresh(int slot) {
 
 void PhysicsBackend::Detach(int slot) {
     using State = ColliderRecord::State;
-    ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    ColliderRecord& r = _colliders[slot];
     if (r.state == State::Own && r.object) {
         RemoveFromWorld(*r.object);
         r.object.reset();
@@ -401,7 +385,7 @@ void PhysicsBackend::Detach(int slot) {
 }
 
 void PhysicsBackend::AttachOwn(int slot) {
-    ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    ColliderRecord& r = _colliders[slot];
     const btTransform pose = ColliderPose(r);
     const bool kinematic = (r.role & kRoleMotion) == kRoleKinematic;
     if (kinematic) {
@@ -429,7 +413,7 @@ void PhysicsBackend::AttachOwn(int slot) {
     r.mask = static_cast<int>(CollisionMask(r.layer));
     AddToWorld(*r.object, r.layer, r.mask);
     r.object->activate(true);
-    if (!kinematic) _wokenStatics.emplace_back(slot, r.generation);
+    if (!kinematic) _wokenStatics.emplace_back(slot, _colliders.Generation(slot));
     r.state = ColliderRecord::State::Own;
 }
 
@@ -450,17 +434,22 @@ void PhysicsBackend::Retire(BuiltShape& shape) {
     shape = BuiltShape{};
 }
 
+void PhysicsBackend::DropRigid(int slot) {
+    BodyRecord& r = _bodies[slot];
+    if (!r.rigid) return;
+    if (r.inWorld) RemoveFromWorld(*r.rigid);
+    // The component keeps the motion, so a body made dynamic again carries on.
+    r.body->_velocity = FromBt(r.rigid->getLinearVelocity());
+    r.body->_angularVelocity = FromBt(r.rigid->getAngularVelocity());
+    r.rigid.reset();
+    EraseValue(_dynamicBodies, slot);
+}
+
 void PhysicsBackend::RebuildBody(int slot) {
-    BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+    BodyRecord& r = _bodies[slot];
     Rigidbody& body = *r.body;
     if (body.IsKinematic()) {
-        if (r.rigid) {
-            if (r.inWorld) RemoveFromWorld(*r.rigid);
-            body._velocity = FromBt(r.rigid->getLinearVelocity());
-            body._angularVelocity = FromBt(r.rigid->getAngularVelocity());
-            r.rigid.reset();
-            EraseValue(_dynamicBodies, slot);
-        }
+        DropRigid(slot);
         r.compound.reset();
         r.children.clear();
         r.inWorld = false;
@@ -471,7 +460,7 @@ void PhysicsBackend::RebuildBody(int slot) {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.attached.size()));
     r.children.clear();
     for (int c : r.attached) {
-        ColliderRecord& cr = _colliders[static_cast<std::size_t>(c)];
+        ColliderRecord& cr = _colliders[c];
         if (cr.state != ColliderRecord::State::Child || !cr.shape.shape) continue;
         cr.child = static_cast<int>(r.children.size());
         compound->addChildShape(toLocal * ColliderPose(cr), cr.shape.shape.get());
@@ -520,7 +509,7 @@ void PhysicsBackend::RebuildBody(int slot) {
 }
 
 void PhysicsBackend::BodyMoved(int slot) {
-    BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+    BodyRecord& r = _bodies[slot];
     if (r.rigid && r.inWorld) {
         if (r.writtenBack) {
             r.writtenBack = false;
@@ -536,9 +525,9 @@ void PhysicsBackend::BodyMoved(int slot) {
 }
 
 void PhysicsBackend::UpdateChildPose(int slot) {
-    const ColliderRecord& c = _colliders[static_cast<std::size_t>(slot)];
+    const ColliderRecord& c = _colliders[slot];
     if (c.body < 0) return;
-    BodyRecord& r = _bodies[static_cast<std::size_t>(c.body)];
+    BodyRecord& r = _bodies[c.body];
     if (r.queued) return; // the rebuild places every child
     if (!r.compound || !r.rigid || c.child < 0 || c.child >= r.compound->getNumChildShapes()) {
         QueueBody(c.body);
@@ -556,20 +545,20 @@ btRigidBody* PhysicsBackend::LiveBody(const Rigidbody& body) {
     if (body._backend != this || body._slot < 0) return nullptr;
     Sync();
     if (body._slot < 0) return nullptr;
-    BodyRecord& r = _bodies[static_cast<std::size_t>(body._slot)];
+    BodyRecord& r = _bodies[body._slot];
     return r.inWorld ? r.rigid.get() : nullptr;
 }
 
 Rigidbody* PhysicsBackend::BodyOfCollider(int slot) const {
-    const ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    const ColliderRecord& r = _colliders[slot];
     if (r.body < 0) return nullptr;
-    return _bodies[static_cast<std::size_t>(r.body)].body;
+    return _bodies[r.body].body;
 }
 
 btVector3 PhysicsBackend::VelocityOf(int slot) const {
-    const ColliderRecord& r = _colliders[static_cast<std::size_t>(slot)];
+    const ColliderRecord& r = _colliders[slot];
     if (r.state == ColliderRecord::State::Child && r.body >= 0) {
-        const BodyRecord& b = _bodies[static_cast<std::size_t>(r.body)];
+        const BodyRecord& b = _bodies[r.body];
         if (b.rigid) return b.stepVelocity; // the approach, not what the solver left
     }
     if (r.state == ColliderRecord::State::Own)
@@ -579,12 +568,9 @@ btVector3 PhysicsBackend::VelocityOf(int slot) const {
 
 int PhysicsBackend::Resolve(const btCollisionObject* object, int childIndex) const {
     const int u = object->getUserIndex();
-    if (u >= 0) {
-        const auto slot = static_cast<std::size_t>(u);
-        return slot < _colliders.size() && _colliders[slot].collider ? u : -1;
-    }
-    const auto b = static_cast<std::size_t>(-u - 1);
-    if (b >= _bodies.size()) return -1;
+    if (u >= 0) return _colliders.IsLive(u) && _colliders[u].collider ? u : -1;
+    const int b = -u - 1;
+    if (!_bodies.IsLive(b)) return -1;
     const std::vector<int>& children = _bodies[b].children;
     if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size())
         return children[static_cast<std::size_t>(childIndex)];
@@ -598,7 +584,7 @@ void PhysicsBackend::SetGravity(Vector3 gravity) {
     _world->setGravity(ToBt(gravity));
     // Bullet only updates awake bodies; sleeping ones would wake with the old gravity.
     for (int slot : _dynamicBodies) {
-        BodyRecord& r = _bodies[static_cast<std::size_t>(slot)];
+        BodyRecord& r = _bodies[slot];
         if (!r.rigid || !r.body->UseGravity()) continue;
         r.rigid->setGravity(ToBt(gravity));
         r.rigid->activate(true);
@@ -617,12 +603,12 @@ void PhysicsBackend::SetLayersCollide(int a, int b, bool collide) {
     set(a, b);
     set(b, a);
     if (_matrix[static_cast<std::size_t>(a)] == before) return;
-    for (std::size_t i = 0; i < _colliders.size(); ++i)
-        if (_colliders[i].collider && (_colliders[i].layer == a || _colliders[i].layer == b))
-            QueueCollider(static_cast<int>(i));
-    for (std::size_t i = 0; i < _bodies.size(); ++i)
-        if (_bodies[i].rigid && (_bodies[i].layer == a || _bodies[i].layer == b))
-            QueueBody(static_cast<int>(i));
+    _colliders.ForEachLive([&](std::uint32_t slot, const ColliderRecord& r) {
+        if (r.collider && (r.layer == a || r.layer == b)) QueueCollider(static_cast<int>(slot));
+    });
+    _bodies.ForEachLive([&](std::uint32_t slot, const BodyRecord& r) {
+        if (r.rigid && (r.layer == a || r.layer == b)) QueueBody(static_cast<int>(slot));
+    });
 }
 
 } // namespace engine::detail

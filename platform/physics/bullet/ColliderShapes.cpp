@@ -1,10 +1,10 @@
-#include "platform/physics/ColliderShapes.h"
+#include "platform/physics/bullet/ColliderShapes.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Debug.h"
-#include "platform/render/Mesh.h"
+#include "platform/core/Mesh.h"
 
 namespace engine::detail {
 namespace {
