@@ -60,9 +60,9 @@ void BuildStart(Transform& screens, const ScreenTexts& texts) {
     GameObject& finger = Node(T(screen), "Finger", Bottom, {-140, 470}, {170, 226});
     AddPicture(finger, Color::White(), art::Finger());
     start.finger = finger.AddComponent<Torvane::Core::Base>();
+    menu::AddSceneChooserButton(T(screen));
     if (!texts.store) return;
 
-    menu::AddSceneChooserButton(T(screen));
     GameObject& storeButton = Node(T(screen), "StoreButton", Bottom, {0, 230}, {400, 140});
     AddButton<Torvane::UI::BaseButtonScale>(storeButton, kPurple, art::RoundedBox(200, 70, 30),
                                             [target = engine::Ref<Gulfway::UI::Start>(start)] {
