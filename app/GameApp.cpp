@@ -21,6 +21,7 @@
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "template/settings/GenerationManager.h"
 
 namespace stackrun {
 namespace {
@@ -68,6 +69,9 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
 } // namespace
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
@@ -141,7 +145,7 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
     if (!_headless) {
-        _window = std::make_unique<engine::WindowedDriver>(_runtime);
+        _window = std::make_unique<GameWindow>(_runtime);
         if (!_window->Open()) {
             engine::Debug::LogWarning("no window could be opened; running headless");
             _window.reset();
@@ -154,9 +158,14 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
 
     // A scene loaded from inside the game (the scene chooser) plays on its own progress.
     _runtime.SetSceneBuildingHook([this](const std::string& scene) { UseProgressOf(scene); });
+    // The scene's first reset reads the progress, so a chosen level is stored before the load.
+    if (_options.startLevel > 0)
+        engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
     _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
-    _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
+    // A scene without a level list (the chooser) has no level to start on but the stored one.
+    _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
+                                                       : _storedLevelAtStart + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
@@ -185,6 +194,7 @@ int GameSession::FrameLimit() const {
 }
 
 void GameSession::CaptureRunPicture() {
+    if (!_options.runPictures) return;
     // One picture per run, two seconds in, so a reader sees each level being played.
     const auto& runs = _tracker.Runs();
     if (runs.empty() || !runs.back().Going() || _frame != runs.back().startFrame + kRunPictureFrame) return;
@@ -224,6 +234,10 @@ bool GameSession::Step() {
 void GameSession::Run() {
     while (Step()) {
     }
+    Finish();
+}
+
+void GameSession::Finish() {
     _tracker.Finish(_frame);
 }
 

@@ -48,6 +48,7 @@ struct Report {
     int towerVisible = 0;
     float towerRootLocalY = 0;
     float playerZ = 0;
+    int objects = 0; ///< scene objects alive at the end
     std::vector<RunRecord> runs;
     std::vector<std::string> log;
     std::vector<ReportAnalytics> analytics;
@@ -66,6 +67,7 @@ struct Report {
         json.Field("towerVisible", towerVisible);
         json.Field("towerRootLocalY", towerRootLocalY);
         json.Field("playerZ", playerZ);
+        json.Field("objects", objects);
         json.Field("runs", runs);
         json.Field("log", log);
         json.Field("analytics", analytics);

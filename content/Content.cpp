@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include "content/generated/ObstacleShapes.h"
 #include "content/hole/HoleScene.h"
 #include "content/menu/Menu.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 
 namespace content {
 
@@ -22,6 +24,10 @@ std::vector<std::string> SceneNames() {
 
 void RegisterAll(const ContentOptions& options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder (the
+    // executable sets it too; tools and benchmarks come through here only).
+    engine::Application::SetDataPath(assets.string());
+    generated::RegisterObstacleShapes();
     const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
     auto levels = runner::LoadLevelImages(levelsDir);
     if (levels.empty())
