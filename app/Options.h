@@ -1,6 +1,6 @@
 // Options: the command line of the game executable.
 //
-//   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]
+//   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
 //            [--report FILE] [--assets DIR] [--mute] [--no-pictures] [--help]
 //
@@ -25,6 +25,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::string dataDir;   ///< empty = the per-user default folder
     std::string levelsDir; ///< empty = the shipped level images
+    int startLevel = 0;    ///< 1-based level to play first (kept as the progress); 0 = as saved
     std::string assetsDir; ///< empty = found beside the executable (see Assets.h)
     std::string scene = "Runner";
     bool autoplay = false;
@@ -32,7 +33,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;
     bool mute = false;
-    bool runPictures = true; ///< autoplay writes one picture per run into the data folder
+    bool runPictures = true; ///< an autoplay picture two seconds into each run (--no-pictures: none)
     bool help = false;
     bool checkDisplay = false; ///< only say (by the exit status) whether a display answers
 };

@@ -8,6 +8,7 @@
 #include "content/hole/HoleLook.h"
 #include "content/hole/HoleRunStats.h"
 #include "content/hole/HoleTemplates.h"
+#include "content/menu/Menu.h"
 #include "content/runner/RunnerCamera.h"
 #include "content/runner/RunnerParts.h"
 #include "content/runner/RunnerScreens.h"
@@ -145,7 +146,7 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = settings;
     managers.AddComponent<Gulfway::LevelsManager>();
     managers.AddComponent<Gulfway::CoinManager>();
-    managers.AddComponent<GameManager>();
+    auto& gameManager = managers.AddComponent<GameManager>();
     GameObject::Create(names::StickMan); // the flow drives its animator; the hole scene has none
 
     GameObject& soundObject = GameObject::Create("SoundManager");
@@ -169,6 +170,7 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
                                                        .multiplierCaption = "SWALLOWED",
                                                        .coinCaption = "COINS THIS RUN",
                                                        .store = false});
+    menu::BuildPauseMenu(*hud.canvas, gameManager);
     auto& ui = GameObject::Create("UI").AddComponent<UI>();
     ui.txtScore = hud.txtScore;
     ui.txtCoinAmount = hud.txtCoinAmount;
