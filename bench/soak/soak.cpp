@@ -55,13 +55,17 @@ int main(int argc, char** argv) {
             // The counts say where memory went if it grows: objects, colliders, bodies.
             auto& runtime = session->GetRuntime();
             const auto* physics = runtime.GetService<engine::PhysicsWorld>();
-            // Heap in use against resident memory: a leak grows the first, fragmentation the second.
-            const double heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+            // Heap in use (arena and mapped blocks) and free arena space against resident memory: a
+            // leak grows the first, fragmentation the second.
+            const struct mallinfo2 heap = mallinfo2();
+            constexpr double kMb = 1024.0 * 1024.0;
             std::printf(
-                "frame %8d: resident %.2f MB (heap in use %.2f MB), %zu runs, %zu objects, %zu colliders, "
-                "%zu bodies\n",
-                frame, ResidentMb(), heapMb, session->Runs().Runs().size(), runtime.ObjectCount(),
-                physics ? physics->ColliderCount() : 0, physics ? physics->BodyCount() : 0);
+                "frame %8d: resident %.2f MB (heap in use %.2f MB, mapped %.2f MB, free %.2f MB), %zu runs, "
+                "%zu objects, %zu colliders, %zu bodies\n",
+                frame, ResidentMb(), static_cast<double>(heap.uordblks) / kMb,
+                static_cast<double>(heap.hblkhd) / kMb, static_cast<double>(heap.fordblks) / kMb,
+                session->Runs().Runs().size(), runtime.ObjectCount(), physics ? physics->ColliderCount() : 0,
+                physics ? physics->BodyCount() : 0);
         }
     }
     const double atEnd = ResidentMb();
