@@ -1,6 +1,5 @@
 #include "app/AutoplayBot.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "game/common/Layers.h"
@@ -11,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Player.h"
 #include "game/level/Touchpad.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -44,7 +44,7 @@ int WallHitPoints(const engine::Transform& collider) {
     if (!label) return 99;
     const std::string& text = label->GetText();
     double hp = 99;
-    std::from_chars(text.data(), text.data() + text.size(), hp);
+    engine::ParseFloat(text.data(), text.data() + text.size(), hp);
     return static_cast<int>(std::ceil(hp));
 }
 

@@ -21,6 +21,7 @@
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "template/settings/GenerationManager.h"
 
 namespace stackrun {
 namespace {
@@ -68,6 +69,9 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
 } // namespace
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
@@ -135,12 +139,13 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     _services = std::make_unique<engine::EngineServices>(
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
-    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     engine::Application::SetDataPath(_assets.string());
+    // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
     if (!_headless) {
-        _window = std::make_unique<engine::WindowedDriver>(_runtime);
+        _window = std::make_unique<GameWindow>(_runtime);
         if (!_window->Open()) {
             engine::Debug::LogWarning("no window could be opened; running headless");
             _window.reset();
@@ -158,7 +163,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
         engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
     _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
-    _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
+    // A scene without a level list (the chooser) has no level to start on but the stored one.
+    _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
+                                                       : _storedLevelAtStart + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
@@ -227,6 +234,10 @@ bool GameSession::Step() {
 void GameSession::Run() {
     while (Step()) {
     }
+    Finish();
+}
+
+void GameSession::Finish() {
     _tracker.Finish(_frame);
 }
 

@@ -19,11 +19,22 @@
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/Screenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebDriver.h"
+#else
 #include "platform/app/WindowedDriver.h"
+#endif
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
 
 namespace stackrun {
+
+/// What shows the game: an SDL window, or in the web build the page's canvas.
+#ifdef __EMSCRIPTEN__
+using GameWindow = engine::WebDriver;
+#else
+using GameWindow = engine::WindowedDriver;
+#endif
 
 class GameSession {
 public:
@@ -39,6 +50,8 @@ public:
     bool Step();
     /// Steps until the session is over, then closes the last run.
     void Run();
+    /// Closes the last run's record, for a caller that took the steps itself.
+    void Finish();
 
     /// The runs, the record and the screenshots, one line each (headless and autoplay runs).
     void PrintSummary(std::ostream& out) const;
@@ -66,7 +79,7 @@ private:
     engine::LogCapture _log;
     engine::Runtime _runtime;
     std::unique_ptr<engine::EngineServices> _services;
-    std::unique_ptr<engine::WindowedDriver> _window;
+    std::unique_ptr<GameWindow> _window;
     std::vector<std::unique_ptr<engine::FrameCapture>> _captures;
     std::unique_ptr<engine::HeadlessDriver> _driver;
     std::unique_ptr<ScriptPlayer> _script;

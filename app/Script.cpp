@@ -4,13 +4,14 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/core/FloatText.h"
 #include "platform/core/Time.h"
 
 namespace stackrun {
 namespace {
 
 bool ToFloat(const std::string& s, float& out) {
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [ptr, ec] = engine::ParseFloat(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 

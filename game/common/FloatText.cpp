@@ -1,14 +1,11 @@
 #include "game/common/FloatText.h"
 
-#include <charconv>
+#include "platform/core/FloatText.h"
 
 namespace runner {
 
 std::string FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "0";
-    std::string text(buffer, end);
+    std::string text = engine::ShortestFloat(value).Str();
     return text == "-0" ? "0" : text;
 }
 

@@ -11,6 +11,7 @@
 #include "game/flow/LevelsManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Debug.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -106,7 +107,7 @@ double GameManager::ReadTotalScore() {
         --e;
     if (b < e && text[b] == '+') ++b;
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + e, value);
+    const auto [ptr, ec] = engine::ParseFloat(text.data() + b, text.data() + e, value);
     if (b == e || ec != std::errc() || ptr != text.data() + e || !std::isfinite(value)) {
         engine::Debug::LogWarning("total score text \"" + text +
                                   "\" is not a number; reporting a score of 0");

@@ -5,6 +5,7 @@
 #include "framework/Events.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InputManager.h"
+#include "platform/core/FloatText.h"
 #include "game/level/LevelTiles.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -14,7 +15,7 @@ using Torvane::Events;
 namespace Gulfway {
 namespace {
 bool ParseFloat(std::string_view text, float& out) {
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [ptr, ec] = engine::ParseFloat(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 } // namespace

@@ -1,8 +1,8 @@
 #include "game/screens/DisplayFrameRate.h"
 
-#include <charconv>
 #include <string>
 
+#include "platform/core/FloatText.h"
 #include "platform/core/Time.h"
 
 namespace Gulfway::UI {
@@ -10,9 +10,8 @@ namespace Gulfway::UI {
 void DisplayFrameRate::Update() {
     engine::TextBase* label = frameRate.Get();
     if (!label) return;
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, 1.0f / engine::Time::DeltaTime()).ptr;
-    label->SetText(std::string(digits, end)); // short enough to stay off the heap
+    // Short enough to stay off the heap.
+    label->SetText(engine::ShortestFloat(1.0f / engine::Time::DeltaTime()).Str());
 }
 
 } // namespace Gulfway::UI

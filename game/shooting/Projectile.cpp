@@ -1,6 +1,5 @@
 #include "game/shooting/Projectile.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "game/level/PlayerController.h"
 #include "game/stack/TowerEffects.h"
 #include "platform/core/Debug.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -34,7 +34,7 @@ double LeadingNumber(const std::string& text) {
     double value = 0;
     const char* begin = text.data();
     if (!text.empty() && text[0] == '+') ++begin;
-    std::from_chars(begin, text.data() + text.size(), value);
+    engine::ParseFloat(begin, text.data() + text.size(), value);
     return value;
 }
 

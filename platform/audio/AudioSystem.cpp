@@ -1,7 +1,11 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/NullAudioBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/audio/web/WebAudioBackend.h"
+#else
 #include "platform/audio/sdl/SdlAudioBackend.h"
+#endif
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
 
@@ -18,7 +22,11 @@ AudioSystem::~AudioSystem() {
 
 std::unique_ptr<AudioBackend> AudioSystem::OpenBackend(bool headless) {
     if (headless) return std::make_unique<NullAudioBackend>();
+#ifdef __EMSCRIPTEN__
+    auto device = WebAudioBackend::Open();
+#else
     auto device = SdlAudioBackend::Open();
+#endif
     if (!device) {
         Debug::LogWarning("audio: " + device.Error() + "; playing without sound");
         return std::make_unique<NullAudioBackend>();

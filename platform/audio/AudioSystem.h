@@ -2,7 +2,8 @@
 // sources and keeps the record of every clip played, in order, whatever the backend (the
 // app's --report lists it; tests read it).
 //
-// OpenBackend picks the backend: the null one when headless, otherwise an SDL device, falling
+// OpenBackend picks the backend: the null one when headless, otherwise an SDL device (the page's
+// Web Audio in the browser), falling
 // back (with a warning) to the null one when no device opens.
 #pragma once
 

@@ -14,11 +14,12 @@
 // from a small free-list so that short-lived routines do not hit the heap in steady state.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace engine {
 
@@ -31,21 +32,21 @@ public:
         double deadline = 0;             // GameSeconds / RealSeconds: clock value to reach
         std::uint64_t suspendFrame = 0;  // frame (or physics step) count when it suspended
         std::function<bool()> until;     // WaitUntil predicate
-        std::coroutine_handle<promise_type> child; // WaitKind::Routine: the routine awaited
+        coro::coroutine_handle<promise_type> child; // WaitKind::Routine: the routine awaited
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}

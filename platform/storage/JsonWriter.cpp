@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cassert>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+
+#include "platform/core/FloatText.h"
 
 // ordered_json keeps members in the order written, so records print as they list their fields.
 
@@ -71,11 +73,8 @@ void JsonWriter::WriteNumber(double value) {
 void JsonWriter::WriteFloat(float value) {
     if (!std::isfinite(value)) return _impl->Put(nullptr), void();
     // Through the float's shortest text, so 0.1f prints as 0.1 and not 0.10000000149011612.
-    char text[32];
-    const auto printed = std::to_chars(text, text + sizeof text, value);
-    double widened = value;
-    std::from_chars(text, printed.ptr, widened);
-    _impl->Put(widened);
+    const ShortestText text = ShortestFloat(value);
+    _impl->Put(std::strtod(text.CStr(), nullptr));
 }
 
 void JsonWriter::WriteString(std::string_view value) { _impl->Put(std::string(value)); }

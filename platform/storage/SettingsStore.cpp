@@ -4,6 +4,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/MemorySettingsBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/storage/WebStorageSettingsBackend.h"
+#endif
 
 namespace engine {
 
@@ -16,7 +19,13 @@ std::unique_ptr<SettingsBackend> OpenFileBackend(const std::filesystem::path& fo
         Debug::LogError("settings: " + made.Error() + "; progress is kept in memory only and will not be saved");
         return std::make_unique<MemorySettingsBackend>();
     }
+#ifdef __EMSCRIPTEN__
+    // A page's files vanish on reload; the browser's own storage keeps the values instead.
+    (void)options;
+    auto opened = WebStorageSettingsBackend::Open((folder / SettingsStore::FileName).string());
+#else
     auto opened = SqliteSettingsBackend::Open(folder / SettingsStore::FileName, options);
+#endif
     if (!opened) {
         Debug::LogError(opened.Error() + "; progress is kept in memory only and will not be saved");
         return std::make_unique<MemorySettingsBackend>();

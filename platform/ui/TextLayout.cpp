@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/FloatText.h"
 #include "platform/ui/Font.h"
 
 namespace engine {
@@ -131,7 +132,7 @@ void TextLayout::Parse(std::string_view text, float fontSize, bool bold, bool ri
                 } else if (tag.starts_with("size=")) {
                     const std::string_view v = Unquote(tag.substr(5));
                     float size = 0;
-                    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
+                    const auto [end, ec] = engine::ParseFloat(v.data(), v.data() + v.size(), size);
                     known = ec == std::errc() && end == v.data() + v.size() && size > 0;
                     if (known) sizes[std::min(sizeDepth++, kDepth - 1)] = size;
                 } else if (tag == "/size") {

@@ -19,6 +19,7 @@
 #include "game/level/LevelTiles.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/render/Texture.h"
 #include "tests/support/EngineTest.h"
 
@@ -60,6 +61,7 @@ protected:
         GameManager::isGameStarted = GameManager::isGameFailed = GameManager::isGameSucceed = false;
         Gulfway::LevelsManager::currentLevelIndex = 0;
         services = std::make_unique<engine::EngineServices>(runtime, engine::EngineOptions{.memorySettings = settingsData});
+        engine::Application::SetDataPath(content::DefaultAssetsDir().string()); // as RegisterAll does
         Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     }
     ~GameFixture() override {

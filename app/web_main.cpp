@@ -1,0 +1,110 @@
+// The game in a web page: the native executable's session (app/GameApp.h) with the page's
+// canvas as its window, stepped on the browser's animation frames.
+//
+// The page's query string takes a few of the command line's flags, "?autoplay&seed=3":
+// autoplay, mute, seed=N, frames=N and scene=NAME. Progress is kept in the browser's storage
+// (the settings of the folder /stackrun). Log lines go to the page's console; the page reads
+// Module.stackrunFrames (frames run so far) and Module.stackrunOver (the session ended).
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+
+namespace {
+
+// clang-format off
+EM_JS(char*, stackrun_page_query, (), {
+    const search = window.location.search;
+    const text = search.startsWith("?") ? search.substring(1) : search;
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+// A session that cannot start says why on the page as well as in the console.
+EM_JS(void, stackrun_page_error, (const char* text), {
+    const box = document.createElement("div");
+    box.id = "error";
+    box.textContent = UTF8ToString(text);
+    box.style.cssText = "position:absolute;left:8%;right:8%;top:40%;color:#f88;font:16px sans-serif;text-align:center";
+    document.body.appendChild(box);
+});
+EM_JS(void, stackrun_page_frames, (int frames, int over), {
+    Module.stackrunFrames = frames;
+    Module.stackrunOver = over !== 0;
+});
+// clang-format on
+
+// Only flags that mean something in a page, never files: the page's files are its own.
+std::vector<std::string> ArgumentsFromQuery(std::string_view query) {
+    static constexpr std::string_view allowed[] = {"autoplay", "mute", "seed", "frames", "scene"};
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string_view::npos) end = query.size();
+        const std::string_view item = query.substr(start, end - start);
+        const std::size_t eq = item.find('=');
+        const std::string_view name = item.substr(0, eq);
+        bool known = false;
+        for (const std::string_view a : allowed)
+            known = known || a == name;
+        if (known) {
+            args.push_back("--" + std::string(name));
+            if (eq != std::string_view::npos) args.emplace_back(item.substr(eq + 1));
+        } else if (!name.empty()) {
+            std::cerr << "stackrun: the page ignores '" << name << "'\n";
+        }
+        start = end + 1;
+    }
+    return args;
+}
+
+std::unique_ptr<stackrun::GameSession>& Session() {
+    static std::unique_ptr<stackrun::GameSession> session; // lives as long as the page
+    return session;
+}
+
+} // namespace
+
+int main() {
+    char* query = stackrun_page_query();
+    const std::vector<std::string> args = ArgumentsFromQuery(query);
+    std::free(query);
+    stackrun::ParseResult parsed = stackrun::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "stackrun: " << parsed.error << "\n";
+        stackrun_page_error(("The page's address is not understood: " + parsed.error).c_str());
+        return 2;
+    }
+    parsed.options.dataDir = "/stackrun";
+    parsed.options.assetsDir = "/assets"; // where the page's data file puts them
+    std::string error;
+    Session() = stackrun::GameSession::Open(parsed.options, error);
+    if (!Session()) {
+        std::cerr << "stackrun: " << error << "\n";
+        stackrun_page_error(("The game cannot start: " + error).c_str());
+        return 2;
+    }
+    engine::WebDriver::RunOnAnimationFrames([] {
+        stackrun::GameSession& session = *Session();
+        const bool going = session.Step();
+        stackrun_page_frames(session.Frames(), going ? 0 : 1);
+        if (!going) {
+            session.Finish();
+            std::ostringstream summary;
+            session.PrintSummary(summary);
+            std::cout << summary.str() << std::flush;
+        }
+        return going;
+    });
+    return 0;
+}
