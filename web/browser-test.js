@@ -290,7 +290,7 @@ async function refusedStorageCheck(browser, url) {
   await full.page.close();
 }
 
-async function addressChecks(browser, url) {
+async function addressAndLayoutChecks(browser, url) {
   // The address takes the command line's flags: a frame count ends the session with its summary,
   // a bad value is shown on the page.
   const limited = await openPage(browser, PHONE);
@@ -299,6 +299,19 @@ async function addressChecks(browser, url) {
   const record = limited.lines.find((l) => l.startsWith("record: "));
   check(Boolean(record) && (await frames(limited)) === 90, "?frames=90 plays 90 frames and prints the record", record);
   await limited.page.close();
+
+  // Away from a portrait phone (a desktop window) the game keeps its 9:16 shape, bars around it.
+  const desk = await openPage(browser, { width: 1280, height: 720, deviceScaleFactor: 1 });
+  await desk.page.goto(url + "?mute");
+  await waitFor("30 frames", async () => (await frames(desk)) >= 30, 30000);
+  const box = await desk.page.evaluate(() => {
+    const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+    return { x: r.x, w: r.width, h: r.height, pw: c.width, ph: c.height };
+  });
+  check(box.h === 720 && Math.abs(box.w - 405) <= 1 && Math.abs(box.x - (1280 - box.w) / 2) <= 1,
+        "a landscape window letterboxes the portrait game", `${box.w}x${box.h} at x ${box.x}`);
+  check(box.pw === Math.round(box.w) && box.ph === 720, "and draws at that size", `${box.pw}x${box.ph}`);
+  await desk.page.close();
 
   const bad = await openPage(browser, PHONE);
   await bad.page.goto(url + "?frames=many");
@@ -336,7 +349,7 @@ async function main() {
     } else {
       await playChecks(browser, url);
       await refusedStorageCheck(browser, url);
-      await addressChecks(browser, url);
+      await addressAndLayoutChecks(browser, url);
     }
   } finally {
     await browser.close();
