@@ -272,8 +272,10 @@ async function playChecks(browser, url) {
 
 async function refusedStorageCheck(browser, url) {
   // A browser that refuses every write (a full quota): the failure is logged, play goes on.
+  // It also holds a damaged skins record from earlier: read back through the store, reported.
   const full = await openPage(browser, PHONE, () => {
     const setItem = Storage.prototype.setItem;
+    setItem.call(localStorage, "/stackrun/settings.db/Skins", 's:{"array":[0,');
     Storage.prototype.setItem = function (key, value) {
       if (String(key).startsWith("/stackrun/")) throw new DOMException("the quota is full", "QuotaExceededError");
       return setItem.call(this, key, value);
@@ -287,6 +289,8 @@ async function refusedStorageCheck(browser, url) {
   const logged = full.lines.find((l) => l.includes("QuotaExceededError"));
   check(Boolean(logged), "a refused write is logged", logged);
   check(f1 - f0 >= 10, "the game plays on when nothing can be stored", `${f1 - f0} frames in 2 s`);
+  const skins = full.lines.find((l) => l.includes("owned skins") && l.includes('{"array":[0,'));
+  check(Boolean(skins), "the skins record is read from browser storage (a damaged one is reported)", skins);
   await full.page.close();
 }
 
