@@ -21,6 +21,7 @@
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "template/settings/GenerationManager.h"
 
 namespace stackrun {
 namespace {
@@ -138,9 +139,10 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     _services = std::make_unique<engine::EngineServices>(
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
-    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     engine::Application::SetDataPath(_assets.string());
+    // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
     if (!_headless) {
         _window = std::make_unique<GameWindow>(_runtime);
@@ -156,9 +158,14 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
 
     // A scene loaded from inside the game (the scene chooser) plays on its own progress.
     _runtime.SetSceneBuildingHook([this](const std::string& scene) { UseProgressOf(scene); });
+    // The scene's first reset reads the progress, so a chosen level is stored before the load.
+    if (_options.startLevel > 0)
+        engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
     _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
-    _startLevel = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
+    // A scene without a level list (the chooser) has no level to start on but the stored one.
+    _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
+                                                       : _storedLevelAtStart + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
@@ -187,6 +194,7 @@ int GameSession::FrameLimit() const {
 }
 
 void GameSession::CaptureRunPicture() {
+    if (!_options.runPictures) return;
     // One picture per run, two seconds in, so a reader sees each level being played.
     const auto& runs = _tracker.Runs();
     if (runs.empty() || !runs.back().Going() || _frame != runs.back().startFrame + kRunPictureFrame) return;

@@ -17,13 +17,14 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 
 std::string UsageText() {
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
-           "                [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
+           "                [--level N] [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
            "                [--report FILE] [--assets DIR] [--mute] [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/stackrun)\n"
            "  --levels DIR        play the level images in DIR, in file-name order\n"
+           "  --level N           start at level N (1 = the first; saved as the progress)\n"
            "  --scene NAME        scene to load (Runner)\n"
            "  --autoplay          a bot taps and steers\n"
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
@@ -73,6 +74,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.levelsDir)) return fail("--levels needs a folder");
             if (!std::filesystem::is_directory(o.levelsDir))
                 return fail("--levels: no such folder: " + o.levelsDir);
+        } else if (a == "--level") {
+            if (!value(v) || !ParseInt(v, 1, 1'000'000, n)) return fail("--level needs a level number from 1");
+            o.startLevel = static_cast<int>(n);
         } else if (a == "--assets") {
             if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
         } else if (a == "--scene") {

@@ -1,6 +1,6 @@
 // Options: the command line of the game executable.
 //
-//   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]
+//   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
 //            [--report FILE] [--assets DIR] [--mute] [--help]
 //
@@ -25,6 +25,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::string dataDir;   ///< empty = the per-user default folder
     std::string levelsDir; ///< empty = the shipped level images
+    int startLevel = 0;    ///< 1-based level to play first (kept as the progress); 0 = as saved
     std::string assetsDir; ///< empty = found beside the executable (see Assets.h)
     std::string scene = "Runner";
     bool autoplay = false;
@@ -32,6 +33,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;
     bool mute = false;
+    bool runPictures = true; ///< an autoplay picture two seconds into each run (not on the command line)
     bool help = false;
 };
 

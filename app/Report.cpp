@@ -47,6 +47,7 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
     if (ObjectManager* om = ObjectManager::instance.Get(); om && om->stacks)
         r.towerRootLocalY = om->stacks->LocalPosition().y;
     if (Player* player = Player::GetInstance()) r.playerZ = player->GetTransform().Position().z;
+    r.objects = static_cast<int>(engine::Runtime::Current().ObjectCount());
     r.runs = runs.Runs();
     for (const auto& entry : log)
         r.log.push_back(entry.message);
@@ -65,6 +66,7 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
         for (const auto& played : services->audio.Played())
             r.sounds.push_back(played.clip);
     }
+    r.hole = BuildHoleReport();
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FrameTimes.h"
+#include "app/HoleReport.h"
 #include "app/RunTracker.h"
 #include "platform/core/Debug.h"
 
@@ -47,11 +48,13 @@ struct Report {
     int towerVisible = 0;
     float towerRootLocalY = 0;
     float playerZ = 0;
+    int objects = 0; ///< scene objects alive at the end
     std::vector<RunRecord> runs;
     std::vector<std::string> log;
     std::vector<ReportAnalytics> analytics;
     std::vector<std::string> sounds;
     FrameTimesReport frameTimes; ///< the game's own frame time (the frame, without waiting or presenting)
+    HoleReport hole;
 
     template <class Json>
     void JsonFields(Json& json) {
@@ -64,11 +67,13 @@ struct Report {
         json.Field("towerVisible", towerVisible);
         json.Field("towerRootLocalY", towerRootLocalY);
         json.Field("playerZ", playerZ);
+        json.Field("objects", objects);
         json.Field("runs", runs);
         json.Field("log", log);
         json.Field("analytics", analytics);
         json.Field("sounds", sounds);
         json.Field("frameTimes", frameTimes);
+        json.Field("hole", hole);
     }
 };
 

@@ -43,6 +43,7 @@ void RunTracker::Observe(int frame) {
         run.level = Gulfway::LevelsManager::GetCurrentLevelIndex() + 1;
         run.outcome = PhaseName(GamePhase::Running);
         run.startFrame = frame;
+        run.objects = static_cast<int>(engine::Runtime::Current().ObjectCount());
         _runs.push_back(run);
     } else if ((phase == GamePhase::Failed || phase == GamePhase::Succeeded) && !_runs.empty() &&
                _runs.back().Going()) {

@@ -23,6 +23,7 @@ struct RunRecord {
     int coins = 0; ///< the balance when the run ended
     int startFrame = 0;
     int endFrame = 0;
+    int objects = 0; ///< scene objects alive when the run started (flat from run to run: nothing leaks)
 
     [[nodiscard]] bool Won() const { return outcome == PhaseName(GamePhase::Succeeded); }
     [[nodiscard]] bool Lost() const { return outcome == PhaseName(GamePhase::Failed); }
@@ -39,6 +40,7 @@ struct RunRecord {
         json.Field("coins", coins);
         json.Field("startFrame", startFrame);
         json.Field("endFrame", endFrame);
+        json.Field("objects", objects);
     }
 };
 

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "app/AutoplayBot.h"
+#include "app/HoleBot.h"
+#include "content/hole/HoleScene.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"
 
 namespace stackrun {
 
 std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input) {
-    (void)scene; // one line per scene with a bot of its own goes here
+    // one line per scene with a bot of its own goes here
+    if (scene == content::hole::SceneName) return std::make_unique<HoleBot>(input);
     return std::make_unique<AutoplayBot>(input);
 }
 

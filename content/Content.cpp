@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
+#include "content/generated/ObstacleShapes.h"
+#include "content/hole/HoleScene.h"
 #include "content/menu/Menu.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 
 namespace content {
 
@@ -16,17 +19,22 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 std::vector<std::string> SceneNames() {
-    return {runner::SceneName, names::MainScene};
+    return {runner::SceneName, hole::SceneName, names::MainScene};
 }
 
 void RegisterAll(const ContentOptions& options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder (the
+    // executable sets it too; tools and benchmarks come through here only).
+    engine::Application::SetDataPath(assets.string());
+    generated::RegisterObstacleShapes();
     const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
     auto levels = runner::LoadLevelImages(levelsDir);
     if (levels.empty())
         engine::Debug::LogError("no level image in " + levelsDir.string() +
                                 "; the runner plays an empty road");
     runner::Register(std::move(levels));
+    hole::Register();
     menu::RegisterMainScene();
 }
 

@@ -15,7 +15,8 @@ struct ContentOptions {
     std::filesystem::path levelsDir;
 };
 
-/// Registers the scenes ("Runner") and their resources. Safe to call again (tests): it
+/// Registers the scenes ("Runner", "Hole") and their resources (before the framework's
+/// start-up hook: the element pools find their templates among them). Safe to call again (tests): it
 /// replaces what it registered before.
 void RegisterAll(const ContentOptions& options);
 

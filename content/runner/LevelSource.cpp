@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level/LevelTiles.h"
+
 namespace content::runner {
 namespace {
 
@@ -24,8 +26,8 @@ constexpr std::array<Color32, 3> kEnemyColors = {
 
 constexpr LevelGlyph kLegend[] = {
     {'.', Color32(0, 0, 0, 0), "nothing"},
-    {'c', Color32(255, 255, 255, 255), "cube to collect"},
-    {'o', Color32(255, 255, 0, 255), "coin"},
+    {'c', LevelTiles::CubeColor, "cube to collect"},
+    {'o', LevelTiles::CoinColor, "coin"},
     {'0', kWallColors[0], "wall, 5 to 14 hit points"},
     {'1', kWallColors[1], "wall, 6 to 9 hit points"},
     {'2', kWallColors[2], "wall, 10 to 13 hit points"},
@@ -34,11 +36,11 @@ constexpr LevelGlyph kLegend[] = {
     {'A', kEnemyColors[0], "enemy: spike block"},
     {'B', kEnemyColors[1], "enemy: hurdle"},
     {'C', kEnemyColors[2], "enemy: crusher stack"},
-    {'S', Color32(141, 198, 63, 255), "separator (29 long) on the lane's left edge"},
-    {'s', Color32(212, 255, 152, 255), "small separator (17 long) on the lane's left edge"},
-    {'W', Color32(0, 255, 255, 255), "water block"},
-    {'x', Color32(255, 0, 0, 255), "finish blank"},
-    {'F', Color32(32, 32, 32, 255), "the finish and its ten multipliers"},
+    {'S', LevelTiles::SeparatorColor, "separator (29 long) on the lane's left edge"},
+    {'s', LevelTiles::SmallSeparatorColor, "small separator (17 long) on the lane's left edge"},
+    {'W', LevelTiles::WaterColor, "water block"},
+    {'x', LevelTiles::FinishBlankColor, "finish blank"},
+    {'F', LevelTiles::FinishColor, "the finish and its ten multipliers"},
 };
 
 const LevelGlyph* Glyph(char c) {

@@ -49,7 +49,11 @@ Gulfway::CameraState SucceedFraming() {
 
 } // namespace
 
-engine::GameObject& BuildCamera(engine::Transform& runner) {
+CameraFramings RunnerFramings() {
+    return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming()};
+}
+
+engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings) {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera", runner);
     camera.SetTag("MainCamera");
     auto& cam = camera.AddComponent<engine::Camera>();
@@ -58,9 +62,9 @@ engine::GameObject& BuildCamera(engine::Transform& runner) {
     cam.farClipPlane = 400;
     cam.backgroundColor = kHorizon;
     auto& main = camera.AddComponent<Gulfway::CameraMain>();
-    main.gameState = GameFraming();
-    main.failState = FailFraming();
-    main.succeedState = SucceedFraming();
+    main.gameState = framings.game;
+    main.failState = framings.fail;
+    main.succeedState = framings.succeed;
     // Until the first reset places it, the camera already shows the game framing.
     camera.GetTransform().SetLocalPosition(main.gameState.localPosition);
     camera.GetTransform().SetLocalEulerAngles(main.gameState.localRotation);
@@ -86,8 +90,8 @@ engine::GameObject& BuildCamera(engine::Transform& runner) {
     // Clear up to the tiles a player reads ahead (about 60 units), gone before the backdrop.
     auto& fog = light.AddComponent<engine::Fog>();
     fog.color = kHorizon;
-    fog.startDistance = 70;
-    fog.endDistance = 190;
+    fog.startDistance = framings.fogStart;
+    fog.endDistance = framings.fogEnd;
     return camera;
 }
 

@@ -27,6 +27,7 @@ void Apply() {
         {Zone, "Zone"},
         {Volume, "Volume"},
         {Ignored, "Ignored"},
+        {Decor, "Decor"},
     };
     for (const auto& [layer, name] : kNames)
         engine::LayerMask::SetLayerName(layer, name);
@@ -44,6 +45,8 @@ void Apply() {
     meet(Runner, {Obstacle, FinishLine, Wall, Zone, Ignored});
     meet(TowerSink, {TowerCube});
     meet(Volume, {Road, Cube, Breakable, Coin, Tile});
+    for (int other = 0; other < 32; ++other)
+        engine::Physics::IgnoreLayerCollision(Decor, other, true);
 }
 
 } // namespace content::runner::layers

@@ -11,6 +11,9 @@ namespace content::runner::layers {
 
 using namespace ::layers; // the numbers live with the game code that tests them
 
+/// Decor and effect fragments: this layer meets no layer at all.
+inline constexpr int Decor = 18;
+
 /// Names the layers and sets the collision matrix of the current physics world.
 void Apply();
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "content/generated/ObstacleShapes.h"
 #include "content/menu/Menu.h"
 #include "content/runner/LevelSource.h"
 #include "content/runner/RunnerCamera.h"
+#include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerEnemies.h"
 #include "content/runner/RunnerLayers.h"
 #include "content/runner/RunnerParts.h"
@@ -27,6 +29,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/PngDecoder.h"
@@ -131,6 +134,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     loader.wallStackColors.assign(walls.begin(), walls.end());
 
     BuildCamera(*rig.player);
+    BuildEffects(look, rig);
 }
 
 } // namespace
@@ -157,6 +161,9 @@ Levels LoadLevelImages(const std::filesystem::path& folder) {
 void Register(Levels levels) {
     auto look = std::make_shared<const RunnerLook>(MakeRunnerLook());
     RegisterEnemyTemplates(*look);
+    // The start decor shows a generated shape; RegisterAll has made them unless a test
+    // registers this scene alone.
+    if (!engine::Resources::Has(generated::TorusPath)) generated::RegisterObstacleShapes();
     engine::SceneManager::Register(SceneName,
                                    [look, levels = std::move(levels)] { BuildScene(*look, levels); });
 }

@@ -37,16 +37,15 @@ void BuildHud(Transform& canvas, HudTexts& hud) {
         Node(T(pill), "txtCoinAmount", Centre, {36, 0}, {200, 100}), "0", {.size = 56});
 }
 
-void BuildStart(Transform& screens) {
+void BuildStart(Transform& screens, const ScreenTexts& texts) {
     GameObject& screen = Stretch(screens, "StartScreen");
     auto& start = screen.AddComponent<Gulfway::UI::Start>();
     start.showTime = 0.5f;
 
     GameObject& logo = Node(T(screen), "Logo", Top, {0, -274}, {900, 520});
     AddPicture(Node(T(logo), "Cubes", Centre, {0, 110}, {240, 240}), Color::White(), art::CubeStack());
-    ShadowedLabel(T(logo), "Title", Centre, {0, -110}, {900, 180}, "STACK RUN", {.size = 150});
-    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}),
-                           "grow the tower, reach the finish",
+    ShadowedLabel(T(logo), "Title", Centre, {0, -110}, {900, 180}, texts.title, {.size = 150});
+    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}), texts.tagline,
                            {.size = 40, .color = Color(1, 1, 1, 0.85f), .bold = false});
     start.logo = logo.AddComponent<Torvane::Core::Base>();
 
@@ -61,8 +60,9 @@ void BuildStart(Transform& screens) {
     GameObject& finger = Node(T(screen), "Finger", Bottom, {-140, 470}, {170, 226});
     AddPicture(finger, Color::White(), art::Finger());
     start.finger = finger.AddComponent<Torvane::Core::Base>();
-
     menu::AddSceneChooserButton(T(screen));
+    if (!texts.store) return;
+
     GameObject& storeButton = Node(T(screen), "StoreButton", Bottom, {0, 230}, {400, 140});
     AddButton<Torvane::UI::BaseButtonScale>(storeButton, kPurple, art::RoundedBox(200, 70, 30),
                                             [target = engine::Ref<Gulfway::UI::Start>(start)] {
@@ -119,7 +119,7 @@ void BuildFail(Transform& screens) {
     fail.tapToRestartText = restart.AddComponent<Torvane::Core::Base>();
 }
 
-void BuildSucceed(Transform& screens, HudTexts& hud) {
+void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     GameObject& screen = Stretch(screens, "SucceedScreen");
     auto& succeed = screen.AddComponent<Gulfway::UI::Succeed>();
     succeed.showTime = 3.4f;
@@ -134,8 +134,8 @@ void BuildSucceed(Transform& screens, HudTexts& hud) {
     hud.successMultiplierText =
         AddLabel<engine::RichText>(Node(T(multiplier), "successMultiplierText", Centre, {0, 10}, {680, 180}),
                                    "1X", {.size = 160, .color = kOrange});
-    AddLabel<engine::Text>(Node(T(multiplier), "Caption", Centre, {0, -115}, {680, 60}), "MULTIPLIER",
-                           {.size = 42, .color = Color(1, 1, 1, 0.75f)});
+    AddLabel<engine::Text>(Node(T(multiplier), "Caption", Centre, {0, -115}, {680, 60}),
+                           texts.multiplierCaption, {.size = 42, .color = Color(1, 1, 1, 0.75f)});
     succeed.multiplierPanel = multiplier.GetTransform();
 
     GameObject& coins = Node(T(screen), "CoinPanel", Centre, {0, -30}, {720, 210});
@@ -145,7 +145,7 @@ void BuildSucceed(Transform& screens, HudTexts& hud) {
         Node(T(coins), "txtTotalScore", Centre, {60, 18}, {460, 120}), "0", {.size = 104, .color = kGold});
     hud.successCoinAmount =
         AddLabel<engine::RichText>(Node(T(coins), "successCoinAmount", Centre, {60, -62}, {460, 50}),
-                                   "TOTAL COINS", {.size = 36, .color = Color(1, 1, 1, 0.7f)});
+                                   texts.coinCaption, {.size = 36, .color = Color(1, 1, 1, 0.7f)});
     succeed.coinPanel = coins.GetTransform();
 
     GameObject& next = Node(T(screen), "NextButton", Centre, {0, -320}, {420, 140});
@@ -160,7 +160,7 @@ void BuildSucceed(Transform& screens, HudTexts& hud) {
 
 } // namespace
 
-HudTexts BuildScreens() {
+HudTexts BuildScreens(const ScreenTexts& texts) {
     GameObject& canvasObject = GameObject::CreateUI("Canvas");
     canvasObject.SetLayer(engine::LayerMask::NameToLayer("UI"));
     canvasObject.AddComponent<engine::Canvas>();
@@ -170,15 +170,15 @@ HudTexts BuildScreens() {
     BuildHud(canvas, hud);
 
     GameObject& screens = Stretch(canvas, "Screens");
-    BuildStart(T(screens));
+    BuildStart(T(screens), texts);
     BuildGame(T(screens), hud);
     BuildFail(T(screens));
-    BuildSucceed(T(screens), hud);
-    BuildStore(T(screens));
+    BuildSucceed(T(screens), hud, texts);
+    if (texts.store) BuildStore(T(screens));
     // Last, so that outside a scene build (where it wakes at once) it finds every screen.
     screens.AddComponent<Torvane::UI::CanvasManager>();
 
-    AddSkins(GameObject::Create("Skins"));
+    if (texts.store) AddSkins(GameObject::Create("Skins"));
     return hud;
 }
 

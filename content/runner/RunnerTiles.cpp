@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerLayers.h"
 #include "game/common/Names.h"
 #include "game/shooting/FireTriggerController.h"
 #include "game/stack/CubeCube.h"
+#include "game/stack/FaceCamera.h"
 #include "game/stack/FinishMultiplier.h"
+#include "game/stack/RotateCoin.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -49,6 +52,11 @@ engine::TemplateRef Recipe(const char* name, engine::Template::Recipe recipe) {
 
 Transform& Holder(Transform& parent, const char* name) {
     return GameObject::Create(name, parent).GetTransform();
+}
+
+// A world label's canvas that keeps facing the camera.
+void Billboard(engine::Text& label) {
+    if (Transform* canvas = label.GetTransform().Parent()) canvas->GetGameObject().AddComponent<FaceCamera>();
 }
 
 void Define(const char* pool, engine::TemplateRef prefab, Transform& holder) {
@@ -95,9 +103,13 @@ engine::TemplateRef CoinTile(const RunnerLook& look) {
         sphere.SetCenter({0, 0.3f, 0});
         sphere.SetIsTrigger(true);
         Kinematic(root);
-        Part(root.GetTransform(), "Disc", look.cylinder, look.coin, {0, 0.3f, 0}, {0.45f, 0.05f, 0.45f},
+        // The coin turns on a child of its own: RotateCoin sets the whole world rotation.
+        GameObject& spin = GameObject::Create("Spin", root.GetTransform());
+        spin.AddComponent<RotateCoin>();
+        spin.AddComponent<CoinSpin>();
+        Part(spin.GetTransform(), "Disc", look.cylinder, look.coin, {0, 0.3f, 0}, {0.45f, 0.05f, 0.45f},
              {90, 0, 0});
-        Part(root.GetTransform(), "Mark", look.box, look.gold, {0, 0.3f, -0.06f}, {0.09f, 0.26f, 0.02f});
+        Part(spin.GetTransform(), "Mark", look.box, look.gold, {0, 0.3f, -0.06f}, {0.09f, 0.26f, 0.02f});
     });
 }
 
@@ -113,7 +125,8 @@ engine::TemplateRef WallStack(const RunnerLook& look) {
         root.AddComponent<engine::MeshRenderer>().SetSharedMaterial(look.wall);
         Trigger(root, {2.6f, 5.5f, 2.6f});
         Transform& t = root.GetTransform();
-        WorldLabel(t, "HitPoints", {0, 1.1f, -1.32f}, {2.4f, 1.4f}, "10", 120, Color::White());
+        Billboard(WorldLabel(t, "HitPoints", {0, 1.1f, -1.32f}, {2.4f, 1.4f}, "10", 120, Color::White()));
+        root.AddComponent<WallBurst>();
         GameObject& block = GameObject::Create("Block", t);
         block.SetLayer(layers::Wall);
         Trigger(block, {2.6f, 5.5f, 2.6f});
@@ -241,7 +254,7 @@ engine::TemplateRef Particles(const char* name, const engine::MaterialPtr& mater
 
 engine::TemplateRef FloatingText(const char* name, const char* text, Color color) {
     return Recipe(name, [text, color](GameObject& root) {
-        WorldLabel(root.GetTransform(), "Label", Vector3::Zero(), {2.4f, 1.2f}, text, 120, color);
+        Billboard(WorldLabel(root.GetTransform(), "Label", Vector3::Zero(), {2.4f, 1.2f}, text, 120, color));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/level/InputManager.h"
 #include "platform/core/FloatText.h"
+#include "game/level/LevelTiles.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -60,7 +61,8 @@ void Hole::UpdatePosition() {
     const engine::Transform* runner = t.Parent();
     const float Z = runner ? runner->LocalPosition().z : local.z;
     for (const SeparatorIndex::Entry& e : zIndex.Entries()) {
-        const float window = e.length == 17.0f ? 8.5f : 14.5f;
+        const float window = LevelTiles::SeparatorWindow(e.length == 17.0f ? LevelTiles::TileKind::SmallSeparator
+                                                                             : LevelTiles::TileKind::Separator);
         if (!(e.z - window < Z && Z < e.z + window)) continue;
         restricted = true;
         const float X = t.Position().x;

@@ -12,6 +12,7 @@
 #include "game/flow/CoinManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/level/Hole.h"
+#include "game/level/LevelTiles.h"
 #include "game/level/PlayerController.h"
 #include "game/level/Separator.h"
 #include "game/shooting/GunController.h"
@@ -35,10 +36,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-
-bool Same(Color32 a, Color32 b) {
-    return a == b;
-}
 
 void SetKinematic(GameObject& go) {
     if (auto* body = go.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
@@ -172,9 +169,9 @@ void LevelLoader::SpawnTiles(int index) {
 
 void LevelLoader::SpawnRoad() {
     // 163 rows up to z = 456 for the first two levels, 211 up to z = 600 later.
-    const int last = _loadNumber <= 2 ? 152 : 200;
+    const int last = LevelTiles::RoadLastRow(_loadNumber);
     for (int k = -10; k <= last; ++k) {
-        const float z = -30.0f + 3.0f * static_cast<float>(k + 10);
+        const float z = LevelTiles::RoadStartZ + runner::ColumnLength * static_cast<float>(k + 10);
         for (float x : runner::LaneX)
             engine::ObjectPool::Get(pools::RoadBlocksHolder, Vector3(x, -0.2f, z));
     }
@@ -201,36 +198,23 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
     const float X = (w - static_cast<float>(y)) * laneLength;
     const float Z = (LZ + static_cast<float>(x)) * 3.0f;
     const engine::Quaternion identity = engine::Quaternion::Identity();
+    std::size_t wallIndex = 0;
+    using LevelTiles::TileKind;
+    const TileKind kind = LevelTiles::Classify(c, wallStackColors, &wallIndex);
     for (std::size_t pass = 0; pass < colorToPrefab.size(); ++pass) {
-        if (Same(c, Color32(0, 255, 255, 255))) {
+        switch (kind) {
+        case TileKind::Water: {
             GameObject& water =
                 engine::ObjectPool::Get(pools::WaterBlocksHolder, Vector3(X, -0.2f, Z), identity);
             SetRendererEnabled(water, false);
             continue; // a water pixel builds one block per pass
         }
-        if (Same(c, Color32(32, 32, 32, 255))) {
-            SpawnFinish(LZ + static_cast<float>(x));
-            return;
-        }
-        for (std::size_t i = 0; i < wallStackColors.size(); ++i) {
-            if (Same(c, wallStackColors[i])) {
-                SpawnWall(c, i, X, Z);
-                return;
-            }
-        }
-        if (c.r <= 9 && c.g <= 9 && c.b <= 9) {
-            SpawnEnemy(c, X, Z);
-            return;
-        }
-        if (Same(c, Color32(141, 198, 63, 255))) {
-            SpawnSeparator(pools::Separators, "+29", X - 1.5f, Z, x, y);
-            return;
-        }
-        if (Same(c, Color32(212, 255, 152, 255))) {
-            SpawnSeparator(pools::SmallSeparators, "+17", X - 1.5f, Z, x, y);
-            return;
-        }
-        if (Same(c, Color32(255, 255, 0, 255))) {
+        case TileKind::Finish: SpawnFinish(LZ + static_cast<float>(x)); return;
+        case TileKind::Wall: SpawnWall(c, wallIndex, X, Z); return;
+        case TileKind::Enemy: SpawnEnemy(c, X, Z); return;
+        case TileKind::Separator: SpawnSeparator(pools::Separators, "+29", X - 1.5f, Z, x, y); return;
+        case TileKind::SmallSeparator: SpawnSeparator(pools::SmallSeparators, "+17", X - 1.5f, Z, x, y); return;
+        case TileKind::Coin: {
             GameObject& coin = engine::ObjectPool::Get(pools::Coins, Vector3(X, 0.25f, Z), identity);
             coin.GetTransform().SetLocalScale(Vector3(2, 2, 2));
             SetKinematic(coin);
@@ -239,7 +223,7 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
                 coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
-        if (Same(c, Color32(255, 0, 0, 255))) {
+        case TileKind::FinishBlank: {
             GameObject& blank =
                 engine::ObjectPool::Get(pools::FinishBlankHolders, Vector3(X, 0.25f, Z), identity);
             blank.GetTransform().SetRotation(identity);
@@ -247,7 +231,7 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
                 blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
         }
-        if (c.a == 255 && (c.r > 31 || c.g > 31 || c.b > 63)) {
+        case TileKind::Cube: {
             GameObject& cube = engine::ObjectPool::Get(pools::Cubes, Vector3(X, 0, Z), identity);
             cube.SetName(names::Cube);
             cube.SetLayer(layers::Cube);
@@ -258,19 +242,14 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
                 cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
             return;
         }
-        return; // anything else builds nothing
+        case TileKind::Nothing: return;
+        }
     }
 }
 
 void LevelLoader::SpawnWall(Color32 c, std::size_t colorIndex, float X, float Z) {
-    static constexpr int kMin[] = {6, 10, 14, 19};
-    static constexpr int kMax[] = {10, 14, 19, 25};
-    int lo = 5, hi = 15;
-    if (colorIndex >= 1 && colorIndex <= 4) {
-        lo = kMin[colorIndex - 1];
-        hi = kMax[colorIndex - 1];
-    }
-    const int n = engine::Random::Range(lo, hi);
+    const LevelTiles::HitPointRange range = LevelTiles::WallHitPoints(colorIndex);
+    const int n = engine::Random::Range(range.min, range.max);
     GameObject& wall = engine::ObjectPool::Get(pools::WallStackHolders, Vector3(X, 2.75f, Z),
                                                engine::Quaternion::Identity());
     SetFirstMaterialColor(wall, engine::Color::FromColor32(Color32(c.r, c.g, c.b, 240)));

@@ -1,6 +1,5 @@
 // Tweens of render targets: material colours, alphas and floats, and a camera's field of view.
 // They reach the tween engine through accessors, so the engine needs nothing of the renderer.
-#include "platform/core/Debug.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/tween/Tweens.h"
@@ -45,10 +44,6 @@ constexpr TweenAccessor kFieldOfView{
 
 Tween OfMaterial(const TweenAccessor& accessor, MaterialPtr material, std::string_view property, Vector4 end,
                  float duration) {
-    if (!material) {
-        Debug::LogError("Tween: a material tween needs a material and a property; no tween was made");
-        return {};
-    }
     TweenDef def;
     def.property = TweenProperty::Custom;
     def.assetKey = Material::PropertyToID(property);

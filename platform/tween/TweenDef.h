@@ -71,7 +71,8 @@ struct TweenDef {
     TweenProperty property = TweenProperty::Float;
     /// The object written (transform, graphic, label, camera); none for Float and assets.
     ObjectId target;
-    /// Custom tweens of an asset: held until the tween dies; `assetKey` says which value.
+    /// Custom tweens of an asset: held until the tween dies; `assetKey` (0 or more) says which
+    /// value and marks the tween as one of an asset rather than of `target`.
     std::shared_ptr<void> asset;
     int assetKey = -1;
     /// Custom and Text: how the value is read and written (static lifetime).

@@ -171,7 +171,8 @@ void TweenEngine::Reserve(int tweens, int sequences) {
 // ------------------------------------------------------------------ creation
 
 Tween TweenEngine::Create(TweenDef def) {
-    const bool onAsset = def.property == TweenProperty::Custom && def.asset;
+    // An asset tween names which value of the asset (assetKey); an object tween names none.
+    const bool onAsset = def.property == TweenProperty::Custom && def.assetKey >= 0;
     const bool needsObject = def.property != TweenProperty::Float && !onAsset;
     if (def.property == TweenProperty::Custom &&
         (!def.accessor || !def.accessor->read || !def.accessor->write || def.accessor->count < 1 ||
@@ -183,6 +184,10 @@ Tween TweenEngine::Create(TweenDef def) {
     if (def.property == TweenProperty::Text &&
         (!def.accessor || !def.accessor->readText || !def.accessor->writeText)) {
         LogError("Tween: a text tween needs an accessor that reads and writes text; no tween was made");
+        return {};
+    }
+    if (onAsset && !def.asset) {
+        LogError("Tween: a material tween needs a material and a property; no tween was made");
         return {};
     }
     if (needsObject && ObjectTable::Lookup(def.target) == nullptr) {

@@ -2,6 +2,8 @@
 
 namespace Gulfway {
 
-void GenerationManager::Awake() { settings = generationSettings; }
+void GenerationManager::Awake() {
+    settings = generationSettings;
+}
 
 } // namespace Gulfway

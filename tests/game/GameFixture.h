@@ -16,8 +16,10 @@
 #include "framework/AutoLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
+#include "game/level/LevelTiles.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/render/Texture.h"
 #include "tests/support/EngineTest.h"
 
@@ -35,14 +37,14 @@ namespace gametest {
         for (int x = 0; x < w; ++x) {
             engine::Color32 c(0, 0, 0, 0);
             switch (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)]) {
-            case 'c': c = {255, 255, 255, 255}; break;
-            case 'o': c = {255, 255, 0, 255}; break;
+            case 'c': c = LevelTiles::CubeColor; break;
+            case 'o': c = LevelTiles::CoinColor; break;
             case 'w': c = wall; break;
-            case 'W': c = {0, 255, 255, 255}; break;
-            case 'F': c = {32, 32, 32, 255}; break;
-            case 'S': c = {141, 198, 63, 255}; break;
-            case 's': c = {212, 255, 152, 255}; break;
-            case 'x': c = {255, 0, 0, 255}; break;
+            case 'W': c = LevelTiles::WaterColor; break;
+            case 'F': c = LevelTiles::FinishColor; break;
+            case 'S': c = LevelTiles::SeparatorColor; break;
+            case 's': c = LevelTiles::SmallSeparatorColor; break;
+            case 'x': c = LevelTiles::FinishBlankColor; break;
             case 'e': c = {0, 0, 0, 255}; break;
             default: break;
             }
@@ -59,6 +61,7 @@ protected:
         GameManager::isGameStarted = GameManager::isGameFailed = GameManager::isGameSucceed = false;
         Gulfway::LevelsManager::currentLevelIndex = 0;
         services = std::make_unique<engine::EngineServices>(runtime, engine::EngineOptions{.memorySettings = settingsData});
+        engine::Application::SetDataPath(content::DefaultAssetsDir().string()); // as RegisterAll does
         Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     }
     ~GameFixture() override {

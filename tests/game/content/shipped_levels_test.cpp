@@ -14,6 +14,7 @@
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
+#include "game/level/LevelTiles.h"
 #include "game/level/Touchpad.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -79,15 +80,14 @@ TEST(ShippedLevels, EachImageMatchesItsSourceAndFitsItsRoad) {
         EXPECT_TRUE(a.GetPixels32() == b.GetPixels32()) << "run the level tool on assets/levels";
         EXPECT_EQ(b.Height(), 4);
         // The ten multiplier sections (280 units from 30 past the finish pixel) stay on the road.
-        const int lastColumn = i < 2 ? 48 : 96;
         int finishes = 0;
         for (int x = 0; x < b.Width(); ++x)
             for (int y = 0; y < b.Height(); ++y) {
                 const Color32 c = b.GetPixel(x, y);
                 if (c.a != 0) used.insert(key(c));
-                if (c == Color32(32, 32, 32, 255)) {
+                if (c == LevelTiles::FinishColor) {
                     ++finishes;
-                    EXPECT_LE(x, lastColumn);
+                    EXPECT_LE(LevelTiles::FinishEndZ(x), LevelTiles::RoadEndZ(static_cast<int>(i) + 1));
                 }
             }
         EXPECT_EQ(finishes, 1);
@@ -143,7 +143,7 @@ protected:
             for (int c = std::max(0, from); c <= to && c < level.Width(); ++c) {
                 const Color32 p = level.GetPixel(c, 3 - lane);
                 if (p.a == 0) continue;
-                if (p.r <= 9 && p.g <= 9 && p.b <= 9) return true;
+                if (LevelTiles::IsEnemyColor(p)) return true;
                 for (const Color32& wall : Loader().wallStackColors)
                     if (p == wall) return true;
             }
@@ -161,8 +161,8 @@ protected:
                 -std::abs(laneX - x) * 0.1f - (blocked(lane, column - 1, column + 5) ? 1000.0f : 0.0f);
             for (int c = std::max(0, column - 1); c <= column + 7 && c < level.Width(); ++c) {
                 const Color32 p = level.GetPixel(c, 3 - lane);
-                if (p == Color32(255, 255, 255, 255)) score += 1;
-                if (p == Color32(255, 255, 0, 255)) score += 0.3f;
+                if (p == LevelTiles::CubeColor) score += 1;
+                if (p == LevelTiles::CoinColor) score += 0.3f;
             }
             if (score > bestScore) bestScore = score, target = laneX;
         }

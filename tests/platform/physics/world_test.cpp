@@ -33,18 +33,36 @@ TEST_F(World, CollidersEnabledBeforeTheWorldJoinItAndOutliveIt) {
     GameObject& player = GameObject::Create("Player");
     player.GetTransform().SetPosition({5, 0, 0});
     auto& cc = player.AddComponent<CharacterController>();
+    // Below an active parent a collider joins; below an inactive one it waits for activation.
+    GameObject& shelf = GameObject::Create("Shelf");
+    GameObject& held = GameObject::Create("Held");
+    held.GetTransform().SetParent(&shelf.GetTransform());
+    held.GetTransform().SetPosition({20, 0, 0});
+    held.AddComponent<BoxCollider>();
+    GameObject& stored = GameObject::Create("Stored");
+    GameObject& hidden = GameObject::Create("Hidden");
+    hidden.GetTransform().SetParent(&stored.GetTransform());
+    hidden.GetTransform().SetPosition({-20, 0, 0});
+    hidden.AddComponent<BoxCollider>();
+    stored.SetActive(false);
 
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down()));
     Physics::SetGravity({0, -1, 0});
     EXPECT_EQ(log.Count("no physics world", LogLevel::Warning), 1u);
 
     auto world = std::make_unique<PhysicsWorld>(runtime);
-    EXPECT_EQ(world->ColliderCount(), 3u);
+    EXPECT_EQ(world->ColliderCount(), 4u);
     EXPECT_EQ(world->BodyCount(), 1u);
     EXPECT_TRUE(box.GetComponent<BoxCollider>()->InWorld());
+    EXPECT_TRUE(held.GetComponent<BoxCollider>()->InWorld());
+    EXPECT_FALSE(hidden.GetComponent<BoxCollider>()->InWorld());
+    stored.SetActive(true);
+    EXPECT_TRUE(hidden.GetComponent<BoxCollider>()->InWorld());
+    EXPECT_TRUE(world->Validate());
     Frames(3);
     EXPECT_EQ(enters.count, 1);
     EXPECT_TRUE(Physics::Raycast({0.5f, 5, 0}, Vector3::Down()));
+    EXPECT_TRUE(world->Validate());
 
     world.reset();
     EXPECT_FALSE(box.GetComponent<BoxCollider>()->InWorld());

@@ -1,0 +1,276 @@
+#include "app/leveltool/LevelTool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/leveltool/AtomicFile.h"
+#include "app/leveltool/LevelCheck.h"
+#include "app/leveltool/LevelPreview.h"
+#include "app/leveltool/Playtest.h"
+#include "content/runner/LevelSource.h"
+#include "platform/storage/JsonUtility.h"
+#include "platform/storage/PngDecoder.h"
+#include "platform/storage/PngEncoder.h"
+
+namespace fs = std::filesystem;
+
+namespace leveltool {
+namespace {
+
+// Every file the arguments name: a folder stands for its files with `extension`, in name order.
+bool CollectFiles(const std::vector<std::string>& args, const char* extension, std::vector<fs::path>& files,
+                  std::ostream& err) {
+    for (const std::string& arg : args) {
+        std::error_code ec;
+        if (fs::is_directory(arg, ec)) {
+            std::vector<fs::path> found;
+            for (const auto& entry : fs::directory_iterator(arg, ec))
+                if (entry.is_regular_file() && entry.path().extension() == extension)
+                    found.push_back(entry.path());
+            if (ec) {
+                err << "stackrun_leveltool: cannot list " << arg << ": " << ec.message() << "\n";
+                return false;
+            }
+            std::sort(found.begin(), found.end());
+            files.insert(files.end(), found.begin(), found.end());
+        } else if (fs::exists(arg, ec)) {
+            files.emplace_back(arg);
+        } else {
+            err << "stackrun_leveltool: no such file or folder: " << arg << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadText(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() && a.GetPixels32() == b.GetPixels32();
+}
+
+// Converts (or, with `stale`, compares) one text source; false on any problem.
+bool Convert(const fs::path& source, bool stale, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadText(source, text)) {
+        err << source.string() << ": cannot be read\n";
+        return false;
+    }
+    auto image = content::runner::ParseLevelSource(text, source.filename().string());
+    if (!image) {
+        err << image.Error() << "\n";
+        return false;
+    }
+    fs::path target = source;
+    target.replace_extension(".png");
+    if (stale) {
+        auto current = engine::PngDecoder::DecodeFile(target);
+        if (!current || !SamePixels(*current.Value(), *image.Value())) {
+            err << target.string() << ": out of date with " << source.filename().string() << "\n";
+            return false;
+        }
+        return true;
+    }
+    auto bytes = engine::PngEncoder::Encode(*image.Value());
+    engine::Status written = bytes ? WriteWhole(target, bytes.Value()) : bytes.ToStatus();
+    if (!written) {
+        err << written.Error() << "\n";
+        return false;
+    }
+    out << target.string() << ": " << image.Value()->Width() << " x " << image.Value()->Height() << "\n";
+    return true;
+}
+
+int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool stale = false;
+    std::vector<std::string> paths;
+    for (const std::string& arg : args) {
+        if (arg == "--check")
+            stale = true;
+        else
+            paths.push_back(arg);
+    }
+    std::vector<fs::path> sources;
+    if (paths.empty() || !CollectFiles(paths, ".txt", sources, err)) {
+        if (paths.empty()) err << UsageText();
+        return 2;
+    }
+    bool ok = true;
+    for (const fs::path& source : sources)
+        ok = Convert(source, stale, out, err) && ok;
+    return ok ? 0 : 1;
+}
+
+struct CheckSummary {
+    int errors = 0;
+    int warnings = 0;
+    std::vector<CheckReport> files;
+
+    template <class Json>
+    void JsonFields(Json& json) {
+        json.Field("errors", errors);
+        json.Field("warnings", warnings);
+        json.Field("files", files);
+    }
+};
+
+int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    std::vector<std::string> paths;
+    for (const std::string& arg : args) {
+        if (arg == "--json")
+            json = true;
+        else
+            paths.push_back(arg);
+    }
+    std::vector<fs::path> files;
+    if (paths.empty()) {
+        err << "stackrun_leveltool check: name level images or folders of them\n";
+        return 2;
+    }
+    if (!CollectFiles(paths, ".png", files, err)) return 2;
+    if (files.empty()) {
+        err << "stackrun_leveltool check: no level images (*.png) there\n";
+        return 2;
+    }
+    CheckSummary summary;
+    for (const fs::path& file : files) {
+        CheckReport report = CheckFile(file);
+        summary.errors += report.errors;
+        summary.warnings += report.warnings;
+        if (!json) out << FormatReport(report);
+        summary.files.push_back(std::move(report));
+    }
+    if (json) out << engine::JsonUtility::ToJson(summary) << "\n";
+    return summary.errors == 0 ? 0 : 1;
+}
+
+int PreviewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) {
+        err << "usage: stackrun_leveltool preview FILE.png OUT.png\n";
+        return 2;
+    }
+    const fs::path source = args[0], target = args[1];
+    CheckReport check = CheckFile(source);
+    auto image = engine::PngDecoder::DecodeFile(source);
+    if (!image) {
+        err << FormatReport(check);
+        return check.findings.empty() ? 2 : 1;
+    }
+    auto picture = RenderPreview(*image.Value(), LevelNumberOf(source));
+    if (!picture) {
+        err << source.string() << ": " << picture.Error() << "\n";
+        return 1;
+    }
+    auto bytes = engine::PngEncoder::Encode(*picture.Value());
+    engine::Status written = bytes ? WriteWhole(target, bytes.Value()) : bytes.ToStatus();
+    if (!written) {
+        err << written.Error() << "\n";
+        return 1;
+    }
+    out << target.string() << ": " << picture.Value()->Width() << " x " << picture.Value()->Height() << "\n";
+    // The picture shows what the loader would build; say what is wrong with it too.
+    if (!check.findings.empty()) err << FormatReport(check);
+    return 0;
+}
+
+bool ParseCount(const std::string& text, int max, int& value) {
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size() || parsed <= 0 || parsed > max) return false;
+    value = parsed;
+    return true;
+}
+
+int PlaytestCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    PlaytestOptions options;
+    std::string reportFile;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--seeds" || arg == "--report" || arg == "--frames") {
+            if (i + 1 >= args.size()) {
+                err << "stackrun_leveltool playtest: " << arg << " needs a value\n";
+                return 2;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--report") {
+                reportFile = value;
+            } else if (arg == "--seeds" ? !ParseCount(value, 1000, options.seeds)
+                                        : !ParseCount(value, 10'000'000, options.maxFrames)) {
+                err << "stackrun_leveltool playtest: " << arg << " takes a positive count, not " << value
+                    << "\n";
+                return 2;
+            }
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    std::vector<fs::path> files;
+    if (paths.empty()) {
+        err << "stackrun_leveltool playtest: name level images or folders of them\n";
+        return 2;
+    }
+    if (!CollectFiles(paths, ".png", files, err)) return 2;
+    if (files.empty()) {
+        err << "stackrun_leveltool playtest: no level images (*.png) there\n";
+        return 2;
+    }
+    const PlaytestReport report = Playtest(files, options);
+    out << FormatPlaytest(report);
+    if (!reportFile.empty()) {
+        if (engine::Status written = WriteWhole(reportFile, engine::JsonUtility::ToJson(report) + "\n");
+            !written) {
+            err << "stackrun_leveltool: " << written.Error() << "\n";
+            return 1;
+        }
+    }
+    bool allWon = true;
+    for (const LevelPlaytest& level : report.levels)
+        allWon = allWon && level.won > 0;
+    return allWon ? 0 : 1;
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "usage: stackrun_leveltool [--check] FILE.txt... | DIR...\n"
+           "         level text sources to the images beside them (--check: report stale images)\n"
+           "       stackrun_leveltool check [--json] FILE.png... | DIR...\n"
+           "         what is wrong with level images (exit 1 on any error)\n"
+           "       stackrun_leveltool preview FILE.png OUT.png\n"
+           "         a top-down picture of a level with a legend\n"
+           "       stackrun_leveltool playtest FILE.png... | DIR... [--seeds N] [--report FILE]\n"
+           "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won)\n";
+}
+
+int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << UsageText();
+        return 2;
+    }
+    const std::string& command = args.front();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << UsageText();
+        return 0;
+    }
+    if (command == "check") return CheckCommand(rest, out, err);
+    if (command == "preview") return PreviewCommand(rest, out, err);
+    if (command == "playtest") return PlaytestCommand(rest, out, err);
+    if (command == "convert") return ConvertCommand(rest, out, err);
+    return ConvertCommand(args, out, err);
+}
+
+} // namespace leveltool

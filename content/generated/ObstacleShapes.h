@@ -1,0 +1,33 @@
+// ObstacleShapes: obstacle templates laid out by CubeGenerator from meshes (a sphere, a torus,
+// a letter S), registered by path for any scene to copy, and the cube they are made of.
+//
+// Generation runs at load time: Register() (called by content::RegisterAll, before the first
+// scene) builds each shape once with a CubeGenerator in the current physics world, records
+// where its cubes survived the overlap test, and registers a template that rebuilds exactly
+// those cubes. A copy is then cheap and needs no physics query, and no CubeGenerator rides
+// along (its first-active step would move the copy to the world origin).
+//
+// A copy of a shape is a root named like the shape with one child "Cube" per cube: a box of
+// edge CubeEdge with a box collider of the same size and a kinematic rigid body, on layer 0.
+// Scenes set the layer, the body and any obstacle component on the children as they need.
+#pragma once
+
+#include <string_view>
+
+namespace content::generated {
+
+/// The cube CubeGenerator places per vertex (the path it loads).
+inline constexpr const char* CubePath = "Obstacles/Cube";
+inline constexpr const char* SpherePath = "Obstacles/Shapes/Sphere";
+inline constexpr const char* TorusPath = "Obstacles/Shapes/Torus";
+inline constexpr const char* LetterPath = "Obstacles/Shapes/LetterS";
+/// Edge of one cube, world units.
+inline constexpr float CubeEdge = 0.36f;
+/// World units per mesh unit used for every shape.
+inline constexpr float ShapeScale = 3.0f;
+
+/// Registers CubePath and the three shapes. Needs the current runtime's physics world for
+/// the overlap test; without one the shapes are not registered (logged).
+void RegisterObstacleShapes();
+
+} // namespace content::generated

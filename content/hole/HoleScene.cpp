@@ -1,0 +1,228 @@
+#include "content/hole/HoleScene.h"
+
+#include <memory>
+
+#include "content/hole/HoleLayers.h"
+#include "content/hole/HoleLevelFlow.h"
+#include "content/hole/HoleLevels.h"
+#include "content/hole/HoleLook.h"
+#include "content/hole/HoleRunStats.h"
+#include "content/hole/HoleTemplates.h"
+#include "content/menu/Menu.h"
+#include "content/runner/RunnerCamera.h"
+#include "content/runner/RunnerParts.h"
+#include "content/runner/RunnerScreens.h"
+#include "content/runner/RunnerSounds.h"
+#include "game/audio/SoundManager.h"
+#include "game/common/Layers.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
+#include "game/flow/CoinManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelsManager.h"
+#include "game/flow/Player.h"
+#include "game/level/Hole.h"
+#include "game/level/InputManager.h"
+#include "game/level/Touchpad.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Image.h"
+#include "template/hole/HoleHolder.h"
+#include "template/hole/HoleIncreaser.h"
+#include "template/hole/HoleLayerChanger.h"
+#include "template/hole/HoleMaterialUpdater.h"
+#include "template/hole/HoleRotator.h"
+#include "template/hole/Magnet.h"
+#include "template/obstacles/GameLayers.h"
+#include "template/obstacles/ObstacleGenerator.h"
+#include "template/settings/GenerationManager.h"
+#include "template/track/FinishGenerator.h"
+#include "template/track/RoadGenerator.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+using Gulfway::GameLayers;
+
+namespace content::hole {
+namespace {
+
+// Tuning of the hole (chosen by playing: four or five quick catches grow it for two seconds).
+constexpr float kPlayerSpeed = 7.5f;  // world units per second
+constexpr float kHoleRadius = 1.5f;   // the ground's cut, world units
+constexpr float kMouthRadius = 1.25f; // the catching volume, a little inside the cut
+constexpr float kMagnetRadius = 3.2f; // loose crates within this are pulled in
+constexpr float kMagnetForce = 0.12f; // impulse per physics step (crates weigh 0.6)
+constexpr float kIncreaseCoefficient = 0.2f;
+constexpr float kTimeToLose = 1.5f;     // seconds for a full bar to drain
+constexpr float kEffectDuration = 2.0f; // seconds of enlargement
+constexpr float kRimSpin = 90.0f;       // degrees per second
+
+runner::CameraFramings HoleFramings() {
+    // Over the road's middle, behind and above the player, the hole in the lower half of the view.
+    const Gulfway::CameraState game{.localPosition = {1.5f, 13.0f, -7.0f},
+                                    .localRotation = {44, 0, 0},
+                                    .fov = 60,
+                                    .duration = 0,
+                                    .ease = engine::Ease::Linear};
+    Gulfway::CameraState won = game;
+    won.localPosition = {1.5f, 16.0f, -4.0f};
+    won.localRotation = {55, 0, 0};
+    won.duration = 1.2f;
+    won.ease = engine::Ease::InOutQuad;
+    return {.game = game, .fail = game, .succeed = won, .fogStart = 38, .fogEnd = 70};
+}
+
+// The steered hole: holder (follows the player's z) > "Hole" (steered across) > the visual
+// that grows, carrying the catching volume, the magnet, the pit and the spinning rim.
+void BuildHole(const HoleLook& look) {
+    GameObject& holder = GameObject::Create("HoleHolder");
+    holder.AddComponent<Gulfway::HoleHolder>().playerOffsetZ = HoleAhead;
+
+    GameObject& hole = GameObject::Create(HoleObjectName, holder.GetTransform());
+    hole.AddComponent<Gulfway::Hole>();
+    hole.AddComponent<engine::Rigidbody>().SetIsKinematic(
+        true); // its volumes move, so they meet static things too
+    auto& feed = hole.AddComponent<Gulfway::HoleMaterialUpdater>();
+    feed.radius = kHoleRadius;
+    feed.materials = look.GroundMaterials();
+
+    GameObject& visual = GameObject::Create(HoleVisualName, hole.GetTransform());
+    auto& grow = visual.AddComponent<Gulfway::HoleIncreaser>();
+    grow.increaseCoefficient = kIncreaseCoefficient;
+    grow.timeToLose = kTimeToLose;
+    grow.effectDuration = kEffectDuration;
+    grow.holeMaterial = look.holeInside;
+    grow.OnValidate();
+    Transform& v = visual.GetTransform();
+
+    // Tall, so stacked cubes above the hole fall in as well as those on the road.
+    GameObject& mouth = GameObject::Create("LayerChanger", v);
+    mouth.SetLayer(GameLayers::HoleLayerChanger);
+    mouth.GetTransform().SetLocalPosition({0, 3.5f, 0});
+    mouth.AddComponent<engine::CapsuleCollider>(kMouthRadius, 9.0f).SetIsTrigger(true);
+    mouth.AddComponent<Gulfway::HoleLayerChanger>();
+
+    GameObject& magnet = GameObject::Create("Magnet", v);
+    magnet.SetLayer(GameLayers::Magnet);
+    magnet.AddComponent<engine::SphereCollider>(kMagnetRadius).SetIsTrigger(true);
+    magnet.AddComponent<Gulfway::Magnet>().magnetForce = kMagnetForce;
+
+    // The pit: its top just under the road, seen through the cut; what drops in vanishes below.
+    runner::Part(v, "Pit", look.cylinder, look.holeInside, {0, -0.56f, 0},
+                 {2 * kHoleRadius, 1, 2 * kHoleRadius});
+    GameObject& rim = runner::Part(v, "Rim", look.ring, look.holeRim, {0, 0.02f, 0},
+                                   {kHoleRadius + 0.25f, 1, kHoleRadius + 0.25f});
+    rim.AddComponent<Gulfway::HoleRotator>().rotationSpeed = kRimSpin;
+    for (int i = 0; i < 4; ++i) // marks on the rim, so its spin shows
+        runner::Part(rim.GetTransform(), "Mark", look.box, look.roadStripe,
+                     {i % 2 ? 0.0f : (i ? -0.93f : 0.93f), 0.01f, i % 2 ? (i == 1 ? 0.93f : -0.93f) : 0.0f},
+                     {0.12f, 0.02f, 0.12f});
+}
+
+void BuildGround(const HoleLook& look) {
+    // One long floor under the whole track: loose crates rest on it beyond the road window.
+    GameObject& floor = GameObject::Create("Floor");
+    floor.SetLayer(GameLayers::Road);
+    floor.GetTransform().SetPosition({RoadCentreX, -0.5f, 900});
+    floor.AddComponent<engine::BoxCollider>(Vector3(60, 1, 2000));
+    runner::Part(GameObject::Create("Scenery").GetTransform(), "Grass", look.box, look.grass,
+                 {RoadCentreX, -0.07f, 900}, {120, 0.1f, 2000});
+}
+
+void BuildScene(const std::shared_ptr<const HoleLook>& look,
+                const std::shared_ptr<Gulfway::GenerationSettings>& settings,
+                const engine::TemplateRef& finish) {
+    layers::Apply();
+
+    // First, so the coin store has zeroed the balance before the HUD reads it.
+    GameObject& managers = GameObject::Create(ManagersName);
+    managers.AddComponent<Gulfway::GenerationManager>().generationSettings = settings;
+    managers.AddComponent<Gulfway::LevelsManager>();
+    managers.AddComponent<Gulfway::CoinManager>();
+    auto& gameManager = managers.AddComponent<GameManager>();
+    GameObject::Create(names::StickMan); // the flow drives its animator; the hole scene has none
+
+    GameObject& soundObject = GameObject::Create("SoundManager");
+    auto& sound = soundObject.AddComponent<SoundManager>();
+    sound.source = soundObject.AddComponent<engine::AudioSource>();
+    runner::AssignSounds(sound);
+
+    GameObject& player = GameObject::Create(names::Player);
+    player.AddComponent<Player>().speed = kPlayerSpeed;
+    runner::BuildCamera(player.GetTransform(), HoleFramings());
+    BuildHole(*look);
+    BuildGround(*look);
+
+    GameObject& track = GameObject::Create("Track");
+    track.AddComponent<Gulfway::RoadGenerator>();
+    track.AddComponent<Gulfway::ObstacleGenerator>();
+    track.AddComponent<Gulfway::FinishGenerator>().finishPrefab = finish;
+
+    const runner::HudTexts hud = runner::BuildScreens({.title = "HOLE RUN",
+                                                       .tagline = "swallow everything on the road",
+                                                       .multiplierCaption = "SWALLOWED",
+                                                       .coinCaption = "COINS THIS RUN",
+                                                       .store = false});
+    menu::BuildPauseMenu(*hud.canvas, gameManager);
+    auto& ui = GameObject::Create("UI").AddComponent<UI>();
+    ui.txtScore = hud.txtScore;
+    ui.txtCoinAmount = hud.txtCoinAmount;
+    ui.txtTotalScore = hud.txtTotalScore;
+    ui.successMultiplierText = hud.successMultiplierText;
+    ui.successCoinAmount = hud.successCoinAmount;
+
+    GameObject& run = GameObject::Create(RunStatsName);
+    auto& stats = run.AddComponent<HoleRunStats>();
+    stats.txtScore = hud.txtScore;
+    stats.txtSwallowed = hud.successMultiplierText;
+    stats.txtRunCoins = hud.txtTotalScore;
+    stats.txtCoinAmount = hud.txtCoinAmount;
+    run.AddComponent<HoleLevelFlow>();
+
+    // The touch pad: a clear full-screen surface under every screen.
+    GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
+    padObject.SetLayer(::layers::UI);
+    padObject.GetTransform().SetAsFirstSibling();
+    dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
+        .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    padObject.AddComponent<engine::Image>().SetColor(engine::Color(0, 0, 0, 0));
+    auto& pad = padObject.AddComponent<Gulfway::Touchpad>();
+    GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;
+}
+
+} // namespace
+
+void Register() {
+    auto look = MakeLook();
+    RegisterPoolTemplates(look);
+    auto settings = MakeSettings(look);
+    auto finish = FinishTemplate(look);
+    engine::SceneManager::Register(SceneName,
+                                   [look, settings, finish] { BuildScene(look, settings, finish); });
+}
+
+HoleFigures CurrentFigures() {
+    HoleFigures figures;
+    GameObject* run = GameObject::Find(RunStatsName);
+    const HoleRunStats* stats = run ? run->GetComponent<HoleRunStats>() : nullptr;
+    if (!stats) return figures;
+    figures.present = true;
+    figures.swallowed = stats->swallowed;
+    figures.runCoins = stats->runCoins;
+    if (GameObject* visual = GameObject::Find(HoleVisualName)) {
+        figures.holeScale = visual->GetTransform().LocalScale().x;
+        if (auto* grow = visual->GetComponent<Gulfway::HoleIncreaser>())
+            figures.holeProgress = grow->currentProgress;
+    }
+    figures.progress = Gulfway::LevelsManager::GetLevelProgress();
+    return figures;
+}
+
+} // namespace content::hole

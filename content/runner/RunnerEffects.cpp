@@ -1,0 +1,180 @@
+#include "content/runner/RunnerEffects.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <string>
+
+#include "content/generated/BlackField.h"
+#include "content/generated/ObstacleShapes.h"
+#include "content/runner/RunnerLayers.h"
+#include "framework/Events.h"
+#include "game/flow/GameManager.h"
+#include "game/stack/CubeExplosion.h"
+#include "game/stack/DestroyByTime.h"
+#include "game/stack/Rotator.h"
+#include "game/stack/ScaleX.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Text.h"
+
+namespace content::runner {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+FragmentBursts* SceneBursts() {
+    GameObject* go = GameObject::Find(BurstsName);
+    return go ? go->GetComponent<FragmentBursts>() : nullptr;
+}
+
+int HitPointsOf(const GameObject& wall) {
+    const Transform& t = wall.GetTransform();
+    if (t.ChildCount() == 0) return 1;
+    const auto* label = t.GetChild(0).GetGameObject().GetComponentInChildren<engine::TextBase>(true);
+    if (!label) return 1;
+    const std::string& text = label->GetText();
+    double value = 1;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return static_cast<int>(value);
+}
+
+// Decor keeps the looks of a template and none of its physics.
+void StripPhysics(Transform& t) {
+    GameObject& go = t.GetGameObject();
+    go.SetLayer(layers::Decor);
+    if (auto* body = go.GetComponent<engine::Rigidbody>()) engine::DestroyImmediate(*body);
+    while (auto* collider = go.GetComponent<engine::Collider>())
+        engine::DestroyImmediate(*collider);
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        StripPhysics(t.GetChild(i));
+}
+
+} // namespace
+
+void CoinSpin::OnEnable() {
+    if (!_spin) _spin = GetComponent<RotateCoin>();
+    if (_spin && !_spin->HasStarted()) return; // not yet turned: it starts by itself
+    if (_spin) engine::Destroy(*_spin);
+    // RotateCoin turns towards (0, 180, 0); from where the last one stopped (a half turn)
+    // that is no turn at all.
+    GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+    _spin = GetGameObject().AddComponent<RotateCoin>();
+}
+
+void FragmentBursts::Awake() {
+    Torvane::Events::GameFailed += {this, &FragmentBursts::OnGameFailed};
+    Torvane::Events::GamePreReset += {this, &FragmentBursts::OnGamePreReset};
+    GameObject& cube = GameObject::Create("BurstCube", GetTransform());
+    cube.SetLayer(layers::Decor);
+    cube.AddComponent<engine::MeshFilter>(engine::Mesh::CreateBox());
+    cube.AddComponent<engine::MeshRenderer>();
+    cube.AddComponent<CubeExplosion>().pieceLayer = layers::Decor;
+    cube.SetActive(false);
+    _cube = cube;
+}
+
+void FragmentBursts::OnDestroy() {
+    Torvane::Events::GameFailed -= {this, &FragmentBursts::OnGameFailed};
+    Torvane::Events::GamePreReset -= {this, &FragmentBursts::OnGamePreReset};
+}
+
+void FragmentBursts::Burst(Vector3 at, const engine::MaterialPtr& material, BurstLook look) {
+    GameObject* cube = _cube.Get();
+    if (!cube) return;
+    std::erase_if(_fragments, [](const engine::Ref<GameObject>& f) { return !f; });
+    cube->GetTransform().SetPosition(at);
+    cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    auto* explosion = cube->GetComponent<CubeExplosion>();
+    explosion->cubeSize = look.size;
+    explosion->explosionForce = look.force;
+    cube->SetActive(true);
+    explosion->explode();
+    for (const auto& piece : explosion->Pieces()) {
+        if (!piece) continue;
+        piece->AddComponent<DestroyByTime>().TimeToDestroy = FragmentLifetime;
+        _fragments.push_back(piece);
+    }
+}
+
+std::size_t FragmentBursts::LiveFragments() const {
+    return static_cast<std::size_t>(std::count_if(_fragments.begin(), _fragments.end(),
+                                                  [](const engine::Ref<GameObject>& f) { return bool(f); }));
+}
+
+void FragmentBursts::OnGameFailed() {
+    if (Transform* t = tower.Get())
+        Burst(t->Position() + Vector3(0, -0.6f, 0), towerMaterial, TowerBurstLook);
+}
+
+void FragmentBursts::OnGamePreReset() {
+    for (const auto& f : _fragments)
+        if (GameObject* go = f.Get()) engine::Destroy(*go);
+    _fragments.clear();
+}
+
+void WallBurst::OnDisable() {
+    // Only a wall switched off itself (handed back to its pool) during a run: not one being
+    // destroyed with the scene, nor one going dark with its holder.
+    if (GetGameObject().ActiveSelf() || !GameManager::IsRunning() || HitPointsOf(GetGameObject()) > 0) return;
+    FragmentBursts* bursts = SceneBursts();
+    if (!bursts) return;
+    const auto* renderer = GetComponent<engine::Renderer>();
+    bursts->Burst(GetTransform().Position(), renderer ? renderer->SharedMaterial() : nullptr, WallBurstLook);
+}
+
+void BuildEffects(const RunnerLook& look, const RunnerRig& rig) {
+    GameObject& bursts = GameObject::Create(BurstsName);
+    auto& b = bursts.AddComponent<FragmentBursts>();
+    b.towerMaterial = look.tower;
+    b.tower = rig.orvoPlayer;
+
+    GameObject& decor = GameObject::Create(StartDecorName);
+    Transform& d = decor.GetTransform();
+    // An arch over the start, well above the runner, with a bar pulsing under its top.
+    constexpr float archZ = 16.0f;
+    Part(d, "PostLeft", look.box, look.white, {-6.4f, 4.0f, archZ}, {0.6f, 8.0f, 0.6f});
+    Part(d, "PostRight", look.box, look.white, {9.4f, 4.0f, archZ}, {0.6f, 8.0f, 0.6f});
+    Part(d, "Top", look.box, look.dark, {1.5f, 8.2f, archZ}, {16.4f, 0.5f, 0.6f});
+    GameObject& barHolder = GameObject::Create("BarHolder", d);
+    barHolder.GetTransform().SetLocalPosition({1.5f, 7.4f, archZ});
+    barHolder.GetTransform().SetLocalScale({10.0f, 1, 1});
+    auto& pulse =
+        Part(barHolder.GetTransform(), "PulseBar", look.box, look.gold, Vector3::Zero(), {1, 0.4f, 0.3f})
+            .AddComponent<ScaleX>();
+    pulse.minSize = 1;
+    pulse.maxSize = 1.3f;
+    pulse.speed = 0.5f;
+    pulse.delay = 0.2f;
+    for (float x : {-6.4f, 9.4f}) {
+        GameObject& fan = GameObject::Create("Fan", d);
+        fan.GetTransform().SetLocalPosition({x, 8.6f, archZ - 0.5f});
+        fan.AddComponent<Rotator>();
+        Part(fan.GetTransform(), "Blade", look.box, look.separatorStripe, Vector3::Zero(),
+             {2.2f, 0.3f, 0.1f});
+        Part(fan.GetTransform(), "Blade", look.box, look.separatorStripe, Vector3::Zero(),
+             {0.3f, 2.2f, 0.1f});
+    }
+    // The generated torus, upright beside the road past the arch, spinning about the road's axis.
+    if (auto torus = engine::Resources::LoadTemplate(generated::TorusPath)) {
+        GameObject& ring = torus->Instantiate(&d);
+        ring.SetName(torus->Name());
+        ring.GetTransform().SetLocalPosition({-11.0f, 2.4f, archZ + 20.0f});
+        StripPhysics(ring.GetTransform());
+        ring.AddComponent<Rotator>().speed = 0.6f;
+    }
+    // Chevron fields on the ground either side of the road, pointing the way.
+    engine::TemplateRef block = generated::MakeDecorBlock(look.dark);
+    // The field shrinks to 0.4 about its origin: these put it at x = -9 and 12, on the ground.
+    generated::BuildBlackField({-15.0f, -0.75f, 4.0f}, block, &d);
+    generated::BuildBlackField({20.0f, -0.75f, 4.0f}, block, &d);
+}
+
+} // namespace content::runner

@@ -1,0 +1,16 @@
+// RotateCoin: keeps a coin turning about the vertical axis, half a turn every 5 s, from the
+// moment it first becomes active. Disabling it stops the turn for good (the tween is made
+// once, in Start).
+#pragma once
+
+#include "platform/core/Component.h"
+
+class RotateCoin : public engine::Component {
+public:
+    /// Seconds per half turn.
+    static constexpr float HalfTurnSeconds = 5.0f;
+
+    void Start() override;
+    /// Kills the tweens of the transform, completing them (the coin ends on a half turn).
+    void OnDisable() override;
+};

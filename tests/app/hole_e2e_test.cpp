@@ -1,0 +1,157 @@
+// The hole scene played through the executable: a scripted first level won and stored, its
+// progress kept apart from the runner's, a screenshot showing the cut hole and the obstacles
+// on the road, and the bot winning every shipped level on several seeds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Report.h"
+#include "platform/storage/JsonUtility.h"
+#include "platform/storage/PngDecoder.h"
+#include "tests/app/AppProcess.h"
+
+using apptest::RunStackrun;
+
+namespace {
+
+stackrun::Report ReadReport(const std::string& path) {
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return engine::JsonUtility::FromJson<stackrun::Report>(text);
+}
+
+// The report holds messages only; a headless process prints each error with its level.
+std::size_t ErrorLines(const std::string& err) {
+    std::size_t n = 0;
+    for (std::size_t at = err.find("[error]"); at != std::string::npos; at = err.find("[error]", at + 1))
+        ++n;
+    return n;
+}
+
+// Runs that render (a screenshot, the bot's end-of-run shots) unload the GL driver at exit,
+// and Mesa's own blocks then read as leaks; the test binaries pin the driver for this, the
+// executable does not yet. Leak checks stay on for every other run of the executable.
+class RenderingChild {
+public:
+    RenderingChild() {
+        const char* old = std::getenv("ASAN_OPTIONS");
+        _had = old != nullptr;
+        if (old) _old = old;
+        const std::string options = _old + (_old.empty() ? "" : ":") + "detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
+    ~RenderingChild() {
+        if (_had)
+            setenv("ASAN_OPTIONS", _old.c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
+    }
+    RenderingChild(const RenderingChild&) = delete;
+    RenderingChild& operator=(const RenderingChild&) = delete;
+
+private:
+    bool _had = false;
+    std::string _old;
+};
+
+class HoleE2E : public ::testing::Test {
+protected:
+    std::string dir = apptest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Script(const std::string& text) {
+        const std::string path = dir + "/script.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(HoleE2E, AScriptedFirstLevelIsWonStoredAndKeptApartFromTheRunner) {
+    const std::string script = Script("at 30 tap\n");
+    const auto first = RunStackrun({"--headless", "--scene", "Hole", "--data-dir", dir + "/data", "--script",
+                                    script, "--frames", "1300", "--report", dir + "/first.json"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto won = ReadReport(dir + "/first.json");
+    EXPECT_EQ(won.phase, "succeeded");
+    EXPECT_EQ(won.storedLevel, 1);
+    ASSERT_EQ(won.runs.size(), 1u);
+    EXPECT_EQ(won.runs[0].outcome, "succeeded");
+    EXPECT_TRUE(won.hole.present);
+    EXPECT_GT(won.hole.swallowed, 10) << "the hole in the middle meets the middle sets";
+    EXPECT_NEAR(won.hole.progress, 1.0f, 0.02f);
+    EXPECT_EQ(ErrorLines(first.err), 0u) << first.err;
+
+    // The next start of the hole plays its second level; the runner's progress never moved.
+    const auto again = RunStackrun({"--headless", "--scene", "Hole", "--data-dir", dir + "/data", "--frames",
+                                    "5", "--report", dir + "/again.json"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(ReadReport(dir + "/again.json").currentLevelIndex, 1);
+    const auto runner = RunStackrun({"--headless", "--scene", "Runner", "--data-dir", dir + "/data",
+                                     "--frames", "5", "--report", dir + "/runner.json"});
+    ASSERT_EQ(runner.exitCode, 0) << runner.err;
+    const auto runnerReport = ReadReport(dir + "/runner.json");
+    EXPECT_EQ(runnerReport.storedLevel, 0);
+    EXPECT_FALSE(runnerReport.hole.present);
+}
+
+TEST_F(HoleE2E, AScreenshotShowsTheCutHoleAndObstaclesOnTheRoad) {
+    const std::string shot = dir + "/hole.png";
+    const RenderingChild rendering;
+    const auto r =
+        RunStackrun({"--headless", "--scene", "Hole", "--data-dir", dir + "/data", "--frames", "130",
+                     "--script", Script("at 30 tap\n"), "--screenshot", shot, "--at-frame", "120"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto decoded = engine::PngDecoder::DecodeFile(shot);
+    ASSERT_TRUE(decoded) << decoded.Error();
+    const engine::Texture& image = *decoded.Value();
+    const int w = image.Width(), h = image.Height();
+    const auto& pixels = image.GetPixels32();
+    auto at = [&](float fx, float fy) { // fractions of the width and height, from the top left
+        const int x = static_cast<int>(fx * static_cast<float>(w));
+        const int y = h - 1 - static_cast<int>(fy * static_cast<float>(h));
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                      static_cast<std::size_t>(x)];
+    };
+    // The pit through the cut: dark and purple where the hole stands (left of the road's
+    // middle, the lower half of the view); the light road beside it.
+    const engine::Color32 pit = at(0.38f, 0.5f);
+    EXPECT_LT(pit.r + pit.g + pit.b, 300) << "dark";
+    EXPECT_GT(pit.b, pit.g) << "purple";
+    const engine::Color32 road = at(0.75f, 0.75f);
+    EXPECT_GT(road.r + road.g + road.b, 550) << "light road";
+    // Obstacles ahead: strongly coloured pixels (cube colours, gold coins) above the hole.
+    int coloured = 0;
+    for (float fy = 0.1f; fy < 0.45f; fy += 0.01f)
+        for (float fx = 0.1f; fx < 0.9f; fx += 0.01f) {
+            const engine::Color32 c = at(fx, fy);
+            const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+            if (hi - lo > 90) ++coloured;
+        }
+    EXPECT_GT(coloured, 40);
+}
+
+TEST_F(HoleE2E, TheBotWinsEveryShippedLevelOnSeveralSeeds) {
+    for (const char* seed : {"1", "7", "42"}) {
+        SCOPED_TRACE(seed);
+        const std::string data = dir + "/data" + seed, report = dir + "/bot" + seed + ".json";
+        const RenderingChild rendering;
+        const auto r = RunStackrun({"--headless", "--scene", "Hole", "--autoplay", "--seed", seed,
+                                    "--data-dir", data, "--frames", "7800", "--report", report});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto played = ReadReport(report);
+        int won = 0;
+        for (const auto& run : played.runs)
+            won += run.outcome == "succeeded";
+        EXPECT_EQ(won, 5);
+        EXPECT_EQ(played.storedLevel, 5);
+        for (std::size_t i = 0; i < 5 && i < played.runs.size(); ++i) {
+            EXPECT_EQ(played.runs[i].level, static_cast<int>(i) + 1);
+            EXPECT_GT(played.runs[i].hits, 60) << "the bot steers into the sets of level " << i + 1;
+        }
+        EXPECT_EQ(ErrorLines(r.err), 0u) << r.err;
+    }
+}

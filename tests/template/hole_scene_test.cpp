@@ -1,0 +1,171 @@
+// The "Hole" scene played the way a player plays it: a level run to its finish and won, coins
+// banked from swallowed coins, the next level laid out after the tap, a tap at the worst
+// moments, a reset while the hole is still enlarged, and every shipped level won in a row.
+#include <gtest/gtest.h>
+
+#include "content/hole/CoinCatch.h"
+#include "content/hole/HoleLevels.h"
+#include "framework/Events.h"
+#include "game/common/UI.h"
+#include "game/flow/CoinManager.h"
+#include "game/flow/Player.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/Material.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "template/hole/HoleIncreaser.h"
+#include "template/hole/HoleMaterialUpdater.h"
+#include "template/obstacles/GameLayers.h"
+#include "template/settings/GenerationManager.h"
+#include "tests/template/HoleSceneKit.h"
+
+using engine::GameObject;
+using Torvane::Events;
+
+namespace {
+
+struct Snapshot {
+    std::size_t obstacles, roads;
+    float holeScale, holeX, playerZ, progress;
+    int swallowed;
+    bool increased;
+    std::string score;
+};
+
+Snapshot Take() {
+    Snapshot s{};
+    s.obstacles = 0;
+    using Torvane::Pool::PoolsManager;
+    for (auto* o : PoolsManager::GetActiveElements<Gulfway::ObstacleCube>())
+        if (o->GetGameObject().Layer() != Gulfway::GameLayers::ObstacleInHole) ++s.obstacles;
+    s.roads = PoolsManager::GetActiveElements<Gulfway::Road>().size();
+    const auto f = content::hole::CurrentFigures();
+    s.holeScale = f.holeScale;
+    s.swallowed = f.swallowed;
+    s.progress = f.progress;
+    s.holeX = GameObject::Find(names::Hole)->GetTransform().LocalPosition().x;
+    s.playerZ = Player::GetInstance()->GetPositionZ();
+    s.increased =
+        GameObject::Find(content::hole::HoleVisualName)->GetComponent<Gulfway::HoleIncreaser>()->isIncreased;
+    return s;
+}
+
+std::string Errors(const engine::LogCapture& log) {
+    std::string out;
+    for (const auto& e : log.Entries())
+        if (e.level >= engine::LogLevel::Error) out += e.message + "\n";
+    return out;
+}
+
+void ExpectFresh(const Snapshot& fresh, const Snapshot& now) {
+    EXPECT_EQ(now.obstacles, fresh.obstacles);
+    EXPECT_EQ(now.roads, fresh.roads);
+    EXPECT_EQ(now.holeScale, 1.0f);
+    EXPECT_EQ(now.holeX, 0.0f);
+    EXPECT_EQ(now.playerZ, fresh.playerZ);
+    EXPECT_EQ(now.swallowed, 0);
+    EXPECT_FALSE(now.increased);
+}
+
+} // namespace
+
+class HoleSceneRuns : public holetest::HoleScene {};
+
+TEST_F(HoleSceneRuns, TheFirstLevelRunsToItsFinishWinsAndTheTapLaysOutTheSecond) {
+    Load();
+    Frames(3); // the sets spawn over their first frames
+    const Snapshot fresh = Take();
+    EXPECT_EQ(fresh.roads, 2u);
+    EXPECT_GT(fresh.obstacles, 50u);
+    const float finishZ = GameObject::Find(names::Finish)->GetTransform().Position().z;
+    EXPECT_EQ(finishZ, static_cast<float>(Gulfway::LevelsManager::GetLevelLength()));
+    EXPECT_FALSE(log.Contains("LevelLoader")) << "the hole lays no map image";
+
+    Tap();
+    const int frames = RunUntil([] { return GameManager::IsGameSucceed(); }, 60 * 60);
+    ASSERT_TRUE(GameManager::IsGameSucceed());
+    // 7.5 units a second up to the finish.
+    EXPECT_NEAR(static_cast<float>(frames) / 60.0f, finishZ / 7.5f, 0.2f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("level", 0), 1);
+    EXPECT_NEAR(content::hole::CurrentFigures().progress, 1.0f, 0.02f);
+    EXPECT_GT(content::hole::CurrentFigures().swallowed, 0) << "the hole in the middle meets the middle sets";
+    EXPECT_LE(Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::Road>().size(), 3u);
+    Frames(1);
+    Tap(); // one frame after the win
+    Frames(2);
+    EXPECT_FALSE(GameManager::IsGameStarted());
+    EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), 1);
+    EXPECT_EQ(GameObject::Find(names::Finish)->GetTransform().Position().z,
+              static_cast<float>(Gulfway::LevelsManager::GetLevelLength()));
+    EXPECT_EQ(Take().roads, 2u);
+    EXPECT_EQ(Take().swallowed, 0);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0u) << Errors(log);
+}
+
+TEST_F(HoleSceneRuns, SwallowedCoinsBankTheirCoinsAndTheHudShowsThem) {
+    Load();
+    Tap();
+    Frames(2);
+    // A finger down and a drag: the hole heads for the middle coin line (x 1.5) of the first level.
+    services->input.QueuePointerDown(Centre());
+    Frames(1);
+    services->input.QueuePointerMove(Centre() + engine::Vector2(6, 0));
+    Frames(3);
+    EXPECT_NEAR(Hole().LocalPosition().x, 1.5f, 0.1f);
+    RunUntil([] { return GameManager::IsGameSucceed(); }, 60 * 60);
+    const auto f = content::hole::CurrentFigures();
+    EXPECT_EQ(f.runCoins, Gulfway::CoinManager::GetCoinsCount());
+    EXPECT_EQ(f.runCoins % content::hole::CoinValue, 0);
+    EXPECT_GT(f.runCoins, 0);
+    EXPECT_EQ(UI::In()->txtCoinAmount->GetText(), std::to_string(f.runCoins));
+    EXPECT_EQ(UI::In()->txtTotalScore->GetText(), std::to_string(f.runCoins));
+    EXPECT_EQ(UI::In()->successMultiplierText->GetText(), std::to_string(f.swallowed));
+}
+
+TEST_F(HoleSceneRuns, AResetWhileTheHoleIsEnlargedPutsEverythingBackAsAtTheStart) {
+    Load();
+    Frames(3);
+    const Snapshot fresh = Take();
+    const engine::Vector4 freshFeed = GameObject::Find(names::Hole)
+                                          ->GetComponent<Gulfway::HoleMaterialUpdater>()
+                                          ->materials[0]
+                                          ->GetVector("_HolePosition");
+    Tap();
+    Frames(240);                // well into the level, things swallowed
+    for (int i = 0; i < 6; ++i) // a burst of catches: the hole grows
+        Events::ObstacleHitLayerChanger.Call();
+    Frames(20);
+    ASSERT_GT(HoleVisual().LocalScale().x, 1.3f);
+    services->input.QueueKeyTap(engine::KeyCode::R);
+    Frames(3);
+    ExpectFresh(fresh, Take());
+    auto* grow = GameObject::Find(content::hole::HoleVisualName)->GetComponent<Gulfway::HoleIncreaser>();
+    EXPECT_EQ(grow->holeMaterial->GetFloat("_ColorSaturation"), 0.0f);
+    EXPECT_EQ(GameObject::Find(names::Hole)
+                  ->GetComponent<Gulfway::HoleMaterialUpdater>()
+                  ->materials[0]
+                  ->GetVector("_HolePosition"),
+              freshFeed);
+    Frames(120); // nothing left over from the effect brings it back
+    EXPECT_EQ(HoleVisual().LocalScale().x, 1.0f);
+    EXPECT_EQ(grow->holeMaterial->GetFloat("_ColorSaturation"), 0.0f);
+}
+
+TEST_F(HoleSceneRuns, EveryShippedLevelLaysOutAndIsWonInARowThenTheFirstComesBack) {
+    Load();
+    const int levels = Gulfway::LevelsManager::GetLevelsCount();
+    ASSERT_GE(levels, 5);
+    for (int level = 0; level <= levels; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), level % levels);
+        Frames(3);
+        EXPECT_GT(Take().obstacles, 20u);
+        Tap();
+        RunUntil([] { return GameManager::IsGameSucceed(); }, 60 * 60);
+        ASSERT_TRUE(GameManager::IsGameSucceed());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("level", 0), level + 1);
+        Frames(100);
+        Tap();
+        Frames(2);
+    }
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0u) << Errors(log);
+}
