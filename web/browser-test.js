@@ -294,6 +294,25 @@ async function refusedStorageCheck(browser, url) {
   await full.page.close();
 }
 
+async function sceneChecks(browser, url) {
+  // Every other scene of the build loads, draws and runs without an error.
+  const probe = await openPage(browser, PHONE);
+  await probe.page.goto(url + "?mute&frames=1");
+  const scenes = await waitFor("the scene list", () => probe.page.evaluate(() => Module.stackrunScenes), 30000);
+  await probe.page.close();
+  for (const scene of scenes.slice(1)) {
+    const p = await openPage(browser, PHONE);
+    await p.page.goto(`${url}?scene=${encodeURIComponent(scene)}&autoplay`);
+    await waitFor(`30 frames of ${scene}`, async () => (await frames(p)) >= 30, 30000);
+    await sleep(1000);
+    const picture = sample(await screenshot(p));
+    const errors = p.lines.filter((l) => /error|exception|Aborted/i.test(l));
+    check(picture.colours >= 8 && errors.length === 0, `the ${scene} scene plays in the page`,
+          errors.length ? errors.slice(0, 2).join(" | ") : `${picture.colours} distinct colours`);
+    await p.page.close();
+  }
+}
+
 async function addressAndLayoutChecks(browser, url) {
   // The address takes the command line's flags: a frame count ends the session with its summary,
   // a bad value is shown on the page.
@@ -354,6 +373,7 @@ async function main() {
       await playChecks(browser, url);
       await refusedStorageCheck(browser, url);
       await addressAndLayoutChecks(browser, url);
+      await sceneChecks(browser, url);
     }
   } finally {
     await browser.close();
