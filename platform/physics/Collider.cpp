@@ -51,4 +51,8 @@ void Collider::OnDisable() {
     if (_backend && !_parked) _backend->ParkCollider(*this);
 }
 
+void Collider::OnDestroy() {
+    if (_backend) _backend->RemoveCollider(*this);
+}
+
 } // namespace engine

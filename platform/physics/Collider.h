@@ -68,6 +68,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// A dying collider gives its parked record back at once, not when its memory goes.
+    void OnDestroy() override;
 
     /// The shape to build (called by the physics world).
     [[nodiscard]] virtual ColliderShapeDesc DescribeShape() const = 0;

@@ -214,6 +214,7 @@ void PhysicsBackend::RemoveCollider(Collider& collider) {
     ColliderRecord& r = _colliders[slot];
     if (r.body >= 0) EraseValue(_bodies[r.body].attached, slot);
     Retire(r.shape);
+    if (r.parked) --_parkedCount;
     r.parked = false;
     collider._parked = false;
     if (r.link >= 0) {
@@ -246,12 +247,14 @@ void PhysicsBackend::ParkCollider(Collider& collider) {
     r.object->setActivationState(ISLAND_SLEEPING);
     r.parked = true;
     collider._parked = true;
+    ++_parkedCount;
 }
 
 void PhysicsBackend::UnparkCollider(Collider& collider) {
     const int slot = collider._slot;
     if (collider._backend != this || slot < 0) return;
     ColliderRecord& r = _colliders[slot];
+    if (r.parked) --_parkedCount;
     r.parked = false;
     collider._parked = false;
     if (btBroadphaseProxy* proxy = r.object ? r.object->getBroadphaseHandle() : nullptr) {

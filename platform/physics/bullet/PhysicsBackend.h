@@ -189,7 +189,7 @@ public:
     }
     bool queriesHitTriggers = true;
 
-    [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount(); }
+    [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount() - _parkedCount; }
     [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount(); }
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
@@ -295,6 +295,7 @@ private:
     std::vector<Ref<Transform>> _drained;
     std::vector<Collider*> _scratchColliders;
     bool _syncing = false;
+    std::size_t _parkedCount = 0;
 
     std::vector<Touch> _touches;
     std::vector<Pair> _pairs; // sorted by key: what touched after the last step

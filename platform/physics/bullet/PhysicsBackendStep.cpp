@@ -196,7 +196,7 @@ void PhysicsBackend::GatherContacts(std::size_t begin, std::size_t end, int a, i
 bool PhysicsBackend::EventAlive(const Event& e) const {
     const ColliderRecord* a = _colliders.Find(static_cast<std::uint32_t>(e.a), e.genA);
     const ColliderRecord* b = _colliders.Find(static_cast<std::uint32_t>(e.b), e.genB);
-    return a && a->collider && b && b->collider;
+    return a && a->collider && !a->parked && b && b->collider && !b->parked;
 }
 
 void PhysicsBackend::ErasePairsOf(int slot) {
