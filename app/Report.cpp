@@ -49,6 +49,7 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
     if (Player* player = Player::GetInstance()) r.playerZ = player->GetTransform().Position().z;
     r.objects = static_cast<int>(engine::Runtime::Current().ObjectCount());
     r.runs = runs.Runs();
+    r.course = ReadCourseReport();
     for (const auto& entry : log)
         r.log.push_back(entry.message);
     if (auto* services = engine::Runtime::Current().GetService<engine::EngineServices>()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CourseReport.h"
 #include "app/FrameTimes.h"
 #include "app/HoleReport.h"
 #include "app/RunTracker.h"
@@ -53,6 +54,7 @@ struct Report {
     std::vector<std::string> log;
     std::vector<ReportAnalytics> analytics;
     std::vector<std::string> sounds;
+    CourseReport course;
     FrameTimesReport frameTimes; ///< the game's own frame time (the frame, without waiting or presenting)
     HoleReport hole;
 
@@ -72,6 +74,7 @@ struct Report {
         json.Field("log", log);
         json.Field("analytics", analytics);
         json.Field("sounds", sounds);
+        json.Field("course", course);
         json.Field("frameTimes", frameTimes);
         json.Field("hole", hole);
     }

@@ -6,6 +6,8 @@
 #include "app/AutoplayBot.h"
 #include "app/HoleBot.h"
 #include "content/hole/HoleScene.h"
+#include "app/CourseBot.h"
+#include "content/course/CourseScene.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"
 
@@ -14,6 +16,7 @@ namespace stackrun {
 std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input) {
     // one line per scene with a bot of its own goes here
     if (scene == content::hole::SceneName) return std::make_unique<HoleBot>(input);
+    if (scene == content::course::SceneName) return std::make_unique<CourseBot>(input);
     return std::make_unique<AutoplayBot>(input);
 }
 

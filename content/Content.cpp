@@ -4,6 +4,7 @@
 
 #include "content/generated/ObstacleShapes.h"
 #include "content/hole/HoleScene.h"
+#include "content/course/CourseScene.h"
 #include "content/menu/Menu.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"
@@ -19,7 +20,7 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 std::vector<std::string> SceneNames() {
-    return {runner::SceneName, hole::SceneName, names::MainScene};
+    return {runner::SceneName, hole::SceneName, course::SceneName, names::MainScene};
 }
 
 void RegisterAll(const ContentOptions& options) {
@@ -35,6 +36,7 @@ void RegisterAll(const ContentOptions& options) {
                                 "; the runner plays an empty road");
     runner::Register(std::move(levels));
     hole::Register();
+    course::Register();
     menu::RegisterMainScene();
 }
 

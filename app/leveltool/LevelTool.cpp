@@ -162,6 +162,10 @@ int PreviewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     const fs::path source = args[0], target = args[1];
+    if (std::error_code ec; !fs::is_regular_file(source, ec)) {
+        err << "stackrun_leveltool: no such file: " << source.string() << "\n";
+        return 2;
+    }
     CheckReport check = CheckFile(source);
     auto image = engine::PngDecoder::DecodeFile(source);
     if (!image) {

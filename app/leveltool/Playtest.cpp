@@ -217,7 +217,7 @@ std::string FormatPlaytest(const PlaytestReport& report) {
             text += name + ": not played: " + level.error + "\n";
             continue;
         }
-        int margins = 0;
+        double margins = 0, gates = 0, multipliers = 0;
         for (const PlaytestRun& run : level.runs) {
             std::string where = "-";
             if (run.outcome == "lost") {
@@ -238,11 +238,15 @@ std::string FormatPlaytest(const PlaytestReport& report) {
                           trace.c_str());
             text += line;
             margins += run.towerMin;
+            gates += run.towerAtGate;
+            multipliers += run.multiplier;
         }
-        const double meanMargin =
-            level.runs.empty() ? 0.0 : static_cast<double>(margins) / static_cast<double>(level.runs.size());
-        std::snprintf(line, sizeof line, "%-12s won %d of %zu, mean margin %.1f%s\n", name.c_str(), level.won,
-                      level.runs.size(), meanMargin, level.won == 0 ? "  NEVER WON" : "");
+        // The level's line of the difficulty curve: means over its runs.
+        const double n = level.runs.empty() ? 1.0 : static_cast<double>(level.runs.size());
+        std::snprintf(line, sizeof line,
+                      "%-12s won %d of %zu, mean margin %.1f, at the gate %.1f, multiplier %.1f%s\n",
+                      name.c_str(), level.won, level.runs.size(), margins / n, gates / n, multipliers / n,
+                      level.won == 0 ? "  NEVER WON" : "");
         text += line;
     }
     return text;

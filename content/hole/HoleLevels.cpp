@@ -50,7 +50,7 @@ std::shared_ptr<Gulfway::GenerationSettings> MakeSettings(const std::shared_ptr<
           blockLeft}},
         {"",
          {rowsMiddle, wheelLeft, coinsLeft, pyramidRight, crates, blockWide, carouselFast, blockLeft,
-          coinsMiddle, rowsWide, cratesTall, pyramid}},
+          coinsMiddle, rowsWide, coinsRight, pyramid}},
     };
     settings->OnValidate();
     return settings;

@@ -1,7 +1,6 @@
 #include "content/runner/RunnerEffects.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "game/stack/DestroyByTime.h"
 #include "game/stack/Rotator.h"
 #include "game/stack/ScaleX.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -42,7 +42,7 @@ int HitPointsOf(const GameObject& wall) {
     if (!label) return 1;
     const std::string& text = label->GetText();
     double value = 1;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    engine::ParseFloat(text.data(), text.data() + text.size(), value);
     return static_cast<int>(value);
 }
 

@@ -99,7 +99,7 @@ void BuildGame(Transform& screens, HudTexts& hud) {
                                               {.size = 84});
 }
 
-void BuildFail(Transform& screens) {
+void BuildFail(Transform& screens, const ScreenTexts& texts) {
     GameObject& screen = Stretch(screens, "FailScreen");
     auto& fail = screen.AddComponent<Gulfway::UI::Fail>();
     fail.showTime = 0.3f;
@@ -111,7 +111,7 @@ void BuildFail(Transform& screens) {
     GameObject& crashed = Node(T(screen), "CrashedText", Centre, {0, 330}, {1040, 200});
     AddLabel<engine::Text>(crashed, "CRASHED!", {.size = 150, .color = Color(1, 0.96f, 0.92f, 0)});
     fail.crashedText = crashed.AddComponent<Torvane::Core::Base>();
-    AddLabel<engine::Text>(Node(T(screen), "Hint", Centre, {0, 190}, {1000, 80}), "your tower fell apart",
+    AddLabel<engine::Text>(Node(T(screen), "Hint", Centre, {0, 190}, {1000, 80}), texts.failHint,
                            {.size = 44, .color = Color(1, 1, 1, 0.8f), .bold = false});
 
     GameObject& restart = Node(T(screen), "TapToRestart", Centre, {0, -560}, {1000, 120});
@@ -172,7 +172,7 @@ HudTexts BuildScreens(const ScreenTexts& texts) {
     GameObject& screens = Stretch(canvas, "Screens");
     BuildStart(T(screens), texts);
     BuildGame(T(screens), hud);
-    BuildFail(T(screens));
+    BuildFail(T(screens), texts);
     BuildSucceed(T(screens), hud, texts);
     if (texts.store) BuildStore(T(screens));
     // Last, so that outside a scene build (where it wakes at once) it finds every screen.

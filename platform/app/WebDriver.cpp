@@ -71,7 +71,8 @@ struct WebDriver::Impl {
     std::unique_ptr<GlesBackend> backend;
     std::unique_ptr<RenderSystem> ownRender; // when the app made none
     RenderSystem* render = nullptr;
-    double lastFrameMs = 0; // 0: the next frame is a first one
+    double lastFrameMs = 0;   // 0: the next frame is a first one
+    double lastFrameWork = 0; // seconds of the last runtime frame
     bool hidden = false;
     bool touching = false;
     long finger = 0;
@@ -270,7 +271,12 @@ bool WebDriver::Step() {
     d.UpdateCanvasSize();
     d.context->MakeCurrent();
     d.runtime.Frame(dt);
+    d.lastFrameWork = (emscripten_get_now() - now) / 1000.0;
     return true;
+}
+
+double WebDriver::LastFrameSeconds() const {
+    return _impl->lastFrameWork;
 }
 
 namespace {

@@ -41,6 +41,8 @@ public:
     bool Step();
     /// Whether the game asked to quit.
     [[nodiscard]] bool Quitting() const;
+    /// Seconds the last Step spent in the runtime's frame.
+    [[nodiscard]] double LastFrameSeconds() const;
 
     /// Calls `frame` on every animation frame of the page until it returns false. Returns at
     /// once; whatever `frame` uses must outlive the loop (the page's whole life).

@@ -137,6 +137,9 @@ private:
     bool MoveTo(std::uint32_t index, double time, bool events, std::uint32_t root);
     bool MoveTween(Record& r, double time);
     void Capture(Record& r);
+    void CaptureRotation(Record& r);
+    /// The target's value now, into `current`; returns how many floats it is.
+    int ReadCurrent(const Record& r, float current[4]) const;
     void Evaluate(Record& r, double position, double total);
     void Apply(Record& r, float eased, float increments);
 

@@ -34,7 +34,6 @@ void SetStart(float* from, float* change, const float* end, const float* current
 } // namespace
 
 void TweenEngine::Capture(Record& r) {
-    float current[4] = {};
     switch (r.property) {
     case TweenProperty::Float:
         if (!r.data->hasFrom) {
@@ -50,103 +49,104 @@ void TweenEngine::Capture(Record& r) {
         return;
     }
     case TweenProperty::Rotation:
-    case TweenProperty::LocalRotation: {
-        Quaternion q0 = Quaternion::Identity();
-        if (r.data->hasFrom) {
-            q0 = {r.from[0], r.from[1], r.from[2], r.from[3]};
-        } else if (auto* t = TargetAs<Transform>(r.target)) {
-            q0 = r.property == TweenProperty::Rotation ? t->Rotation() : t->LocalRotation();
-        }
-        r.from[0] = q0.x;
-        r.from[1] = q0.y;
-        r.from[2] = q0.z;
-        r.from[3] = q0.w;
-        // The change per loop as angle and axis, for incremental loops.
-        const Quaternion q1{r.data->end[0], r.data->end[1], r.data->end[2], r.data->end[3]};
-        float angle = 0;
-        Vector3 axis;
-        (q1 * Quaternion::Inverse(q0)).Normalized().ToAngleAxis(angle, axis);
-        if (angle > 180.0f) angle -= 360.0f;
-        r.change[0] = angle;
-        r.change[1] = axis.x;
-        r.change[2] = axis.y;
-        r.change[3] = axis.z;
+    case TweenProperty::LocalRotation:
+        CaptureRotation(r);
         return;
-    }
     default:
         break;
     }
-
-    int count = 1;
-    if (r.data->hasFrom) {
-        std::copy(std::begin(r.from), std::end(r.from), current);
-        count = 4;
-    } else {
-        switch (r.property) {
-        case TweenProperty::Position:
-        case TweenProperty::LocalPosition:
-        case TweenProperty::LocalScale:
-        case TweenProperty::EulerRotation:
-        case TweenProperty::LocalEulerRotation:
-            if (auto* t = TargetAs<Transform>(r.target)) {
-                Vector3 v;
-                switch (r.property) {
-                case TweenProperty::Position:
-                    v = t->Position();
-                    break;
-                case TweenProperty::LocalPosition:
-                    v = t->LocalPosition();
-                    break;
-                case TweenProperty::LocalScale:
-                    v = t->LocalScale();
-                    break;
-                case TweenProperty::EulerRotation:
-                    v = t->EulerAngles();
-                    break;
-                default:
-                    v = t->LocalEulerAngles();
-                    break;
-                }
-                if (r.axis >= 0) {
-                    current[0] = v[r.axis];
-                } else {
-                    current[0] = v.x;
-                    current[1] = v.y;
-                    current[2] = v.z;
-                    count = 3;
-                }
-            } else {
-                std::copy(std::begin(r.data->end), std::end(r.data->end), current);
-                count = 4;
-            }
-            break;
-        case TweenProperty::AnchoredPosition:
-            if (auto* t = TargetAs<RectTransform>(r.target)) {
-                const Vector2 v = t->AnchoredPosition();
-                if (r.axis >= 0) {
-                    current[0] = v[r.axis];
-                } else {
-                    current[0] = v.x;
-                    current[1] = v.y;
-                    count = 2;
-                }
-            }
-            break;
-        case TweenProperty::Custom: {
-            const TweenSubject s = SubjectOf(r.target, r.hasTarget, r.data->asset.get(), r.data->assetKey);
-            if (s.object || s.asset) r.data->accessor->read(s, current);
-            count = r.data->accessor->count;
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    float current[4] = {};
+    const int count = r.data->hasFrom ? 4 : ReadCurrent(r, current);
+    if (r.data->hasFrom) std::copy(std::begin(r.from), std::end(r.from), current);
     SetStart(r.from, r.change, r.data->end, current, count);
     if (r.data->rotateMode == RotateMode::Fast &&
         (r.property == TweenProperty::EulerRotation || r.property == TweenProperty::LocalEulerRotation)) {
         for (int i = 0; i < 3; ++i)
             r.change[i] = Mathf::DeltaAngle(r.from[i], r.data->end[i]);
+    }
+}
+
+void TweenEngine::CaptureRotation(Record& r) {
+    Quaternion q0 = Quaternion::Identity();
+    if (r.data->hasFrom) {
+        q0 = {r.from[0], r.from[1], r.from[2], r.from[3]};
+    } else if (auto* t = TargetAs<Transform>(r.target)) {
+        q0 = r.property == TweenProperty::Rotation ? t->Rotation() : t->LocalRotation();
+    }
+    r.from[0] = q0.x;
+    r.from[1] = q0.y;
+    r.from[2] = q0.z;
+    r.from[3] = q0.w;
+    // The change per loop as angle and axis, for incremental loops.
+    const Quaternion q1{r.data->end[0], r.data->end[1], r.data->end[2], r.data->end[3]};
+    float angle = 0;
+    Vector3 axis;
+    (q1 * Quaternion::Inverse(q0)).Normalized().ToAngleAxis(angle, axis);
+    if (angle > 180.0f) angle -= 360.0f;
+    r.change[0] = angle;
+    r.change[1] = axis.x;
+    r.change[2] = axis.y;
+    r.change[3] = axis.z;
+}
+
+int TweenEngine::ReadCurrent(const Record& r, float current[4]) const {
+    switch (r.property) {
+    case TweenProperty::Position:
+    case TweenProperty::LocalPosition:
+    case TweenProperty::LocalScale:
+    case TweenProperty::EulerRotation:
+    case TweenProperty::LocalEulerRotation: {
+        auto* t = TargetAs<Transform>(r.target);
+        if (!t) { // a target gone before the start: the tween holds its end
+            std::copy(std::begin(r.data->end), std::end(r.data->end), current);
+            return 4;
+        }
+        Vector3 v;
+        switch (r.property) {
+        case TweenProperty::Position:
+            v = t->Position();
+            break;
+        case TweenProperty::LocalPosition:
+            v = t->LocalPosition();
+            break;
+        case TweenProperty::LocalScale:
+            v = t->LocalScale();
+            break;
+        case TweenProperty::EulerRotation:
+            v = t->EulerAngles();
+            break;
+        default:
+            v = t->LocalEulerAngles();
+            break;
+        }
+        if (r.axis >= 0) {
+            current[0] = v[r.axis];
+            return 1;
+        }
+        current[0] = v.x;
+        current[1] = v.y;
+        current[2] = v.z;
+        return 3;
+    }
+    case TweenProperty::AnchoredPosition: {
+        auto* t = TargetAs<RectTransform>(r.target);
+        if (!t) return 1;
+        const Vector2 v = t->AnchoredPosition();
+        if (r.axis >= 0) {
+            current[0] = v[r.axis];
+            return 1;
+        }
+        current[0] = v.x;
+        current[1] = v.y;
+        return 2;
+    }
+    case TweenProperty::Custom: {
+        const TweenSubject s = SubjectOf(r.target, r.hasTarget, r.data->asset.get(), r.data->assetKey);
+        if (s.object || s.asset) r.data->accessor->read(s, current);
+        return r.data->accessor->count;
+    }
+    default:
+        return 1;
     }
 }
 

@@ -354,7 +354,7 @@ void GlesBackend::Impl::DrawBatch(const CameraPass& pass, const MeshBatch& batch
     const std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData);
     for (GLuint k = 0; k < 5; ++k)
         glVertexAttribPointer(kInstanceAttrib + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<const void*>(base + k * 16));
+                              reinterpret_cast<const void*>(base + std::size_t{k} * 16));
     glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instanceCount));
     ++stats.drawCalls;

@@ -126,6 +126,6 @@ TEST(LevelPreview, TheCommandWritesAPictureOfAShippedLevel) {
     EXPECT_FALSE(fs::exists(nowhere));
 
     EXPECT_EQ(leveltool::RunLevelTool({"preview", level.string()}, o, e), 2);
-    EXPECT_NE(leveltool::RunLevelTool({"preview", "/no/such.png", out.string()}, o, e), 0);
+    EXPECT_EQ(leveltool::RunLevelTool({"preview", "/no/such.png", out.string()}, o, e), 2);
     EXPECT_FALSE(fs::exists(out));
 }

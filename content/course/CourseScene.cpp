@@ -1,0 +1,165 @@
+#include "content/course/CourseScene.h"
+#include "content/menu/Menu.h"
+
+#include <memory>
+
+#include "content/course/CourseBuilder.h"
+#include "content/course/CourseControls.h"
+#include "content/course/CourseLevels.h"
+#include "content/menu/Menu.h"
+#include "content/runner/CanvasParts.h"
+#include "content/runner/RunnerCamera.h"
+#include "content/runner/RunnerScreens.h"
+#include "content/runner/RunnerSounds.h"
+#include "game/audio/SoundManager.h"
+#include "game/camera/CameraMain.h"
+#include "game/camera/SlowMotionManager.h"
+#include "game/common/Names.h"
+#include "game/common/UI.h"
+#include "game/flow/CoinManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelsManager.h"
+#include "game/level/Touchpad.h"
+#include "game/screens/HelpUI.h"
+#include "game/screens/SceneLoader.h"
+#include "kit/input/PlayerInput.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "template/settings/GenerationManager.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace content::runner::parts;
+
+namespace content::course {
+namespace {
+
+std::shared_ptr<const Gulfway::GenerationSettings> MakeSettings() {
+    auto settings = std::make_shared<Gulfway::GenerationSettings>();
+    settings->name = "CourseGenerationSettings";
+    settings->levels.resize(CourseLevels().size());
+    settings->OnValidate();
+    return settings;
+}
+
+// The help overlay's fuel read-out, at the left under the level bar.
+engine::Text& FuelReadout(engine::Transform& canvas) {
+    GameObject& pill = Node(canvas, "FuelPanel", {0, 1}, {170, -420}, {280, 90});
+    AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
+    AddLabel<engine::Text>(Node(T(pill), "Caption", Centre, {-60, 0}, {140, 80}), "FUEL", {.size = 38});
+    return AddLabel<engine::Text>(Node(T(pill), "JetPackFuel", Centre, {60, 0}, {120, 80}), "0",
+                                  {.size = 44});
+}
+
+void BuildScene(const std::shared_ptr<const CourseLook>& look) {
+    GameObject& managers = GameObject::Create("Managers");
+    managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings();
+    managers.AddComponent<Gulfway::LevelsManager>();
+    managers.AddComponent<Gulfway::CoinManager>();
+    auto& gameManager = managers.AddComponent<GameManager>();
+
+    GameObject& soundObject = GameObject::Create("SoundManager");
+    auto& sound = soundObject.AddComponent<SoundManager>();
+    sound.source = soundObject.AddComponent<engine::AudioSource>();
+    runner::AssignSounds(sound);
+
+    // The runner's camera rig (sky, light, fog) on a root camera that the course moves.
+    engine::Transform& cameraParent = GameObject::Create("CameraRig").GetTransform();
+    GameObject& camera = runner::BuildCamera(cameraParent);
+    camera.GetTransform().SetParent(nullptr, true);
+    // The runner's phase framings and slow motion have no part in the course.
+    if (auto* framings = camera.GetComponent<Gulfway::CameraMain>()) engine::DestroyImmediate(*framings);
+    if (auto* slowMotion = camera.GetComponent<Gulfway::SlowMotionManager>())
+        engine::DestroyImmediate(*slowMotion);
+    auto& chase = camera.AddComponent<Gulfway::CameraHolder>();
+    chase.Offset = ChaseOffset;
+    chase.FollowRotation = false;
+    chase.UpdateMode = Gulfway::CameraHolder::Modes::AfterFrame;
+    chase.FollowPositionSpeed = 8;
+    auto& top = camera.AddComponent<Gulfway::TopDownCamera>();
+    top.SeeForward = 3;
+    top.Smoothing = 4;
+    top.SetEnabled(false);
+    auto& view = camera.AddComponent<CourseView>();
+    view.chase = chase;
+    view.topDown = top;
+
+    runner::HudTexts hud = runner::BuildScreens(
+        {.title = "COURSE", .tagline = "jump the gaps, reach the finish", .failHint = "", .store = false});
+    // Escape belongs to the help overlay here (back to the scene chooser): the pause button only.
+    menu::BuildPauseMenu(*hud.canvas, gameManager, false);
+    auto& ui = GameObject::Create("UI").AddComponent<UI>();
+    ui.txtScore = hud.txtScore;
+    ui.txtCoinAmount = hud.txtCoinAmount;
+    ui.txtTotalScore = hud.txtTotalScore;
+    ui.successMultiplierText = hud.successMultiplierText;
+    ui.successCoinAmount = hud.successCoinAmount;
+
+    // The touch pad under every screen: a tap starts a run or moves on after a win.
+    GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
+    padObject.SetLayer(5);
+    padObject.GetTransform().SetAsFirstSibling();
+    dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
+        .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    padObject.AddComponent<engine::Image>().SetColor(Color(0, 0, 0, 0));
+    padObject.AddComponent<Gulfway::Touchpad>();
+
+    GameObject& helpObject = GameObject::Create("HelpUI");
+    auto& help = helpObject.AddComponent<Gulfway::UI::HelpUI>();
+    help.JetPackFuel = FuelReadout(*hud.canvas);
+    help.LoadSceneScript = helpObject.AddComponent<Gulfway::SceneLoader>();
+
+    auto& builder = GameObject::Create("_COURSE_BUILDER").AddComponent<CourseBuilder>();
+    builder.look = look;
+    builder.chaseCamera = chase;
+    builder.view = view;
+    builder.help = help;
+    BuildButtons(*hud.canvas, builder, view);
+    // Escape belongs to the help overlay here (back to the scene chooser), not to the pause.
+    menu::BuildPauseMenu(*hud.canvas, gameManager, false);
+
+    GameObject& keyboard = GameObject::Create("Keyboard");
+    auto& keys = keyboard.AddComponent<CourseKeyboard>();
+    keys.keys = keyboard.AddComponent<Gulfway::PlayerInput>();
+    keys.builder = builder;
+}
+
+} // namespace
+
+void Register() {
+    auto look = std::make_shared<const CourseLook>(MakeCourseLook());
+    engine::SceneManager::Register(SceneName, [look] { BuildScene(look); });
+}
+
+CourseSnapshot ReadCourse() {
+    CourseSnapshot s;
+    const CourseBuilder* builder = CourseBuilder::Instance();
+    const Gulfway::MovementCharacterController* m = builder ? builder->Movement() : nullptr;
+    if (!m) return s;
+    s.present = true;
+    s.levelIndex = builder->LevelIndex();
+    s.position = m->GetTransform().Position();
+    s.grounded = m->IsGrounded();
+    s.canControl = m->CanControl;
+    s.dashReady = m->CanDash && m->DashCooldown <= 0;
+    s.airJumpLeft = m->HasAirJump();
+    s.dashForce = m->DashForce;
+    s.runningSpeed = m->RunningSpeed;
+    s.fuel = m->JetPackFuel;
+    if (const Gulfway::CharacterControls* controls = builder->Controls()) {
+        s.checkPointsReached = controls->CheckPointsReached();
+        s.checkPointLoads = controls->CheckPointLoads();
+    }
+    if (const Gulfway::HoldObjects* hold = builder->Hold()) {
+        s.inReach = hold->CloseItem() != nullptr;
+        if (const GameObject* item = hold->CurrentItem.Get(); item && hold->Busy)
+            s.carriedItem = item->Name();
+    }
+    return s;
+}
+
+} // namespace content::course

@@ -1,0 +1,14 @@
+#include "kit/zones/KillZone.h"
+
+#include "kit/controls/CharacterControls.h"
+#include "kit/movement/KitNames.h"
+#include "platform/physics/Collider.h"
+
+namespace Gulfway {
+
+void KillZone::OnTriggerEnter(engine::Collider& other) {
+    if (!other.CompareTag(KitNames::PlayerTag)) return;
+    if (auto* controls = other.GetComponent<CharacterControls>()) controls->LoadCheckPoint();
+}
+
+} // namespace Gulfway

@@ -1,0 +1,189 @@
+// The course scene played in-process: a reset in the middle of a run (with a sprint, fuel and
+// a dash still running) leaves exactly what a fresh load does; a tap one frame after the win
+// lays out the next level; the help overlay reads the character that exists now.
+#include <gtest/gtest.h>
+
+#include "content/course/CourseBuilder.h"
+#include "content/course/CourseLevels.h"
+#include "content/course/CourseScene.h"
+#include "framework/Events.h"
+#include "game/camera/CameraHolder.h"
+#include "game/camera/TopDownCamera.h"
+#include "game/screens/HelpUI.h"
+#include "kit/movement/MovementCharacterController.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "tests/game/GameFixture.h"
+
+using namespace engine;
+using content::course::CourseBuilder;
+
+namespace {
+
+class CourseScene : public gametest::GameFixture {
+protected:
+    CourseScene() {
+        content::course::Register();
+        SceneManager::LoadScene(content::course::SceneName);
+        Frames(2);
+    }
+    static Gulfway::MovementCharacterController& Character() {
+        return *CourseBuilder::Instance()->Movement();
+    }
+
+    /// What a run starts from, to compare a reset with (the cooldown after the same frames may
+    /// differ by one physics step, the frame and step clocks being apart).
+    struct Start {
+        Vector3 position;
+        float speed, fuel, cooldown, gravity;
+        bool canDash, canJump, canControl;
+        int checkPoints;
+        std::size_t objects;
+    };
+    static void ExpectSame(const Start& a, const Start& b) {
+        EXPECT_LT(Vector3::Distance(a.position, b.position), 1e-3f);
+        EXPECT_NEAR(a.cooldown, b.cooldown, 0.021f);
+        EXPECT_EQ(a.speed, b.speed);
+        EXPECT_EQ(a.fuel, b.fuel);
+        EXPECT_EQ(a.gravity, b.gravity);
+        EXPECT_EQ(a.canDash, b.canDash);
+        EXPECT_EQ(a.canJump, b.canJump);
+        EXPECT_EQ(a.canControl, b.canControl);
+        EXPECT_EQ(a.checkPoints, b.checkPoints);
+        EXPECT_EQ(a.objects, b.objects) << "the level's pieces, one digit each";
+    }
+    static Start Read() {
+        auto& m = Character();
+        std::size_t objects = 0;
+        for (const char* name : {"Sprint", "Fuel", "Crate(Clone)", "LooseBox", "CheckPoint", "Finish"})
+            objects = objects * 10 + (GameObject::Find(name) != nullptr);
+        return {m.GetTransform().Position(),
+                m.RunningSpeed,
+                m.JetPackFuel,
+                m.DashCooldown,
+                m.Gravity,
+                m.CanDash,
+                m.CanJump,
+                m.CanControl,
+                CourseBuilder::Instance()->Controls()->CheckPointsReached(),
+                objects};
+    }
+};
+
+TEST_F(CourseScene, AResetMidRunEqualsAFreshStart) {
+    Frames(30); // standing on the track
+    const Start fresh = Read();
+    EXPECT_LT(Vector3::Distance(fresh.position, content::course::CourseStart), 0.05f);
+    EXPECT_EQ(fresh.speed, content::course::CourseRunningSpeed);
+    Tap();
+    // Through the sprint (z 10) and, steered left, the fuel (z 16); a dash still running.
+    services->input.QueuePointerDown({400, 900});
+    for (int i = 0; i < 40; ++i) {
+        services->input.QueuePointerMove({400.0f - 6.0f * static_cast<float>(i), 900});
+        Frames(1);
+    }
+    services->input.QueuePointerUp({160, 900});
+    driver.RunUntil([] { return Character().GetTransform().Position().z > 17; }, 600);
+    ASSERT_GT(Character().RunningSpeed, content::course::CourseRunningSpeed) << "the sprint runs";
+    ASSERT_EQ(GameObject::Find("Sprint"), nullptr);
+    Character().DashCooldown = 0;
+    Character().Dash();
+    ASSERT_FALSE(Character().CanControl);
+    const Ref<Gulfway::MovementCharacterController> old(Character());
+
+    services->input.QueueKeyTap(KeyCode::R);
+    Frames(1);
+    EXPECT_FALSE(old) << "the last run's character is gone with its routines";
+    EXPECT_FALSE(GameManager::isGameStarted);
+    Frames(31); // as many as the fresh load ran
+    ExpectSame(Read(), fresh);
+    driver.RunSeconds(5); // the old sprint's and dash's ends would land now
+    EXPECT_EQ(Character().RunningSpeed, content::course::CourseRunningSpeed);
+    EXPECT_TRUE(Character().CanControl);
+    EXPECT_EQ(Character().Gravity, -30);
+
+    auto* help = GameObject::Find("HelpUI")->GetComponent<Gulfway::UI::HelpUI>();
+    EXPECT_EQ(help->Player.Get(), &Character());
+}
+
+TEST_F(CourseScene, ATapOneFrameAfterTheWinLaysOutTheNextLevel) {
+    int succeeded = 0;
+    struct Counter {
+        int* n;
+        void On() { ++*n; }
+    } counter{&succeeded};
+    Torvane::Events::GameSucceed += {&counter, &Counter::On};
+    Tap();
+    Frames(2);
+    // Straight onto the finish line of the first level.
+    auto& m = Character();
+    m.GetTransform().SetPosition(
+        {0, 0.95f, content::course::FinishOf(content::course::CourseLevels()[0]) - 1});
+    driver.RunUntil([] { return GameManager::isGameSucceed; }, 120);
+    ASSERT_TRUE(GameManager::isGameSucceed);
+    Tap();
+    Frames(1);
+    Torvane::Events::GameSucceed -= {&counter, &Counter::On};
+    EXPECT_EQ(succeeded, 1);
+    EXPECT_FALSE(GameManager::isGameStarted);
+    EXPECT_EQ(CourseBuilder::Instance()->LevelIndex(), 1);
+    EXPECT_NE(GameObject::Find("Teleport"), nullptr) << "the second level's teleport";
+    EXPECT_LT(Vector3::Distance(Character().GetTransform().Position(), content::course::CourseStart), 0.05f);
+    EXPECT_EQ(Character().RunningSpeed, content::course::CourseRunningSpeed);
+}
+
+TEST_F(CourseScene, TheOnScreenButtonsDriveTheCharacterAndTheView) {
+    // Reference layout 1080 x 1920, drawn at half size; pointer positions from the bottom left.
+    auto press = [&](Vector2 at) {
+        services->input.QueuePointerDown(at);
+        services->input.QueuePointerUp(at);
+        Frames(1);
+    };
+    const Vector2 jump{(1080 - 190) / 2.0f, 210 / 2.0f}, dash{(1080 - 200) / 2.0f, 470 / 2.0f};
+    const Vector2 carry{180 / 2.0f, 210 / 2.0f}, view{(1080 - 120) / 2.0f, (1920 - 420) / 2.0f};
+    ASSERT_EQ(Screen::Width(), 540);
+    Tap();
+    driver.RunSeconds(0.5f);
+    ASSERT_TRUE(Character().IsGrounded());
+    ASSERT_TRUE(GameManager::IsRunning()) << "a button press is no tap on the touch pad";
+    press(jump);
+    EXPECT_GT(Character().Velocity().y, 5);
+    driver.RunSeconds(1.5f); // landed, and the dash cooled down
+    press(dash);
+    EXPECT_FALSE(Character().CanControl);
+
+    // The crate of the first level, with the character beside it.
+    driver.RunSeconds(0.6f);
+    Character().GetTransform().SetPosition({-1.4f, 0.95f, 56.6f});
+    driver.RunUntil([] { return CourseBuilder::Instance()->Hold()->CloseItem() != nullptr; }, 30);
+    press(carry);
+    EXPECT_TRUE(CourseBuilder::Instance()->Hold()->Busy);
+
+    auto* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    press(view);
+    EXPECT_TRUE(camera->GetComponent<Gulfway::TopDownCamera>()->Enabled());
+    EXPECT_FALSE(camera->GetComponent<Gulfway::CameraHolder>()->Enabled());
+    ASSERT_NE(GameObject::Find("TurnLeft"), nullptr) << "the turn buttons show in the top view";
+    services->input.QueueKeyTap(KeyCode::V);
+    Frames(1);
+    EXPECT_TRUE(camera->GetComponent<Gulfway::CameraHolder>()->Enabled());
+    EXPECT_EQ(GameObject::Find("TurnLeft"), nullptr);
+}
+
+TEST_F(CourseScene, TheFuelReadoutShowsWhatThePickupsAdd) {
+    Tap();
+    Frames(2);
+    auto& m = Character();
+    m.GetTransform().SetPosition({-1.2f, 0.95f, 15});
+    driver.RunUntil([&] { return m.JetPackFuel > 0; }, 120);
+    Frames(3);
+    auto* help = GameObject::Find("HelpUI")->GetComponent<Gulfway::UI::HelpUI>();
+    ASSERT_TRUE(help->JetPackFuel);
+    EXPECT_EQ(help->JetPackFuel->GetText(), "30");
+    EXPECT_TRUE(log.Contains("Fuel +30"));
+}
+
+} // namespace
