@@ -11,6 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace engine::detail {
 namespace {
@@ -119,6 +120,7 @@ PhysicsBackend::~PhysicsBackend() {
     _bodies.Clear();
     _links.Clear();
     _retired.clear();
+    _shapeCache.clear();
     _world.reset();
     _solver.reset();
     _broadphase.reset();
@@ -520,7 +522,7 @@ void PhysicsBackend::Refresh(int slot) {
         if (shapeChanged) {
             Retire(r.shape);
             // A failure is logged; the collider stays out of the world until its shape changes.
-            (void)BuildShape(r.shape, desc, scale, hull, ObjectName(c));
+            BuildSharedShape(r.shape, c, desc, scale, hull);
         }
         r.body = body;
         r.role = role;
@@ -602,6 +604,26 @@ void PhysicsBackend::AddToWorld(btCollisionObject& object, int layer, int mask) 
 
 void PhysicsBackend::RemoveFromWorld(btCollisionObject& object) {
     if (object.getBroadphaseHandle()) _world->removeCollisionObject(&object);
+}
+
+void PhysicsBackend::BuildSharedShape(BuiltShape& out, const Collider& collider,
+                                      const ColliderShapeDesc& desc, Vector3 scale, bool hull) {
+    for (const CachedShape& e : _shapeCache) {
+        if (!(e.shape.desc == desc) || !(e.shape.scale == scale) || e.shape.hull != hull) continue;
+        if (desc.mesh && e.mesh.lock().get() != desc.mesh) continue; // another mesh at a freed one's address
+        out = e.shape;
+        return;
+    }
+    if (!BuildShape(out, desc, scale, hull, ObjectName(collider)) || !out.shape) return;
+    std::weak_ptr<const Mesh> mesh;
+    if (desc.mesh) {
+        const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider);
+        if (!meshCollider || meshCollider->SharedMesh().get() != desc.mesh) return; // no owner to check
+        mesh = meshCollider->SharedMesh();
+    }
+    std::erase_if(_shapeCache, [](const CachedShape& e) { return e.shape.desc.mesh && e.mesh.expired(); });
+    if (_shapeCache.size() >= kShapeCacheSize) _shapeCache.erase(_shapeCache.begin());
+    _shapeCache.push_back({mesh, out});
 }
 
 void PhysicsBackend::Retire(BuiltShape& shape) {

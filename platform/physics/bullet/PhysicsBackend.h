@@ -254,6 +254,10 @@ private:
     void BodyMoved(int slot);
     void UpdateChildPose(int slot);
     void Retire(BuiltShape& shape);
+    /// The shape for `desc` at `scale`, shared with the colliders that have the same one (enemy
+    /// parts by the hundred share a few meshes); built and logged as BuildShape does when new.
+    void BuildSharedShape(BuiltShape& out, const Collider& collider, const ColliderShapeDesc& desc,
+                          Vector3 scale, bool hull);
     [[nodiscard]] int FindBody(const Collider& collider) const;
     [[nodiscard]] btTransform ColliderPose(const ColliderRecord& record) const;
     [[nodiscard]] int RoleFor(const ColliderRecord& record, int body, bool& own) const;
@@ -292,6 +296,12 @@ private:
     std::vector<Placement> _placements;
     std::vector<std::pair<int, std::uint32_t>> _pendingBodyAabbs; // teleported dynamic bodies, awake
     std::vector<BuiltShape> _retired; // shapes a compound may still point at until the sync ends
+    struct CachedShape {
+        std::weak_ptr<const Mesh> mesh; // a mesh shape is only reused for the mesh it was built from
+        BuiltShape shape;
+    };
+    static constexpr std::size_t kShapeCacheSize = 64; // the oldest goes first
+    std::vector<CachedShape> _shapeCache;
     std::vector<Ref<Transform>> _drained;
     std::vector<Collider*> _scratchColliders;
     bool _syncing = false;
