@@ -4,7 +4,8 @@
 // The page's query string takes a few of the command line's flags, "?autoplay&seed=3":
 // autoplay, mute, seed=N, frames=N and scene=NAME. Progress is kept in the browser's storage
 // (the settings of the folder /stackrun). Log lines go to the page's console; the page reads
-// Module.stackrunFrames (frames run so far) and Module.stackrunOver (the session ended).
+// Module.stackrunFrames (frames run so far), Module.stackrunOver (the session ended) and
+// Module.stackrunScenes (the scene names ?scene= takes).
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "content/Content.h"
 
 namespace {
 
@@ -36,6 +38,10 @@ EM_JS(void, stackrun_page_error, (const char* text), {
     box.textContent = UTF8ToString(text);
     box.style.cssText = "position:absolute;left:8%;right:8%;top:40%;color:#f88;font:16px sans-serif;text-align:center";
     document.body.appendChild(box);
+});
+// The scenes the build has, for the page's tests: "Runner\nHole...".
+EM_JS(void, stackrun_page_scenes, (const char* names), {
+    Module.stackrunScenes = UTF8ToString(names).split("\n");
 });
 EM_JS(void, stackrun_page_frames, (int frames, int over), {
     Module.stackrunFrames = frames;
@@ -76,6 +82,10 @@ std::unique_ptr<stackrun::GameSession>& Session() {
 } // namespace
 
 int main() {
+    std::string scenes;
+    for (const std::string& name : content::SceneNames())
+        scenes += (scenes.empty() ? "" : "\n") + name;
+    stackrun_page_scenes(scenes.c_str());
     char* query = stackrun_page_query();
     const std::vector<std::string> args = ArgumentsFromQuery(query);
     std::free(query);

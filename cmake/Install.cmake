@@ -22,6 +22,7 @@ set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries the executables link, as Debian names them
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core") # the font the screens are drawn with
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_FILE_NAME stackrun-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_PROCESSOR})
 include(CPack)

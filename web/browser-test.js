@@ -272,8 +272,10 @@ async function playChecks(browser, url) {
 
 async function refusedStorageCheck(browser, url) {
   // A browser that refuses every write (a full quota): the failure is logged, play goes on.
+  // It also holds a damaged skins record from earlier: read back through the store, reported.
   const full = await openPage(browser, PHONE, () => {
     const setItem = Storage.prototype.setItem;
+    setItem.call(localStorage, "/stackrun/settings.db/Skins", 's:{"array":[0,');
     Storage.prototype.setItem = function (key, value) {
       if (String(key).startsWith("/stackrun/")) throw new DOMException("the quota is full", "QuotaExceededError");
       return setItem.call(this, key, value);
@@ -287,10 +289,31 @@ async function refusedStorageCheck(browser, url) {
   const logged = full.lines.find((l) => l.includes("QuotaExceededError"));
   check(Boolean(logged), "a refused write is logged", logged);
   check(f1 - f0 >= 10, "the game plays on when nothing can be stored", `${f1 - f0} frames in 2 s`);
+  const skins = full.lines.find((l) => l.includes("owned skins") && l.includes('{"array":[0,'));
+  check(Boolean(skins), "the skins record is read from browser storage (a damaged one is reported)", skins);
   await full.page.close();
 }
 
-async function addressChecks(browser, url) {
+async function sceneChecks(browser, url) {
+  // Every other scene of the build loads, draws and runs without an error.
+  const probe = await openPage(browser, PHONE);
+  await probe.page.goto(url + "?mute&frames=1");
+  const scenes = await waitFor("the scene list", () => probe.page.evaluate(() => Module.stackrunScenes), 30000);
+  await probe.page.close();
+  for (const scene of scenes.slice(1)) {
+    const p = await openPage(browser, PHONE);
+    await p.page.goto(`${url}?scene=${encodeURIComponent(scene)}&autoplay`);
+    await waitFor(`30 frames of ${scene}`, async () => (await frames(p)) >= 30, 30000);
+    await sleep(1000);
+    const picture = sample(await screenshot(p));
+    const errors = p.lines.filter((l) => /error|exception|Aborted/i.test(l));
+    check(picture.colours >= 8 && errors.length === 0, `the ${scene} scene plays in the page`,
+          errors.length ? errors.slice(0, 2).join(" | ") : `${picture.colours} distinct colours`);
+    await p.page.close();
+  }
+}
+
+async function addressAndLayoutChecks(browser, url) {
   // The address takes the command line's flags: a frame count ends the session with its summary,
   // a bad value is shown on the page.
   const limited = await openPage(browser, PHONE);
@@ -299,6 +322,19 @@ async function addressChecks(browser, url) {
   const record = limited.lines.find((l) => l.startsWith("record: "));
   check(Boolean(record) && (await frames(limited)) === 90, "?frames=90 plays 90 frames and prints the record", record);
   await limited.page.close();
+
+  // Away from a portrait phone (a desktop window) the game keeps its 9:16 shape, bars around it.
+  const desk = await openPage(browser, { width: 1280, height: 720, deviceScaleFactor: 1 });
+  await desk.page.goto(url + "?mute");
+  await waitFor("30 frames", async () => (await frames(desk)) >= 30, 30000);
+  const box = await desk.page.evaluate(() => {
+    const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+    return { x: r.x, w: r.width, h: r.height, pw: c.width, ph: c.height };
+  });
+  check(box.h === 720 && Math.abs(box.w - 405) <= 1 && Math.abs(box.x - (1280 - box.w) / 2) <= 1,
+        "a landscape window letterboxes the portrait game", `${box.w}x${box.h} at x ${box.x}`);
+  check(box.pw === Math.round(box.w) && box.ph === 720, "and draws at that size", `${box.pw}x${box.ph}`);
+  await desk.page.close();
 
   const bad = await openPage(browser, PHONE);
   await bad.page.goto(url + "?frames=many");
@@ -336,7 +372,8 @@ async function main() {
     } else {
       await playChecks(browser, url);
       await refusedStorageCheck(browser, url);
-      await addressChecks(browser, url);
+      await addressAndLayoutChecks(browser, url);
+      await sceneChecks(browser, url);
     }
   } finally {
     await browser.close();

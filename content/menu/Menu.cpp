@@ -71,7 +71,7 @@ void BuildChooser() {
     cameraObject.AddComponent<engine::Camera>().backgroundColor = Color(0.12f, 0.16f, 0.32f, 1);
 
     Transform& canvas = Canvas("Canvas").GetTransform();
-    ShadowedLabel(canvas, "Title", Top, {0, -260}, {1000, 180}, "CHOOSE A GAME", {.size = 110});
+    ShadowedLabel(canvas, "Title", Top, {0, -260}, {1000, 180}, "CHOOSE A GAME", {.size = 88});
     float y = 260;
     for (const std::string& scene : content::SceneNames()) {
         if (scene == names::MainScene) continue;

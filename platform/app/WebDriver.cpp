@@ -71,8 +71,8 @@ struct WebDriver::Impl {
     std::unique_ptr<GlesBackend> backend;
     std::unique_ptr<RenderSystem> ownRender; // when the app made none
     RenderSystem* render = nullptr;
-    double lastFrameMs = 0;   // 0: the next frame is a first one
-    double lastFrameWork = 0; // seconds of the last runtime frame
+    double lastFrameMs = 0; // 0: the next frame is a first one
+    double frameCostMs = 0; // the last Step's time in the runtime's frame
     bool hidden = false;
     bool touching = false;
     long finger = 0;
@@ -271,12 +271,12 @@ bool WebDriver::Step() {
     d.UpdateCanvasSize();
     d.context->MakeCurrent();
     d.runtime.Frame(dt);
-    d.lastFrameWork = (emscripten_get_now() - now) / 1000.0;
+    d.frameCostMs = emscripten_get_now() - now;
     return true;
 }
 
 double WebDriver::LastFrameSeconds() const {
-    return _impl->lastFrameWork;
+    return _impl->frameCostMs / 1000.0;
 }
 
 namespace {

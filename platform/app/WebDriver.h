@@ -41,7 +41,7 @@ public:
     bool Step();
     /// Whether the game asked to quit.
     [[nodiscard]] bool Quitting() const;
-    /// Seconds the last Step spent in the runtime's frame.
+    /// Seconds the last Step spent in the runtime's frame (the browser presents afterwards).
     [[nodiscard]] double LastFrameSeconds() const;
 
     /// Calls `frame` on every animation frame of the page until it returns false. Returns at
