@@ -4,7 +4,8 @@
 // kinematic trigger volumes moving forward 0.2 per step, overlapping about ten blocks at a time.
 // Both sides use the same Bullet settings (no forced AABB updates, filters that create only
 // trigger pairs), so the ratio measures our layer: change tracking and sync, the overlap diff
-// and the delivery of enter / stay / exit callbacks.
+// and the delivery of enter / stay / exit callbacks. The "WithTower" pair also moves the tower
+// (one parent, 100 kinematic cubes) forward every step, as the running player does.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -58,7 +59,7 @@ struct Counter : engine::Component {
     void OnTriggerExit(engine::Collider&) override { ++exits; }
 };
 
-void BM_RunnerPhysicsStep(benchmark::State& state) {
+void OurStep(benchmark::State& state, bool moveTower) {
     using namespace engine;
     Debug::SetEchoToStderr(false);
     Runtime runtime;
@@ -93,11 +94,16 @@ void BM_RunnerPhysicsStep(benchmark::State& state) {
     }
     world.OnPhysicsStep(kStep); // build everything before timing
 
+    Volume towerAt{-10, 2};
     benchsupport::AllocationScope allocations;
     for (auto _ : state) {
         for (std::size_t i = 0; i < volumes.size(); ++i) {
             Advance(volumes[i]);
             volumeTransforms[i]->SetPosition({volumes[i].x, 0, volumes[i].z});
+        }
+        if (moveTower) {
+            Advance(towerAt);
+            tower.GetTransform().SetPosition({towerAt.x, 0, towerAt.z});
         }
         world.OnPhysicsStep(kStep);
     }
@@ -111,11 +117,20 @@ void BM_RunnerPhysicsStep(benchmark::State& state) {
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
+
+void BM_RunnerPhysicsStep(benchmark::State& state) {
+    OurStep(state, false);
+}
 BENCHMARK(BM_RunnerPhysicsStep);
+
+void BM_RunnerPhysicsStepWithTower(benchmark::State& state) {
+    OurStep(state, true);
+}
+BENCHMARK(BM_RunnerPhysicsStepWithTower);
 
 // ---------------------------------------------------------------- raw Bullet
 
-void BM_RawBulletStep(benchmark::State& state) {
+void RawStep(benchmark::State& state, bool moveTower) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -167,7 +182,18 @@ void BM_RawBulletStep(benchmark::State& state) {
     world.stepSimulation(kStep, 0, kStep);
 
     std::int64_t overlaps = 0;
+    Volume towerAt{-10, 2};
     for (auto _ : state) {
+        if (moveTower) {
+            // Kinematic bodies moved by hand: the step updates the AABBs of active objects.
+            Advance(towerAt);
+            for (std::size_t i = 0; i < cubes.size(); ++i) {
+                btRigidBody& cube = *cubes[i];
+                cube.setWorldTransform(
+                    btTransform(btQuaternion::getIdentity(), {towerAt.x, 0.5f * float(i + 1), towerAt.z}));
+                cube.activate(true);
+            }
+        }
         for (std::size_t i = 0; i < volumes.size(); ++i) {
             Advance(volumes[i]);
             btRigidBody& body = *sensors[i];
@@ -195,7 +221,16 @@ void BM_RawBulletStep(benchmark::State& state) {
     for (auto& o : blocks)
         world.removeCollisionObject(o.get());
 }
+
+void BM_RawBulletStep(benchmark::State& state) {
+    RawStep(state, false);
+}
 BENCHMARK(BM_RawBulletStep);
+
+void BM_RawBulletStepWithTower(benchmark::State& state) {
+    RawStep(state, true);
+}
+BENCHMARK(BM_RawBulletStepWithTower);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The runner scene's cost: one headless frame in the middle of level 3 (every component,
-// physics and tweens; no rendering), and laying out level 3 as the deferred load does.
+// physics and tweens; no rendering), laying out level 3 as the deferred load does, and a whole
+// level start (reset, load, the first physics step) on level 3 stretched to N times its tiles.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "game/level/LevelLoader.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -62,7 +64,8 @@ void BM_RunnerFrame(benchmark::State& state) {
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
-    state.counters["playerZ"] = Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0;
+    state.counters["playerZ"] =
+        Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0;
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -86,6 +89,48 @@ void BM_LoadMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMicrosecond);
+
+// Level 3's first 90 columns repeated `times` times: the same mix of tiles, N times as many.
+std::shared_ptr<const engine::Texture> Stretched(const engine::Texture& level, int times) {
+    constexpr int kColumns = 90;
+    const int h = level.Height();
+    const int w = kColumns * times;
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<std::size_t>(x + y * w)] = level.GetPixel(x % kColumns, y);
+    auto out = std::make_shared<engine::Texture>();
+    out->SetPixels32(w, h, std::move(pixels));
+    return out;
+}
+
+// A reset from the start screen as the game does it: the reset itself, the frame whose
+// scheduled call lays the level out, and the next frame, whose physics step takes in every tile.
+void BM_LevelStart(benchmark::State& state) {
+    RunnerWorld world;
+    world.Step();
+    world.Step();
+    LevelLoader* loader = LevelLoader::_instance.Get();
+    engine::GameObject* managers = engine::GameObject::Find("Managers");
+    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
+    if (!loader || !manager || loader->levels.size() < 3 || !loader->levels[2]) {
+        state.SkipWithError("no runner scene with level 3");
+        return;
+    }
+    loader->levels[2] = Stretched(*loader->levels[2], static_cast<int>(state.range(0)));
+    for (int i = 0; i < 3; ++i) { // the first stretched load and its physics step, untimed
+        manager->ResetGame();
+        world.runtime.Frame(1.0f / 60);
+        world.runtime.Frame(1.0f / 60);
+    }
+    for (auto _ : state) {
+        manager->ResetGame();
+        world.runtime.Frame(1.0f / 60);
+        world.runtime.Frame(1.0f / 60);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LevelStart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -52,9 +53,13 @@ public:
     [[nodiscard]] Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
     [[nodiscard]] Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 p) const {
+        return WorldToLocalMatrix().MultiplyPoint3x4(p);
+    }
     [[nodiscard]] Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
-    [[nodiscard]] Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
+    [[nodiscard]] Vector3 InverseTransformDirection(Vector3 d) const {
+        return Quaternion::Inverse(Rotation()) * d;
+    }
     /// Moves by `delta` in world space (or local axes when `self` is true).
     void Translate(Vector3 delta, bool self = false);
     /// Rotates by Euler angles about the local axes (or world axes when `self` is false).
@@ -84,6 +89,10 @@ public:
     /// When on, each change queues this transform for Runtime::DrainChangedTransforms.
     void SetChangeTracking(bool on);
     [[nodiscard]] bool ChangeTracking() const { return _tracked; }
+    /// A number the tracking backend keeps here to find its own records of the object without
+    /// searching its components (0 = none; the backend checks that it is still its own).
+    [[nodiscard]] std::uint32_t ChangeLink() const { return _changeLink; }
+    void SetChangeLink(std::uint32_t link) { _changeLink = link; }
 
 protected:
     friend class GameObject;
@@ -105,6 +114,7 @@ private:
     mutable bool _dirty = true;
     bool _tracked = false;
     bool _queued = false; // in the runtime's changed list
+    std::uint32_t _changeLink = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 };

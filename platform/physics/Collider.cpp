@@ -36,15 +36,22 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 Bounds Collider::GetBounds() const {
-    if (!_backend) return Bounds(GetTransform().Position(), Vector3::Zero());
+    if (!InWorld()) return Bounds(GetTransform().Position(), Vector3::Zero());
     return _backend->WorldBounds(*this);
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Backend().AddCollider(*this);
+    if (_backend && _parked)
+        _backend->UnparkCollider(*this);
+    else if (PhysicsWorld* world = PhysicsWorld::Current())
+        world->Backend().AddCollider(*this);
 }
 
 void Collider::OnDisable() {
+    if (_backend && !_parked) _backend->ParkCollider(*this);
+}
+
+void Collider::OnDestroy() {
     if (_backend) _backend->RemoveCollider(*this);
 }
 

@@ -14,6 +14,8 @@
 // - contacts: OnCollisionEnter when two solid colliders start touching and one of them is on a
 //   moving (non-kinematic) body.
 // Disabling, deactivating or destroying a collider ends its overlaps without any exit message.
+// A disabled collider keeps its record and Bullet object, switched out of every pair and query,
+// so enabling it again (a pooled object reused) builds nothing.
 // The solid colliders of a moving body collide with the layer of the body's object.
 #pragma once
 
@@ -62,10 +64,12 @@ public:
     /// World-space bounds as the physics world last saw them (zero size when not in a world).
     [[nodiscard]] Bounds GetBounds() const;
     /// True while the collider is part of a physics world.
-    [[nodiscard]] bool InWorld() const { return _backend != nullptr; }
+    [[nodiscard]] bool InWorld() const { return _backend != nullptr && !_parked; }
 
     void OnEnable() override;
     void OnDisable() override;
+    /// A dying collider gives its parked record back at once, not when its memory goes.
+    void OnDestroy() override;
 
     /// The shape to build (called by the physics world).
     [[nodiscard]] virtual ColliderShapeDesc DescribeShape() const = 0;
@@ -75,7 +79,7 @@ protected:
     /// Tells the world that DescribeShape changed.
     void ShapeChanged();
     /// The world's implementation while registered, else nullptr; and the slot in it.
-    [[nodiscard]] detail::PhysicsBackend* Backend() const { return _backend; }
+    [[nodiscard]] detail::PhysicsBackend* Backend() const { return _parked ? nullptr : _backend; }
     [[nodiscard]] int Slot() const { return _slot; }
 
 private:
@@ -85,6 +89,9 @@ private:
     bool _isTrigger = false;
     detail::PhysicsBackend* _backend = nullptr; // set while registered; the world clears it
     int _slot = -1;
+    // Disabled, its record and Bullet object kept out of every pair, ready for the next enable
+    // (pooled objects come and go by the thousand).
+    bool _parked = false;
 };
 
 } // namespace engine

@@ -26,10 +26,10 @@ namespace engine::detail {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
-/// A built Bullet shape and what it was built from.
+/// A built Bullet shape and what it was built from. Colliders of the same shape share one.
 struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleMesh> triangles; // a triangle-mesh shape points into this
+    std::shared_ptr<btCollisionShape> shape;
+    std::shared_ptr<btTriangleMesh> triangles; // a triangle-mesh shape points into this
     ColliderShapeDesc desc;
     Vector3 scale{1, 1, 1};
     bool hull = false;

@@ -11,6 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace engine::detail {
 namespace {
@@ -47,6 +48,21 @@ public:
     }
 };
 
+// Morton order of a point within the batch's bounds, 10 bits an axis.
+[[nodiscard]] std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent) {
+    auto spread = [](btScalar v, btScalar range) {
+        const btScalar t = range > 0 ? v / range : 0;
+        auto q = static_cast<std::uint32_t>(std::clamp(t, btScalar(0), btScalar(1)) * 1023.0f);
+        q = (q | (q << 16)) & 0x030000FFu;
+        q = (q | (q << 8)) & 0x0300F00Fu;
+        q = (q | (q << 4)) & 0x030C30C3u;
+        q = (q | (q << 2)) & 0x09249249u;
+        return q;
+    };
+    return spread(offset.x(), extent.x()) | (spread(offset.y(), extent.y()) << 1) |
+           (spread(offset.z(), extent.z()) << 2);
+}
+
 [[nodiscard]] std::string ObjectName(const Collider& c) {
     return "\"" + c.GetGameObject().Name() + "\"";
 }
@@ -73,6 +89,9 @@ PhysicsBackend::PhysicsBackend(Runtime& runtime)
     _world->setForceUpdateAllAabbs(false);
     _filter = std::make_unique<PairFilter>();
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    // Pairs of moved proxies are found in one tree-against-tree pass a step, not by a query per
+    // proxy as each moves (a level start moves a thousand).
+    _broadphase->m_deferedcollide = true;
     _emptyShape = std::make_unique<btEmptyShape>();
     _matrix.fill(0xFFFFFFFFu);
 }
@@ -83,6 +102,7 @@ PhysicsBackend::~PhysicsBackend() {
         if (r.collider) {
             r.collider->_backend = nullptr;
             r.collider->_slot = -1;
+            r.collider->_parked = false;
         }
     });
     _bodies.ForEachLive([&](std::uint32_t, BodyRecord& r) {
@@ -98,7 +118,9 @@ PhysicsBackend::~PhysicsBackend() {
     });
     _colliders.Clear();
     _bodies.Clear();
+    _links.Clear();
     _retired.clear();
+    _shapeCache.clear();
     _world.reset();
     _solver.reset();
     _broadphase.reset();
@@ -124,12 +146,17 @@ void PhysicsBackend::AdoptExisting() {
 // ---------------------------------------------------------------- membership
 
 bool PhysicsBackend::Validate() const {
-    if (!_colliders.Validate() || !_bodies.Validate()) return false;
+    if (!_colliders.Validate() || !_bodies.Validate() || !_links.Validate()) return false;
     bool ok = true;
     for (std::uint32_t slot = 0; slot < _colliders.SlotCount(); ++slot) {
         if (!_colliders.IsLive(slot)) continue;
         const ColliderRecord& r = _colliders[slot];
         ok = ok && r.collider && r.collider->_backend == this && r.collider->_slot == static_cast<int>(slot);
+        ok = ok && _links.IsLive(r.link) && FindLink(r.collider->GetTransform()) == r.link;
+        if (ok) {
+            const auto& onObject = _links[r.link].colliders;
+            ok = std::find(onObject.begin(), onObject.end(), static_cast<int>(slot)) != onObject.end();
+        }
         if (r.body >= 0) {
             ok = ok && _bodies.IsLive(r.body);
             if (ok) {
@@ -142,6 +169,8 @@ bool PhysicsBackend::Validate() const {
         if (!_bodies.IsLive(slot)) continue;
         const BodyRecord& r = _bodies[slot];
         ok = ok && r.body && r.body->_backend == this && r.body->_slot == static_cast<int>(slot);
+        ok = ok && _links.IsLive(r.link) && FindLink(r.body->GetTransform()) == r.link &&
+             _links[r.link].body == static_cast<int>(slot);
         for (int c : r.attached)
             ok = ok && _colliders.IsLive(c) && _colliders[c].body == static_cast<int>(slot);
     }
@@ -170,6 +199,9 @@ void PhysicsBackend::AddCollider(Collider& collider) {
     r.state = ColliderRecord::State::Detached;
     r.body = -1;
     r.child = -1;
+    r.parked = false;
+    r.link = LinkOf(collider.GetTransform());
+    _links[r.link].colliders.push_back(slot);
     collider._backend = this;
     collider._slot = slot;
     collider.GetTransform().SetChangeTracking(true);
@@ -184,11 +216,63 @@ void PhysicsBackend::RemoveCollider(Collider& collider) {
     ColliderRecord& r = _colliders[slot];
     if (r.body >= 0) EraseValue(_bodies[r.body].attached, slot);
     Retire(r.shape);
+    if (r.parked) --_parkedCount;
+    r.parked = false;
+    collider._parked = false;
+    if (r.link >= 0) {
+        EraseValue(_links[r.link].colliders, slot);
+        ReleaseLink(r.link);
+    }
+    r.link = -1;
     r.collider = nullptr;
     r.body = -1;
     _colliders.Free(static_cast<std::uint32_t>(slot));
     collider._backend = nullptr;
     collider._slot = -1;
+}
+
+void PhysicsBackend::ParkCollider(Collider& collider) {
+    const int slot = collider._slot;
+    if (collider._backend != this || slot < 0) return;
+    ColliderRecord& r = _colliders[slot];
+    btBroadphaseProxy* proxy =
+        r.state == ColliderRecord::State::Own && r.object ? r.object->getBroadphaseHandle() : nullptr;
+    if (!proxy) {
+        RemoveCollider(collider);
+        return;
+    }
+    ErasePairsOf(slot);
+    // No filter passes a zero group and mask: no pair, contact or query meets it until enabled.
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    _broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, _dispatcher.get());
+    r.object->setActivationState(ISLAND_SLEEPING);
+    r.parked = true;
+    collider._parked = true;
+    ++_parkedCount;
+}
+
+void PhysicsBackend::UnparkCollider(Collider& collider) {
+    const int slot = collider._slot;
+    if (collider._backend != this || slot < 0) return;
+    ColliderRecord& r = _colliders[slot];
+    if (r.parked) --_parkedCount;
+    r.parked = false;
+    collider._parked = false;
+    if (btBroadphaseProxy* proxy = r.object ? r.object->getBroadphaseHandle() : nullptr) {
+        proxy->m_collisionFilterGroup = static_cast<int>(1u << static_cast<unsigned>(r.layer));
+        proxy->m_collisionFilterMask = r.mask;
+        _unparked.emplace_back(slot, _colliders.Generation(slot));
+    }
+    collider.GetTransform().SetChangeTracking(true);
+    QueueCollider(slot); // the refresh takes in what changed while it was parked
+}
+
+void PhysicsBackend::PlaceUnparked() {
+    // Setting the bounds puts the proxy in the broadphase's set of moved proxies, whose pairs
+    // the next pass looks up, even where the bounds did not change.
+    Spread(_unparked, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); });
+    _unparked.clear();
 }
 
 void PhysicsBackend::ColliderChanged(const Collider& collider) {
@@ -203,6 +287,8 @@ void PhysicsBackend::AddBody(Rigidbody& body) {
     r.children.clear();
     r.inWorld = false;
     r.writtenBack = false;
+    r.link = LinkOf(body.GetTransform());
+    _links[r.link].body = slot;
     body._backend = this;
     body._slot = slot;
     body.GetTransform().SetChangeTracking(true);
@@ -233,6 +319,11 @@ void PhysicsBackend::RemoveBody(Rigidbody& body) {
     r.compound.reset();
     r.inWorld = false;
     r.body = nullptr;
+    if (r.link >= 0) {
+        if (_links[r.link].body == slot) _links[r.link].body = -1;
+        ReleaseLink(r.link);
+    }
+    r.link = -1;
     _bodies.Free(static_cast<std::uint32_t>(slot));
     body._backend = nullptr;
     body._slot = -1;
@@ -247,7 +338,61 @@ void PhysicsBackend::BodyChanged(const Rigidbody& body) {
 
 // ---------------------------------------------------------------- sync
 
+template <class Fn>
+void PhysicsBackend::Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn) {
+    _placements.clear();
+    for (const auto& [slot, generation] : slots) {
+        const ColliderRecord* r = _colliders.Find(static_cast<std::uint32_t>(slot), generation);
+        if (r && r->state == ColliderRecord::State::Own && r->object)
+            _placements.push_back({0, r->object.get()});
+    }
+    if (_placements.size() < kSpreadAbove) {
+        for (const Placement& p : _placements)
+            fn(*p.object);
+        return;
+    }
+    // The broadphase tree grows a chain when it takes in a row of neighbours one after another
+    // (each lands beside the last): a whole level in road order made every insertion walk it.
+    // Sorted along a space-filling curve and taken in bit-reversed order, the batch arrives
+    // spread out, and the tree stays shallow.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const Placement& p : _placements) {
+        lo.setMin(p.object->getWorldTransform().getOrigin());
+        hi.setMax(p.object->getWorldTransform().getOrigin());
+    }
+    const btVector3 extent = hi - lo;
+    for (Placement& p : _placements)
+        p.key = MortonKey(p.object->getWorldTransform().getOrigin() - lo, extent);
+    std::sort(_placements.begin(), _placements.end(),
+              [](const Placement& a, const Placement& b) { return a.key < b.key; });
+    unsigned bits = 0;
+    while ((std::size_t(1) << bits) < _placements.size())
+        ++bits;
+    for (std::size_t j = 0; j < (std::size_t(1) << bits); ++j) {
+        std::size_t i = 0;
+        for (unsigned b = 0; b < bits; ++b)
+            i |= ((j >> b) & 1u) << (bits - 1 - b);
+        if (i < _placements.size()) fn(*_placements[i].object);
+    }
+}
+
 void PhysicsBackend::Sync() {
+    SyncRecords();
+    FlushAabbs();
+}
+
+void PhysicsBackend::FlushAabbs() {
+    PlaceUnparked();
+    Spread(_pendingAabbs, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); });
+    _pendingAabbs.clear();
+    for (const auto& [slot, generation] : _pendingBodyAabbs) {
+        const BodyRecord* r = _bodies.Find(static_cast<std::uint32_t>(slot), generation);
+        if (r && r->rigid && r->inWorld) _world->updateSingleAabb(r->rigid.get());
+    }
+    _pendingBodyAabbs.clear();
+}
+
+void PhysicsBackend::SyncRecords() {
     if (_syncing) return;
     _syncing = true;
     _runtime.DrainChangedTransforms(_drained);
@@ -258,7 +403,7 @@ void PhysicsBackend::Sync() {
         const int slot = _queuedColliders[i];
         ColliderRecord& r = _colliders[slot];
         r.queued = false;
-        if (r.collider) Refresh(slot);
+        if (r.collider && !r.parked) Refresh(slot);
     }
     _queuedColliders.clear();
     for (std::size_t i = 0; i < _queuedBodies.size(); ++i) {
@@ -268,33 +413,64 @@ void PhysicsBackend::Sync() {
         if (r.body) RebuildBody(slot);
     }
     _queuedBodies.clear();
+    Spread(_pendingAdds, [&](btCollisionObject& object) {
+        if (object.getBroadphaseHandle()) return; // detached and attached again in this sync
+        const ColliderRecord& r = _colliders[object.getUserIndex()];
+        AddToWorld(object, r.layer, r.mask);
+        // Bullet adds it with bounds the step widens by the contact margin: widened now, in this
+        // order, rather than by the step in creation order.
+        _world->updateSingleAabb(&object);
+    });
+    _pendingAdds.clear();
     _retired.clear();
     _syncing = false;
 }
 
 void PhysicsBackend::TransformChanged(Transform& transform) {
-    bool any = false;
-    transform.GetGameObject().ForEachComponent([&](Component& c) {
-        if (auto* col = dynamic_cast<Collider*>(&c)) {
-            if (col->_backend == this && col->_slot >= 0) {
-                any = true;
-                QueueCollider(col->_slot);
-            }
-        } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
-            if (body->_backend == this && body->_slot >= 0) {
-                any = true;
-                BodyMoved(body->_slot);
-            }
-        }
-    });
+    const int link = FindLink(transform);
     // Enabling a collider or body switches tracking back on.
-    if (!any) transform.SetChangeTracking(false);
+    if (link < 0) {
+        transform.SetChangeTracking(false);
+        return;
+    }
+    const ObjectLink& l = _links[link];
+    for (int c : l.colliders)
+        QueueCollider(c);
+    if (l.body >= 0) BodyMoved(l.body);
+}
+
+int PhysicsBackend::FindLink(const Transform& transform) const {
+    const std::uint32_t value = transform.ChangeLink();
+    if (value == 0) return -1;
+    const auto link = static_cast<int>(value - 1);
+    return _links.IsLive(link) && _links[link].transform == &transform ? link : -1;
+}
+
+int PhysicsBackend::LinkOf(Transform& transform) {
+    if (const int link = FindLink(transform); link >= 0) return link;
+    const auto link = static_cast<int>(_links.Allocate());
+    ObjectLink& l = _links[link];
+    l.transform = &transform;
+    l.body = -1;
+    l.colliders.clear();
+    transform.SetChangeLink(static_cast<std::uint32_t>(link + 1));
+    return link;
+}
+
+void PhysicsBackend::ReleaseLink(int link) {
+    ObjectLink& l = _links[link];
+    if (l.body >= 0 || !l.colliders.empty()) return;
+    // The transform may be gone already (its object is being destroyed): only the record goes.
+    l.transform = nullptr;
+    _links.Free(static_cast<std::uint32_t>(link));
 }
 
 int PhysicsBackend::FindBody(const Collider& collider) const {
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
-        Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
-        if (body && body->_backend == this && body->_slot >= 0) return body->_slot;
+        const int link = FindLink(*t);
+        if (link < 0) continue;
+        const int body = _links[link].body;
+        if (body >= 0) return body;
     }
     return -1;
 }
@@ -346,7 +522,7 @@ void PhysicsBackend::Refresh(int slot) {
         if (shapeChanged) {
             Retire(r.shape);
             // A failure is logged; the collider stays out of the world until its shape changes.
-            (void)BuildShape(r.shape, desc, scale, hull, ObjectName(c));
+            BuildSharedShape(r.shape, c, desc, scale, hull);
         }
         r.body = body;
         r.role = role;
@@ -363,7 +539,8 @@ void PhysicsBackend::Refresh(int slot) {
     if (r.state == State::Own) {
         r.object->setWorldTransform(ColliderPose(r));
         r.object->activate(true);
-        _world->updateSingleAabb(r.object.get());
+        // Awake now, so the step's own AABB pass moves it in the broadphase; a query first flushes.
+        _pendingAabbs.emplace_back(slot, _colliders.Generation(slot));
         if ((r.role & kRoleMotion) == kRoleStatic)
             _wokenStatics.emplace_back(slot, _colliders.Generation(slot));
     } else if (r.state == State::Child) {
@@ -411,7 +588,7 @@ void PhysicsBackend::AttachOwn(int slot) {
     r.object->setUserIndex2(r.role);
     r.object->setUserIndex3(r.body >= 0 ? r.body + 1 : 0);
     r.mask = static_cast<int>(CollisionMask(r.layer));
-    AddToWorld(*r.object, r.layer, r.mask);
+    _pendingAdds.emplace_back(slot, _colliders.Generation(slot)); // at the end of the sync
     r.object->activate(true);
     if (!kinematic) _wokenStatics.emplace_back(slot, _colliders.Generation(slot));
     r.state = ColliderRecord::State::Own;
@@ -426,7 +603,27 @@ void PhysicsBackend::AddToWorld(btCollisionObject& object, int layer, int mask) 
 }
 
 void PhysicsBackend::RemoveFromWorld(btCollisionObject& object) {
-    _world->removeCollisionObject(&object);
+    if (object.getBroadphaseHandle()) _world->removeCollisionObject(&object);
+}
+
+void PhysicsBackend::BuildSharedShape(BuiltShape& out, const Collider& collider,
+                                      const ColliderShapeDesc& desc, Vector3 scale, bool hull) {
+    for (const CachedShape& e : _shapeCache) {
+        if (!(e.shape.desc == desc) || !(e.shape.scale == scale) || e.shape.hull != hull) continue;
+        if (desc.mesh && e.mesh.lock().get() != desc.mesh) continue; // another mesh at a freed one's address
+        out = e.shape;
+        return;
+    }
+    if (!BuildShape(out, desc, scale, hull, ObjectName(collider)) || !out.shape) return;
+    std::weak_ptr<const Mesh> mesh;
+    if (desc.mesh) {
+        const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider);
+        if (!meshCollider || meshCollider->SharedMesh().get() != desc.mesh) return; // no owner to check
+        mesh = meshCollider->SharedMesh();
+    }
+    std::erase_if(_shapeCache, [](const CachedShape& e) { return e.shape.desc.mesh && e.mesh.expired(); });
+    if (_shapeCache.size() >= kShapeCacheSize) _shapeCache.erase(_shapeCache.begin());
+    _shapeCache.push_back({mesh, out});
 }
 
 void PhysicsBackend::Retire(BuiltShape& shape) {
@@ -518,7 +715,7 @@ void PhysicsBackend::BodyMoved(int slot) {
             r.rigid->setWorldTransform(pose);
             r.rigid->setInterpolationWorldTransform(pose);
             r.rigid->activate(true);
-            _world->updateSingleAabb(r.rigid.get());
+            _pendingBodyAabbs.emplace_back(slot, _bodies.Generation(slot));
         }
     }
     if (r.body->GetGameObject().Layer() != r.layer && !r.body->IsKinematic()) QueueBody(slot);
@@ -568,7 +765,7 @@ btVector3 PhysicsBackend::VelocityOf(int slot) const {
 
 int PhysicsBackend::Resolve(const btCollisionObject* object, int childIndex) const {
     const int u = object->getUserIndex();
-    if (u >= 0) return _colliders.IsLive(u) && _colliders[u].collider ? u : -1;
+    if (u >= 0) return _colliders.IsLive(u) && _colliders[u].collider && !_colliders[u].parked ? u : -1;
     const int b = -u - 1;
     if (!_bodies.IsLive(b)) return -1;
     const std::vector<int>& children = _bodies[b].children;

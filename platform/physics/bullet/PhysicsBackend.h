@@ -76,9 +76,11 @@ struct ColliderRecord {
     int child = -1; // index in the body's compound (State::Child)
     int layer = 0;
     int role = kRoleStatic;
-    int mask = 0; // filter mask the own object was added with
+    int mask = 0;  // filter mask the own object was added with
+    int link = -1; // the object's link record
     bool controller = false;
     bool queued = false;
+    bool parked = false;
 };
 
 struct BodyRecord {
@@ -89,10 +91,19 @@ struct BodyRecord {
     std::vector<int> children; // compound child index -> collider record
     int layer = 0;
     int mask = 0;
+    int link = -1; // the object's link record
     bool inWorld = false;
     bool queued = false;
     bool writtenBack = false;        // its transform holds the pose the last step wrote
     btVector3 stepVelocity{0, 0, 0}; // before the last step's solve, for contact reports
+};
+
+/// What of the physics world lives on one object, found from its transform's change link, so a
+/// moved transform reaches its records without a search through the object's components.
+struct ObjectLink {
+    const Transform* transform = nullptr; // identifies the owner; never followed
+    int body = -1;
+    std::vector<int> colliders;
 };
 
 /// The nearest hit of a capsule sweep.
@@ -121,6 +132,10 @@ public:
     // ---- membership (the components call these) ----
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    /// A disabled collider: out of every pair and query, its record and object kept for
+    /// UnparkCollider (a collider that cannot be parked is removed).
+    void ParkCollider(Collider& collider);
+    void UnparkCollider(Collider& collider);
     void ColliderChanged(const Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -129,7 +144,8 @@ public:
     void AdoptExisting();
 
     // ---- frame ----
-    /// Brings every pending change into Bullet (cheap when nothing changed).
+    /// Brings every pending change into Bullet, broadphase bounds included (cheap when nothing
+    /// changed).
     void Sync();
     void Step(float seconds);
 
@@ -173,7 +189,7 @@ public:
     }
     bool queriesHitTriggers = true;
 
-    [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount(); }
+    [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount() - _parkedCount; }
     [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount(); }
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
@@ -196,6 +212,12 @@ private:
         int contactBegin, contactCount;
         Vector3 velocityA, velocityB;
     };
+    struct Placement {
+        std::uint32_t key;
+        btCollisionObject* object;
+    };
+    static constexpr std::size_t kSpreadAbove = 64;
+    static constexpr std::size_t kSpreadInStepAbove = 512; // else the step's own pass does it
     struct RawContact {
         Vector3 point;
         Vector3 normal; // towards collider a
@@ -203,9 +225,24 @@ private:
     };
 
     // records
+    /// Sync without the broadphase bounds of moved objects: the step updates those of every
+    /// awake object itself.
+    void SyncRecords();
+    void FlushAabbs();
+    /// Bounds of the colliders enabled again, and the pairs a still neighbour would not bring.
+    void PlaceUnparked();
+    /// Calls `fn` on the own objects of the live slots; a large batch in an order that keeps the
+    /// broadphase tree balanced.
+    template <class Fn>
+    void Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn);
     void QueueCollider(int slot);
     void QueueBody(int slot);
     void TransformChanged(Transform& transform);
+    /// The link record of `transform`'s object, made when it has none.
+    [[nodiscard]] int LinkOf(Transform& transform);
+    /// The link record of `transform`'s object, or -1.
+    [[nodiscard]] int FindLink(const Transform& transform) const;
+    void ReleaseLink(int link);
     void Refresh(int slot);
     void Detach(int slot);
     void AttachOwn(int slot);
@@ -217,6 +254,10 @@ private:
     void BodyMoved(int slot);
     void UpdateChildPose(int slot);
     void Retire(BuiltShape& shape);
+    /// The shape for `desc` at `scale`, shared with the colliders that have the same one (enemy
+    /// parts by the hundred share a few meshes); built and logged as BuildShape does when new.
+    void BuildSharedShape(BuiltShape& out, const Collider& collider, const ColliderShapeDesc& desc,
+                          Vector3 scale, bool hull);
     [[nodiscard]] int FindBody(const Collider& collider) const;
     [[nodiscard]] btTransform ColliderPose(const ColliderRecord& record) const;
     [[nodiscard]] int RoleFor(const ColliderRecord& record, int body, bool& own) const;
@@ -244,14 +285,27 @@ private:
 
     SlotTable<ColliderRecord> _colliders;
     SlotTable<BodyRecord> _bodies;
+    SlotTable<ObjectLink> _links;
     std::vector<int> _queuedColliders;
     std::vector<int> _queuedBodies;
     std::vector<int> _dynamicBodies; // body records with a simulated Bullet body
     std::vector<std::pair<int, std::uint32_t>> _wokenStatics;
+    std::vector<std::pair<int, std::uint32_t>> _pendingAdds;  // own objects to add at the sync's end
+    std::vector<std::pair<int, std::uint32_t>> _pendingAabbs; // moved own objects, awake
+    std::vector<std::pair<int, std::uint32_t>> _unparked;     // enabled again since the last step
+    std::vector<Placement> _placements;
+    std::vector<std::pair<int, std::uint32_t>> _pendingBodyAabbs; // teleported dynamic bodies, awake
     std::vector<BuiltShape> _retired; // shapes a compound may still point at until the sync ends
+    struct CachedShape {
+        std::weak_ptr<const Mesh> mesh; // a mesh shape is only reused for the mesh it was built from
+        BuiltShape shape;
+    };
+    static constexpr std::size_t kShapeCacheSize = 64; // the oldest goes first
+    std::vector<CachedShape> _shapeCache;
     std::vector<Ref<Transform>> _drained;
     std::vector<Collider*> _scratchColliders;
     bool _syncing = false;
+    std::size_t _parkedCount = 0;
 
     std::vector<Touch> _touches;
     std::vector<Pair> _pairs; // sorted by key: what touched after the last step

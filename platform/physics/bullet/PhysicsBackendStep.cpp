@@ -21,10 +21,18 @@ constexpr float kContactSlop = 0.005f;
 } // namespace
 
 void PhysicsBackend::Step(float seconds) {
-    Sync();
+    SyncRecords();
     if (seconds > 0) {
+        // Everything moved is awake: the step's AABB pass takes it in once; a large batch (a
+        // level laid out) goes in spread out first.
+        PlaceUnparked();
+        if (_pendingAabbs.size() >= kSpreadInStepAbove) FlushAabbs();
+        _pendingAabbs.clear();
+        _pendingBodyAabbs.clear();
         BeforeStep(seconds);
         _world->stepSimulation(seconds, 0, seconds);
+    } else {
+        FlushAabbs();
     }
     // Statics woken to meet sleeping neighbours once go back to sleep.
     for (const auto& [slot, generation] : _wokenStatics) {
@@ -35,7 +43,7 @@ void PhysicsBackend::Step(float seconds) {
     }
     _wokenStatics.clear();
     WriteBack();
-    Sync(); // takes in our own pose writes and moves what follows the bodies
+    SyncRecords(); // takes in our own pose writes and moves what follows the bodies
     CollectTouches();
     DiffPairs();
     Dispatch();
@@ -188,7 +196,7 @@ void PhysicsBackend::GatherContacts(std::size_t begin, std::size_t end, int a, i
 bool PhysicsBackend::EventAlive(const Event& e) const {
     const ColliderRecord* a = _colliders.Find(static_cast<std::uint32_t>(e.a), e.genA);
     const ColliderRecord* b = _colliders.Find(static_cast<std::uint32_t>(e.b), e.genB);
-    return a && a->collider && b && b->collider;
+    return a && a->collider && !a->parked && b && b->collider && !b->parked;
 }
 
 void PhysicsBackend::ErasePairsOf(int slot) {

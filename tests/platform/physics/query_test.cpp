@@ -223,3 +223,37 @@ TEST_F(Queries, MeshCollidersTakeTheMeshFilterAndRejectBadTrianglesWithAnError) 
     bad.GetComponent<MeshCollider>()->SetSharedMesh(broken);
     EXPECT_TRUE(Physics::Raycast({10.2f, 5, 0.2f}, Vector3::Down()));
 }
+
+// Colliders of one mesh share its Bullet shape; a mesh made later (often where a freed one was)
+// gets its own, and one changed in place is rebuilt.
+TEST_F(Queries, CollidersOfOneMeshShareItsShapeAndANewMeshGetsItsOwn) {
+    {
+        auto mesh = Mesh::CreateBox({2, 2, 2});
+        for (int i = 0; i < 3; ++i) {
+            GameObject& go = GameObject::Create("Part" + std::to_string(i));
+            go.GetTransform().SetPosition({10.0f * float(i), 0, 0});
+            go.AddComponent<MeshCollider>(mesh);
+        }
+        for (int i = 0; i < 3; ++i) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({10.0f * float(i), 5, 0}, Vector3::Down(), hit));
+            EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+        }
+        for (int i = 0; i < 3; ++i)
+            Destroy(*GameObject::Find("Part" + std::to_string(i)));
+        Steps(1);
+    }
+    auto bigger = Mesh::CreateBox({4, 4, 4});
+    GameObject& go = GameObject::Create("Bigger");
+    auto& collider = go.AddComponent<MeshCollider>(bigger);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+
+    for (Vector3& v : bigger->vertices)
+        v = v * 2.0f;
+    bigger->MarkChanged();
+    collider.SetSharedMesh(bigger);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit));
+    EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+}

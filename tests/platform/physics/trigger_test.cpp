@@ -326,3 +326,49 @@ TEST_F(Triggers, CollidersUnderAMovedParentMoveWithIt) {
     Steps(1);
     EXPECT_EQ(Count(entries, "coin.enter", "Collector"), 1);
 }
+
+// Pooled objects: a disabled collider keeps its place in the world switched off, so it must come
+// back wherever it is placed, in numbers (a level start), next to a volume asleep, and stay out of
+// queries and counts meanwhile.
+TEST_F(Triggers, CollidersEnabledAgainByThePoolMeetAVolumeAtRestWhereverTheyArePlaced) {
+    GameObject& volume = Box("Volume", {0, 0, 0}, {4, 2, 4}, Body::Kinematic, true);
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 120; ++i) // more than one batch, so they are placed as a level is
+        boxes.push_back(&Box("Box" + std::to_string(i), {0.2f * float(i % 10) - 1, 0, 20 + float(i)},
+                             {0.1f, 0.1f, 0.1f}));
+    Steps(200); // the volume falls asleep
+    ASSERT_EQ(Count(entries, "volume.enter"), 0);
+
+    for (GameObject* b : boxes)
+        b->SetActive(false);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    // Moved while inactive: half of them into the volume.
+    for (int i = 0; i < 60; ++i)
+        boxes[std::size_t(i)]->GetTransform().SetPosition(
+            {0.2f * float(i % 10) - 1, 0, 0.1f * float(i / 10)});
+    Steps(1);
+    for (GameObject* b : boxes)
+        b->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 60);
+    EXPECT_EQ(world.ColliderCount(), 121u);
+
+    // Off and on again where they stand: the still pairs are found again; while off they are
+    // neither hit by rays nor heard.
+    for (GameObject* b : boxes)
+        b->SetActive(false);
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({-1, 0, -5}, {0, 0, 1}, 3.0f));
+    EXPECT_EQ(Count(entries, "volume.exit"), 0);
+    boxes[0]->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 61);
+    EXPECT_TRUE(Physics::Raycast({-1, 0, -5}, {0, 0, 1}, 6.0f));
+
+    // A parked collider that is destroyed leaves at once.
+    DestroyImmediate(*boxes[1]);
+    EXPECT_TRUE(world.Validate());
+    Steps(1);
+    EXPECT_EQ(world.ColliderCount(), 2u);
+}
