@@ -104,7 +104,15 @@ void RenderSystem::ScanScene() {
 }
 
 void RenderSystem::OnRender() {
-    if (!_backend) return;
+    if (!_backend) {
+        // Nothing is drawn headless, but the lists still close the holes that disabled
+        // components leave; otherwise they grow with every enable for as long as the run lasts.
+        _renderers.Compact();
+        _cameras.Compact();
+        _lights.Compact();
+        _fogs.Compact();
+        return;
+    }
     RenderTo(*_backend, Screen::Width(), Screen::Height());
 }
 
