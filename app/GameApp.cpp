@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 
 #include "app/Assets.h"
@@ -15,6 +16,8 @@
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
 #include "game/flow/LevelsManager.h"
+#include "platform/app/DisplayProbe.h"
+#include "platform/app/StopSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -29,7 +32,8 @@ namespace {
 constexpr int kAutoplayRuns = 6; // runs a headless autoplay plays when no frame count is given
 constexpr int kAutoplayMaxFrames = 60 * 60 * 12;
 constexpr int kDefaultHeadlessFrames = 600;
-constexpr int kRunPictureFrame = 120; // frames into a run its autoplay picture is taken
+constexpr int kRunPictureFrame = 120;    // frames into a run its autoplay picture is taken
+constexpr int kUnsavedRetryFrames = 600; // how often refused settings writes are tried again
 
 std::optional<std::string> ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,15 +70,20 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
     return dataDir;
 }
 
+// A display variable counts only when its server answers; the web page is always there.
+bool DisplayAnswers(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;
+#else
+    return engine::DisplayProbe::Answers(why);
+#endif
+}
+
 } // namespace
 
 bool HasDisplay() {
-#ifdef __EMSCRIPTEN__
-    return true; // the page
-#endif
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    return DisplayAnswers(nullptr);
 }
 
 GameSession::GameSession(const Options& options)
@@ -132,8 +141,12 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
 
 void GameSession::Boot(const std::filesystem::path& dataDir) {
     _dataDir = dataDir;
-    _headless = _options.headless || !HasDisplay();
+    std::string noDisplay;
+    _headless = _options.headless || !DisplayAnswers(&noDisplay);
     engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    // A display variable whose server is gone would otherwise give a window nobody sees, forever.
+    if (!_options.headless && engine::DisplayProbe::Named() && _headless)
+        engine::Debug::LogWarning("no display answers (" + noDisplay + "); running headless");
     engine::Random::InitState(_options.seed);
     engine::Application::SetPersistentDataPath(dataDir.string());
     _services = std::make_unique<engine::EngineServices>(
@@ -199,12 +212,17 @@ void GameSession::CaptureRunPicture() {
     const auto& runs = _tracker.Runs();
     if (runs.empty() || !runs.back().Going() || _frame != runs.back().startFrame + kRunPictureFrame) return;
     const std::filesystem::path shotDir = _dataDir / "screenshots";
-    (void)engine::DataFiles::EnsureFolder(shotDir);
+    if (auto made = engine::DataFiles::EnsureFolder(shotDir); !made) {
+        engine::Debug::LogError("run picture skipped: " + made.Error());
+        return;
+    }
     const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
     if (engine::Screenshot::Capture(_runtime, path)) _runPictures.push_back(path);
 }
 
 bool GameSession::Step() {
+    // A stop signal ends the session between frames; Run and the caller then close it as usual.
+    if (engine::StopSignals::Received() != 0) _over = true;
     if (_over || (_limit >= 0 && _frame >= _limit)) return false;
     _script->Apply(_frame, _services->input);
     if (_bot) _bot->BeforeFrame(_frame);
@@ -220,13 +238,16 @@ bool GameSession::Step() {
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
     if (_options.autoplay && !_window) {
-        CaptureRunPicture();
+        if (_options.runPictures) CaptureRunPicture();
         // Without a frame count, an autoplay run ends after its last run, or as the next one begins.
         if (!_options.frames && _tracker.Completed() >= kAutoplayRuns &&
             (_tracker.Runs().size() > before || GameManager::Phase() != GamePhase::Running))
             _over = true;
     }
-    if (engine::Application::QuitRequested()) _over = true;
+    if (engine::Application::QuitRequested() || engine::StopSignals::Received() != 0) _over = true;
+    // Progress that a full disk refused is offered again now and then, not only with the next change.
+    if (_frame % kUnsavedRetryFrames == 0 && _services->settings->UnsavedCount() > 0)
+        (void)_services->settings->Flush();
     ++_frame;
     return !_over && (_limit < 0 || _frame < _limit);
 }
@@ -239,6 +260,12 @@ void GameSession::Run() {
 
 void GameSession::Finish() {
     _tracker.Finish(_frame);
+    (void)_services->settings->Flush();
+}
+
+bool GameSession::ScreenshotsWritten() const {
+    return std::all_of(_captures.begin(), _captures.end(),
+                       [](const auto& capture) { return capture->Succeeded(); });
 }
 
 void GameSession::PrintSummary(std::ostream& out) const {
@@ -254,23 +281,38 @@ void GameSession::PrintSummary(std::ostream& out) const {
     out.unsetf(std::ios::fixed);
     for (const auto& shot : _runPictures)
         out << "screenshot: " << shot << "\n";
-    for (const auto& shot : _options.screenshots)
-        out << "screenshot: " << shot.file << "\n";
+    for (std::size_t i = 0; i < _captures.size(); ++i) {
+        const auto& shot = _options.screenshots[i];
+        if (_captures[i]->Succeeded())
+            out << "screenshot: " << shot.file << "\n";
+        else if (_captures[i]->Done())
+            out << "screenshot not written: " << shot.file << " (see the log)\n";
+        else
+            out << "screenshot not taken: " << shot.file << " (frame " << shot.frame << " was not reached)\n";
+    }
 }
 
 bool GameSession::WriteReport(const std::filesystem::path& path) const {
     Report report = BuildReport(_frame, _tracker, _log.Entries());
     report.frameTimes = _frameTimes->Summary();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << engine::JsonUtility::ToJson(report) << "\n";
-    file.close();
-    return static_cast<bool>(file);
+    const std::string text = engine::JsonUtility::ToJson(report) + "\n";
+    const auto written = engine::DataFiles::WriteFileAtomic(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!written) engine::Debug::LogError("report " + written.Error());
+    return written.Ok();
 }
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << UsageText();
         return 0;
+    }
+    if (options.checkDisplay) {
+        std::string why;
+        if (DisplayAnswers(&why)) return 0;
+        err << "stackrun: " << (why.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are unset)" : why)
+            << "\n";
+        return 1;
     }
     std::string error;
     auto session = GameSession::Open(options, error);
@@ -280,11 +322,20 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     session->Run();
     if (session->Headless() || options.autoplay) session->PrintSummary(out);
+    int status = 0;
+    if (!session->ScreenshotsWritten()) {
+        err << "stackrun: not every screenshot asked for was written\n";
+        status = 1;
+    }
     if (!options.reportFile.empty() && !session->WriteReport(options.reportFile)) {
         err << "stackrun: cannot write the report " << options.reportFile << "\n";
-        return 1;
+        status = 1;
     }
-    return 0;
+    if (const int signal = engine::StopSignals::Received(); signal != 0) {
+        err << "stackrun: stopped by signal " << signal << " after " << session->Frames() << " frames\n";
+        return engine::StopSignals::ExitStatus(signal);
+    }
+    return status;
 }
 
 } // namespace stackrun

@@ -55,6 +55,8 @@ public:
 
     /// The runs, the record and the screenshots, one line each (headless and autoplay runs).
     void PrintSummary(std::ostream& out) const;
+    /// Every --screenshot asked for was taken and written.
+    [[nodiscard]] bool ScreenshotsWritten() const;
     /// The JSON report of the final state; false when the file could not be written whole.
     [[nodiscard]] bool WriteReport(const std::filesystem::path& path) const;
 

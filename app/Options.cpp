@@ -6,6 +6,18 @@
 namespace stackrun {
 namespace {
 
+// What is wrong with `path` as a folder (`wantFolder`) or a file; empty when it will do.
+std::string PathProblem(const std::string& path, bool wantFolder) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
+        return "no such " + std::string(wantFolder ? "folder" : "file") + ": " + path;
+    if (wantFolder && !std::filesystem::is_directory(status)) return path + " is a file, not a folder";
+    if (!wantFolder && std::filesystem::is_directory(status)) return path + " is a folder, not a file";
+    if (!wantFolder && !std::filesystem::is_regular_file(status)) return path + " is not a regular file";
+    return {};
+}
+
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -17,8 +29,9 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 
 std::string UsageText() {
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
-           "                [--level N] [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...\n"
-           "                [--report FILE] [--assets DIR] [--mute] [--help]\n"
+           "                [--level N] [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE "
+           "--at-frame N]...\n"
+           "                [--report FILE] [--assets DIR] [--mute] [--no-pictures] [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
@@ -33,6 +46,8 @@ std::string UsageText() {
            "  --assets DIR        the shipped assets (default: $STACKRUN_ASSETS, or share/stackrun\n"
            "                      beside the executable's folder)\n"
            "  --mute              no sound device\n"
+           "  --no-pictures       autoplay takes no picture of each run\n"
+           "  --check-display     exit 0 when a display answers, 1 (saying why) when none does\n"
            "  --help              this text\n";
 }
 
@@ -46,8 +61,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     std::optional<std::string> pendingShot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A following option is never taken as a value ("--report --headless" lacks its file).
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
         };
@@ -61,6 +77,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--no-pictures") {
+            o.runPictures = false;
+        } else if (a == "--check-display") {
+            o.checkDisplay = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, 0, 100'000'000, n))
                 return fail("--frames needs a whole number of frames");
@@ -71,20 +91,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--levels") {
-            if (!value(o.levelsDir)) return fail("--levels needs a folder");
-            if (!std::filesystem::is_directory(o.levelsDir))
-                return fail("--levels: no such folder: " + o.levelsDir);
+            if (!value(o.levelsDir) || o.levelsDir.empty()) return fail("--levels needs a folder");
+            if (auto problem = PathProblem(o.levelsDir, true); !problem.empty())
+                return fail("--levels: " + problem);
         } else if (a == "--level") {
-            if (!value(v) || !ParseInt(v, 1, 1'000'000, n)) return fail("--level needs a level number from 1");
+            if (!value(v) || !ParseInt(v, 1, 1'000'000, n))
+                return fail("--level needs a level number from 1");
             o.startLevel = static_cast<int>(n);
         } else if (a == "--assets") {
             if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--script") {
-            if (!value(o.scriptFile)) return fail("--script needs a file");
-            if (!std::filesystem::is_regular_file(o.scriptFile))
-                return fail("--script: no such file: " + o.scriptFile);
+            if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
+            if (auto problem = PathProblem(o.scriptFile, false); !problem.empty())
+                return fail("--script: " + problem);
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");
@@ -101,6 +122,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");
+    // Frames count from 0, so --frames N runs frames 0 to N - 1.
+    if (o.frames)
+        for (const auto& shot : o.screenshots)
+            if (shot.frame >= *o.frames)
+                return fail("--at-frame " + std::to_string(shot.frame) + " for " + shot.file +
+                            " is never reached: --frames " + std::to_string(*o.frames) +
+                            " runs frames 0 to " + std::to_string(*o.frames - 1));
     return result;
 }
 

@@ -2,7 +2,7 @@
 //
 //   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
-//            [--report FILE] [--assets DIR] [--mute] [--help]
+//            [--report FILE] [--assets DIR] [--mute] [--no-pictures] [--help]
 //
 // Parsing never exits: it returns an error line for the caller to print (exit status 2).
 #pragma once
@@ -33,8 +33,9 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;
     bool mute = false;
-    bool runPictures = true; ///< an autoplay picture two seconds into each run (not on the command line)
+    bool runPictures = true; ///< an autoplay picture two seconds into each run (--no-pictures: none)
     bool help = false;
+    bool checkDisplay = false; ///< only say (by the exit status) whether a display answers
 };
 
 struct ParseResult {

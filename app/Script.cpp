@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/core/FloatText.h"
@@ -12,7 +13,8 @@ namespace {
 
 bool ToFloat(const std::string& s, float& out) {
     auto [ptr, ec] = engine::ParseFloat(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
+    // "nan" and "inf" are neither a place nor a distance.
+    return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ToInt(const std::string& s, int& out) {

@@ -131,7 +131,8 @@ public:
                 "the image is " + std::to_string(H) + " pixels high; a level needs " +
                     std::to_string(LevelTiles::LaneCount) +
                     " (one row a lane), or its tiles land off the road");
-        const float w = static_cast<float>(H / 2);
+        const int halfHeight = H / 2; // whole rows, as the map loader counts them
+        const float w = static_cast<float>(halfHeight);
         const float roadEnd = LevelTiles::RoadEndZ(levelNumber == 0 ? 3 : levelNumber);
         const std::string roadName =
             "the road's end at z = " + ZText(roadEnd) +

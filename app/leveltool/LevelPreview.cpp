@@ -219,7 +219,8 @@ private:
     void Tiles() {
         const auto& walls = content::runner::WallStackColors();
         const int H = _level.Height();
-        const float w = static_cast<float>(H / 2);
+        const int halfHeight = H / 2; // whole rows, as the map loader counts them
+        const float w = static_cast<float>(halfHeight);
         // Separator bars first, so the tiles they pass stay readable on top of them.
         for (const bool bars : {true, false})
             for (int x = 0; x < _level.Width(); ++x)
@@ -378,7 +379,7 @@ private:
         _canvas.Text(8, _g.legendTop - 8,
                      "legend (the runner goes left to right; lane 0 is the left lane, x = -3)", 11, kDimText);
         int i = 0;
-        auto square = [&](Color32 c, std::string letter, Color32 ink) {
+        auto square = [&](Color32 c, const std::string& letter, Color32 ink) {
             return [this, c, letter, ink](int x, int y) {
                 _canvas.Fill(x, y, C - 4, C - 4, c);
                 _canvas.CentredText(x + (C - 4) / 2, y + (C - 4) / 2 + 1, letter, 12, ink);

@@ -1,6 +1,7 @@
 #include "content/runner/RunnerScene.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "content/generated/ObstacleShapes.h"
 #include "content/menu/Menu.h"
@@ -17,6 +18,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/common/Names.h"
 #include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -139,16 +141,29 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
 
 } // namespace
 
+namespace {
+
+bool IsPngName(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
+} // namespace
+
 Levels LoadLevelImages(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
+        if (entry.is_regular_file() && IsPngName(entry.path())) files.push_back(entry.path());
     if (ec) engine::Debug::LogError("cannot list level images in " + folder.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
     Levels levels;
     for (const auto& file : files) {
-        auto decoded = engine::PngDecoder::DecodeFile(file);
+        auto decoded = engine::PngDecoder::DecodeFile(file, {.maxWidth = ::runner::MaxLevelColumns,
+                                                             .maxHeight = ::runner::MaxLevelRows,
+                                                             .maxPixels = ::runner::MaxLevelPixels});
         if (!decoded) {
             engine::Debug::LogError("level image skipped: " + decoded.Error());
             continue;

@@ -1,5 +1,8 @@
 #include "game/flow/CoinManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "framework/Events.h"
 #include "game/flow/LevelsManager.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -13,12 +16,18 @@ int CoinManager::GetCoinsCount() {
 }
 
 void CoinManager::ChangeCoinsCount(int coins) {
-    engine::PlayerPrefs::SetInt(CoinKey, GetCoinsCount() + coins);
+    // Saturates: a stored balance near the integer limits must not wrap around.
+    const long long sum = static_cast<long long>(GetCoinsCount()) + coins;
+    engine::PlayerPrefs::SetInt(CoinKey,
+                                static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                                       std::numeric_limits<int>::max())));
     Events::CoinCountChanged.Call();
 }
 
 int CoinManager::GetLevelReward() {
-    return (LevelsManager::GetCurrentLevelIndex() + 1) * reward;
+    const long long product = (static_cast<long long>(LevelsManager::GetCurrentLevelIndex()) + 1) * reward;
+    return static_cast<int>(
+        std::clamp<long long>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void CoinManager::Awake() {

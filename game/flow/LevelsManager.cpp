@@ -1,6 +1,8 @@
 #include "game/flow/LevelsManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "framework/Events.h"
@@ -84,11 +86,28 @@ void LevelsManager::OnDestroy() {
 }
 
 void LevelsManager::OnGamePreReset() {
-    currentLevelIndex = engine::PlayerPrefs::GetInt(levelIndexKey, 0);
+    // A stored value that cannot be a count of finished levels (text, or below zero) is left in
+    // the store untouched and play starts from the first level; the next win overwrites it.
+    const int stored = engine::PlayerPrefs::GetInt(levelIndexKey, 0);
+    // GetInt of a string gives the default, whatever it is.
+    const bool text =
+        engine::PlayerPrefs::HasKey(levelIndexKey) && stored != engine::PlayerPrefs::GetInt(levelIndexKey, 1);
+    if (text || stored < 0) {
+        engine::Debug::LogWarning(
+            "settings: '" + std::string(levelIndexKey) + "' holds " +
+            (text ? "'" + engine::PlayerPrefs::GetString(levelIndexKey) + "'" : std::to_string(stored)) +
+            ", which is not a number of levels finished; playing from level 1");
+        currentLevelIndex = 0;
+        return;
+    }
+    currentLevelIndex = stored;
 }
 
 void LevelsManager::OnLevelFinished() {
-    engine::PlayerPrefs::SetInt(levelIndexKey, currentLevelIndex + 1);
+    // The count stops at the largest integer rather than wrapping to a negative level.
+    const int next =
+        currentLevelIndex < std::numeric_limits<int>::max() ? currentLevelIndex + 1 : currentLevelIndex;
+    engine::PlayerPrefs::SetInt(levelIndexKey, std::max(next, 0));
 }
 
 } // namespace Gulfway

@@ -14,7 +14,7 @@ namespace {
 std::string NewSessionId() {
     std::random_device device;
     char text[33];
-    for (int i = 0; i < 4; ++i) std::snprintf(text + 8 * i, 9, "%08x", static_cast<unsigned>(device()));
+    for (int i = 0; i < 4; ++i) std::snprintf(text + static_cast<std::ptrdiff_t>(8) * i, 9, "%08x", static_cast<unsigned>(device()));
     return text;
 }
 

@@ -21,10 +21,20 @@ std::unique_ptr<SettingsStore> MakeSettings(Runtime& runtime, const EngineOption
 } // namespace
 
 EngineServices::EngineServices(Runtime& rt, const EngineOptions& options)
-    : runtime(rt), input(rt), ui(rt), events(rt), tweens(rt), physics(rt), settings(MakeSettings(rt, options)),
-      pools(rt), analytics(rt), analyticsRecord(analytics.AddSink<RecordingAnalyticsSink>()),
-      audio(rt, AudioSystem::OpenBackend(options.headlessAudio)), render(rt) {
+    : runtime(rt)
+    , input(rt)
+    , ui(rt)
+    , events(rt)
+    , tweens(rt)
+    , physics(rt)
+    , settings(MakeSettings(rt, options))
+    , pools(rt)
+    , analytics(rt)
+    , analyticsRecord(analytics.AddSink<RecordingAnalyticsSink>())
+    , audio(rt, AudioSystem::OpenBackend(options.headlessAudio))
+    , render(rt) {
     runtime.SetService<EngineServices>(this);
+    runtime.SetService<OffscreenRenderer>(&offscreen);
     if (!options.persistentFolder.empty()) {
         analytics.AddSink<JsonLinesAnalyticsSink>(options.persistentFolder);
         Application::SetPersistentDataPath(options.persistentFolder.string());
@@ -32,6 +42,7 @@ EngineServices::EngineServices(Runtime& rt, const EngineOptions& options)
 }
 
 EngineServices::~EngineServices() {
+    if (runtime.GetService<OffscreenRenderer>() == &offscreen) runtime.SetService<OffscreenRenderer>(nullptr);
     if (runtime.GetService<EngineServices>() == this) runtime.SetService<EngineServices>(nullptr);
 }
 

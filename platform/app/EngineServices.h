@@ -12,6 +12,7 @@
 
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
+#include "platform/app/OffscreenRenderer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -55,6 +56,8 @@ public:
     RecordingAnalyticsSink& analyticsRecord;
     AudioSystem audio;
     RenderSystem render;
+    /// Screenshots of this runtime; its GL context is made at the first picture, never before.
+    OffscreenRenderer offscreen;
 };
 
 } // namespace engine

@@ -1,13 +1,40 @@
 #include "platform/app/OffscreenRenderer.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "platform/app/GlDriverModules.h"
 #include "platform/core/Debug.h"
 #include "platform/render/gles/GlesBackend.h"
 #include "platform/render/gles/GlesContext.h"
 
 namespace engine {
+namespace {
+
+// Mesa's software rasteriser reserves well over 100 MB of address space per rendering thread
+// and starts one per core; under an address-space limit (ulimit -v) that crashes inside the
+// driver. The number of threads is chosen to fit the limit unless the user chose one.
+void FitRasteriserThreadsToTheAddressSpace() {
+    constexpr const char* kThreads = "LP_NUM_THREADS";
+    if (std::getenv(kThreads)) return;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    constexpr rlim_t kMiB = rlim_t{1024} * 1024;
+    constexpr rlim_t kBase = 512 * kMiB;      // the process and the driver itself
+    constexpr rlim_t kPerThread = 192 * kMiB; // measured: about 130 MB, with room
+    const rlim_t threads = limit.rlim_cur > kBase ? (limit.rlim_cur - kBase) / kPerThread : 0;
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    const long chosen = std::min<long>(static_cast<long>(std::min<rlim_t>(threads, 64)), std::max(cores, 1L));
+    setenv(kThreads, std::to_string(chosen).c_str(), 0);
+    Debug::Log("offscreen rendering: " + std::to_string(chosen) +
+               " rasteriser thread(s) fit the address-space limit");
+}
+
+} // namespace
 
 OffscreenRenderer::OffscreenRenderer(int width, int height)
     : _width(std::max(1, width))
@@ -22,6 +49,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 bool OffscreenRenderer::Open() {
     if (_backend) return true;
     if (_failed) return false;
+    FitRasteriserThreadsToTheAddressSpace();
     std::string error;
     _context = GlesContext::Create({.title = "offscreen",
                                     .width = 16,
@@ -35,9 +63,16 @@ bool OffscreenRenderer::Open() {
         Debug::LogError("Offscreen rendering is unavailable (" + error + "); nothing is drawn");
         return false;
     }
+    KeepGlDriverLoaded();
     _backend = std::make_unique<GlesBackend>();
     _backend->UseOffscreenTarget(_width, _height);
     return true;
+}
+
+void OffscreenRenderer::Resize(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+    if (_backend) _backend->UseOffscreenTarget(_width, _height);
 }
 
 void OffscreenRenderer::Draw(RenderSystem& system, bool wait) {

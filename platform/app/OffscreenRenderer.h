@@ -26,6 +26,8 @@ public:
     /// Creates the context and backend if needed; false (logged once) when that fails.
     [[nodiscard]] bool Open();
     [[nodiscard]] bool IsOpen() const { return _backend != nullptr; }
+    /// A new target size for the next draws (at least 1 x 1); the context is kept.
+    void Resize(int width, int height);
     [[nodiscard]] int Width() const { return _width; }
     [[nodiscard]] int Height() const { return _height; }
 

@@ -1,5 +1,6 @@
 #include "platform/app/Screenshot.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/DataFiles.h"
 
 // Private to this file so another copy of stb in the program cannot clash with it.
 #define STB_IMAGE_WRITE_STATIC
@@ -41,8 +43,19 @@ bool Screenshot::WritePng(const Texture& image, const std::string& path) {
             out[3] = c.a;
         }
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, rows.data(), w * 4)) {
-        Debug::LogError("Screenshot '" + path + "' could not be written (missing folder or no permission?)");
+    std::vector<std::uint8_t> encoded;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &encoded, w, h, 4, rows.data(), w * 4)) {
+        Debug::LogError("Screenshot '" + path + "' could not be encoded; nothing written");
+        return false;
+    }
+    // Whole or not at all: a full disk leaves no truncated picture behind.
+    if (Status written = DataFiles::WriteFileAtomic(path, encoded); !written) {
+        Debug::LogError("Screenshot " + written.Error());
         return false;
     }
     return true;
@@ -55,8 +68,16 @@ bool Screenshot::Capture(Runtime& runtime, const std::string& path, int width, i
         temporary = std::make_unique<RenderSystem>(runtime);
         system = temporary.get();
     }
-    OffscreenRenderer renderer(width, height);
-    const std::shared_ptr<Texture> image = renderer.Render(*system);
+    // One renderer (and GL context) per runtime serves every picture; making one per picture
+    // exhausts the driver after about a thousand.
+    std::unique_ptr<OffscreenRenderer> own;
+    OffscreenRenderer* renderer = runtime.GetService<OffscreenRenderer>();
+    if (!renderer) {
+        own = std::make_unique<OffscreenRenderer>(width, height);
+        renderer = own.get();
+    }
+    renderer->Resize(width, height);
+    const std::shared_ptr<Texture> image = renderer->Render(*system);
     if (!image) return false;
     if (!WritePng(*image, path)) return false;
     Debug::Log("Screenshot written: " + path);

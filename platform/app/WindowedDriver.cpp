@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/app/GlDriverModules.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -223,6 +224,7 @@ bool WindowedDriver::Open() {
         Debug::LogError("Cannot open the game window (" + error + ")");
         return false;
     }
+    KeepGlDriverLoaded();
     d.backend = std::make_unique<GlesBackend>();
     d.backend->UseDefaultTarget();
     d.render = d.runtime.GetService<RenderSystem>();

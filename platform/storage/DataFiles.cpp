@@ -1,5 +1,6 @@
 #include "platform/storage/DataFiles.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,7 +23,8 @@ namespace {
 // Message text built by appending; GCC 12 misreports "literal" + std::string at -O2 (-Wrestrict).
 std::string Join(std::initializer_list<std::string_view> parts) {
     std::string text;
-    for (std::string_view part : parts) text += part;
+    for (std::string_view part : parts)
+        text += part;
     return text;
 }
 
@@ -41,7 +43,7 @@ bool IsInside(const fs::path& folder, const fs::path& candidate) {
 
 Result<fs::path> DataFiles::ResolveInside(const fs::path& folder, const fs::path& path) {
     using R = Result<fs::path>;
-    const std::string text = path.native();
+    const std::string& text = path.native();
     if (text.empty()) return R::Failure("empty file name");
     if (text.find('\0') != std::string::npos) return R::Failure("file name contains a NUL byte");
     std::error_code ec;
@@ -64,8 +66,8 @@ Result<std::vector<std::uint8_t>> DataFiles::ReadFile(const fs::path& path, std:
     const auto size = fs::file_size(path, ec);
     if (ec) return R::Failure(Join({"'", path.native(), "': ", ec.message()}));
     if (size > maxBytes)
-        return R::Failure(Join({"'", path.native(), "': ", std::to_string(size), " bytes, more than the limit of ",
-                                std::to_string(maxBytes)}));
+        return R::Failure(Join({"'", path.native(), "': ", std::to_string(size),
+                                " bytes, more than the limit of ", std::to_string(maxBytes)}));
     std::ifstream in(path, std::ios::binary);
     if (!in) return R::Failure(Join({"'", path.native(), "': cannot open: ", std::strerror(errno)}));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
@@ -85,6 +87,37 @@ Result<std::vector<std::uint8_t>> DataFiles::ReadInside(const fs::path& folder, 
 
 Result<std::vector<std::uint8_t>> DataFiles::ReadData(const fs::path& path, std::size_t maxBytes) {
     return ReadInside(Application::DataPath(), path, maxBytes);
+}
+
+Status DataFiles::WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    fs::path temporary = path;
+    temporary += ".tmp-" + std::to_string(::getpid());
+    auto fail = [&](std::string_view what, int error) {
+        ::unlink(temporary.c_str());
+        return Status::Failure(Join({"'", path.native(), "' could not be written (", what, ": ",
+                                     std::strerror(error), "); nothing was written"}));
+    };
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("create", errno);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail("write", error);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    // A file renamed into place before its bytes reach the disk can come back empty after a crash.
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail("flush", error);
+    }
+    if (::close(fd) != 0) return fail("close", errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    return {};
 }
 
 Result<fs::path> DataFiles::DefaultPersistentFolder() {
@@ -111,7 +144,8 @@ Status DataFiles::EnsureFolder(const fs::path& folder) {
     if (fs::is_directory(folder, ec)) return {};
     fs::create_directories(folder, ec);
     if (ec) return Status::Failure(Join({"cannot create folder '", folder.native(), "': ", ec.message()}));
-    if (!fs::is_directory(folder, ec)) return Status::Failure(Join({"'", folder.native(), "' is not a folder"}));
+    if (!fs::is_directory(folder, ec))
+        return Status::Failure(Join({"'", folder.native(), "' is not a folder"}));
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace engine {
 class DataFiles {
 public:
     /// Largest file Read* will load, bytes (a guard against unbounded allocation).
-    static constexpr std::size_t DefaultMaxBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t DefaultMaxBytes = std::size_t{64} * 1024 * 1024;
 
     /// `path` (relative to `folder`, or absolute) resolved, if it stays inside `folder`.
     /// The file need not exist.
@@ -39,6 +40,12 @@ public:
     /// Any file, by its own path (for paths the user gave on the command line).
     [[nodiscard]] static Result<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
                                                                     std::size_t maxBytes = DefaultMaxBytes);
+
+    /// Writes `bytes` to `path` whole or not at all: into a temporary file beside it, flushed to
+    /// the disk, then renamed over `path`. On any failure (full disk, read-only folder) `path`
+    /// keeps what it held, the temporary file is removed and the error says what failed.
+    [[nodiscard]] static Status WriteFileAtomic(const std::filesystem::path& path,
+                                                std::span<const std::uint8_t> bytes);
 
     /// The platform's per-user data folder for the game: $XDG_DATA_HOME/stackrun when
     /// XDG_DATA_HOME is an absolute path, else $HOME/.local/share/stackrun. Not created.

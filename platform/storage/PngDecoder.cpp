@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -23,11 +24,14 @@ struct PngJob {
     std::vector<std::uint8_t>* pixels = nullptr; // RGBA rows, top row first (owned by the caller)
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    PngLimits limits;
     char error[200] = {};
 };
 static_assert(std::is_trivially_destructible_v<PngJob>);
 
-void SetError(PngJob& job, const char* message) { std::snprintf(job.error, sizeof job.error, "%s", message); }
+void SetError(PngJob& job, const char* message) {
+    std::snprintf(job.error, sizeof job.error, "%s", message);
+}
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
     auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
@@ -78,9 +82,14 @@ bool RunLibpng(PngJob& job) noexcept {
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (width > PngDecoder::MaxSide || height > PngDecoder::MaxSide) {
-        std::snprintf(job.error, sizeof job.error, "too large: %u x %u (at most %u on a side)", width, height,
-                      PngDecoder::MaxSide);
+    const PngLimits& limits = job.limits;
+    const std::uint32_t maxWidth = std::min<std::uint32_t>(limits.maxWidth, PngDecoder::MaxSide);
+    const std::uint32_t maxHeight = std::min<std::uint32_t>(limits.maxHeight, PngDecoder::MaxSide);
+    if (width > maxWidth || height > maxHeight ||
+        std::uint64_t{width} * std::uint64_t{height} > limits.maxPixels) {
+        std::snprintf(job.error, sizeof job.error,
+                      "too large: %u x %u (at most %u wide, %u high and %llu pixels in all)", width, height,
+                      maxWidth, maxHeight, static_cast<unsigned long long>(limits.maxPixels));
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -129,7 +138,8 @@ std::string Describe(std::string_view sourceName) {
 
 } // namespace
 
-Status PngDecoder::DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes, std::string_view sourceName) {
+Status PngDecoder::DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes,
+                              std::string_view sourceName, const PngLimits& limits) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
         return Status::Failure(Describe(sourceName) + ": not a PNG file");
     std::vector<std::uint8_t> rgba;
@@ -137,6 +147,7 @@ Status PngDecoder::DecodeInto(Texture& texture, std::span<const std::uint8_t> by
     job.data = bytes.data();
     job.size = bytes.size();
     job.pixels = &rgba;
+    job.limits = limits;
     if (!RunLibpng(job)) return Status::Failure(Describe(sourceName) + ": " + job.error);
 
     const std::size_t width = job.width, height = job.height;
@@ -149,18 +160,19 @@ Status PngDecoder::DecodeInto(Texture& texture, std::span<const std::uint8_t> by
     return {};
 }
 
-Result<TexturePtr> PngDecoder::Decode(std::span<const std::uint8_t> bytes, std::string_view sourceName) {
+Result<TexturePtr> PngDecoder::Decode(std::span<const std::uint8_t> bytes, std::string_view sourceName,
+                                      const PngLimits& limits) {
     auto texture = std::make_shared<Texture>();
-    if (Status status = DecodeInto(*texture, bytes, sourceName); !status)
+    if (Status status = DecodeInto(*texture, bytes, sourceName, limits); !status)
         return Result<TexturePtr>::Failure(status.Error());
     texture->name = std::filesystem::path(sourceName).stem().string();
     return texture;
 }
 
-Result<TexturePtr> PngDecoder::DecodeFile(const std::filesystem::path& path) {
+Result<TexturePtr> PngDecoder::DecodeFile(const std::filesystem::path& path, const PngLimits& limits) {
     auto bytes = DataFiles::ReadFile(path);
     if (!bytes) return Result<TexturePtr>::Failure("PNG " + bytes.Error());
-    return Decode(bytes.Value(), path.string());
+    return Decode(bytes.Value(), path.string(), limits);
 }
 
 Result<TexturePtr> PngDecoder::LoadData(const std::filesystem::path& path) {

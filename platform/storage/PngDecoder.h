@@ -22,6 +22,14 @@
 
 namespace engine {
 
+/// Size limits of one decode, checked on the header before any pixel memory is taken (a small
+/// file may claim a huge image). Pixels counts width x height.
+struct PngLimits {
+    std::uint32_t maxWidth = 16384;
+    std::uint32_t maxHeight = 16384;
+    std::uint64_t maxPixels = std::uint64_t{16384} * 16384;
+};
+
 class PngDecoder {
 public:
     /// Largest width or height accepted, pixels.
@@ -29,12 +37,13 @@ public:
 
     /// Decodes `bytes`; `sourceName` names the data in errors and becomes the texture's name.
     [[nodiscard]] static Result<TexturePtr> Decode(std::span<const std::uint8_t> bytes,
-                                                   std::string_view sourceName);
+                                                   std::string_view sourceName, const PngLimits& limits = {});
     /// Decodes `bytes` into `texture` (size and pixels); on failure `texture` is unchanged.
     [[nodiscard]] static Status DecodeInto(Texture& texture, std::span<const std::uint8_t> bytes,
-                                           std::string_view sourceName);
+                                           std::string_view sourceName, const PngLimits& limits = {});
     /// Reads and decodes the file at `path`.
-    [[nodiscard]] static Result<TexturePtr> DecodeFile(const std::filesystem::path& path);
+    [[nodiscard]] static Result<TexturePtr> DecodeFile(const std::filesystem::path& path,
+                                                       const PngLimits& limits = {});
     /// Reads and decodes a file inside the data folder (see DataFiles::ReadData).
     [[nodiscard]] static Result<TexturePtr> LoadData(const std::filesystem::path& path);
 };

@@ -12,41 +12,108 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<SettingsBackend> OpenFileBackend(const std::filesystem::path& folder, SqliteSettingsOptions options,
-                                                 bool& persistent) {
-    persistent = false;
-    if (Status made = DataFiles::EnsureFolder(folder); !made) {
-        Debug::LogError("settings: " + made.Error() + "; progress is kept in memory only and will not be saved");
-        return std::make_unique<MemorySettingsBackend>();
-    }
-#ifdef __EMSCRIPTEN__
-    // A page's files vanish on reload; the browser's own storage keeps the values instead.
-    (void)options;
-    auto opened = WebStorageSettingsBackend::Open((folder / SettingsStore::FileName).string());
-#else
-    auto opened = SqliteSettingsBackend::Open(folder / SettingsStore::FileName, options);
-#endif
-    if (!opened) {
-        Debug::LogError(opened.Error() + "; progress is kept in memory only and will not be saved");
-        return std::make_unique<MemorySettingsBackend>();
-    }
-    persistent = true;
-    return std::move(opened).Value();
-}
+// The values a store could read but may not write: every change is refused with the reason,
+// so the store keeps it in memory and counts it unsaved.
+class ReadOnlyBackend final : public SettingsBackend {
+public:
+    ReadOnlyBackend(std::vector<SettingEntry> entries, std::string where, std::string reason)
+        : _entries(std::move(entries))
+        , _where(std::move(where))
+        , _reason(std::move(reason)) {}
+    std::vector<SettingEntry> LoadAll() override { return std::move(_entries); }
+    Status Write(std::string_view, const SettingValue&) override { return Refused(); }
+    Status Erase(std::string_view) override { return Refused(); }
+    Status EraseAll() override { return Refused(); }
+    std::string Describe() const override { return _where + " (read only)"; }
+
+private:
+    Status Refused() const { return Status::Failure("settings: changes are not saved (" + _reason + ")"); }
+    std::vector<SettingEntry> _entries;
+    std::string _where;
+    std::string _reason;
+};
 
 } // namespace
 
-SettingsStore::SettingsStore(Runtime& runtime) : SettingsStore(runtime, std::make_unique<MemorySettingsBackend>()) {}
+SettingsStore::SettingsStore(Runtime& runtime)
+    : SettingsStore(runtime, std::make_unique<MemorySettingsBackend>()) {}
 
-SettingsStore::SettingsStore(Runtime& runtime, const std::filesystem::path& folder, SqliteSettingsOptions options)
-    : _runtime(runtime) {
-    _backend = OpenFileBackend(folder, options, _persistent);
+SettingsStore::SettingsStore(Runtime& runtime, const std::filesystem::path& folder,
+                             SqliteSettingsOptions options)
+    : _runtime(runtime)
+    , _folder(folder)
+    , _options(options) {
+    _backend = OpenFileBackend();
     Load();
     _runtime.SetService<SettingsStore>(this);
 }
 
+std::unique_ptr<SettingsBackend> SettingsStore::OpenFileBackend() {
+    _persistent = false;
+    if (Status made = DataFiles::EnsureFolder(_folder); !made) {
+        Debug::LogError("settings: " + made.Error() +
+                        "; progress is kept in memory only and will not be saved");
+        return std::make_unique<MemorySettingsBackend>();
+    }
+    const std::filesystem::path file = _folder / FileName;
+#ifdef __EMSCRIPTEN__
+    // A page's files vanish on reload; the browser's own storage keeps the values instead (one
+    // page per store, so there is nothing to lock).
+    auto web = WebStorageSettingsBackend::Open(file.string());
+    if (!web) {
+        Debug::LogError(web.Error() + "; progress is kept in memory only and will not be saved");
+        return std::make_unique<MemorySettingsBackend>();
+    }
+    _persistent = true;
+    return std::move(web).Value();
+#else
+    _lock = std::make_unique<FolderLock>(_folder);
+    std::string reason;
+    if (_lock->Held()) {
+        auto opened = SqliteSettingsBackend::Open(file, _options);
+        if (opened) {
+            _persistent = true;
+            return std::move(opened).Value();
+        }
+        reason = opened.Error();
+    } else {
+        reason = "settings: " + _lock->Reason();
+    }
+    // What can be read is played from, never written: a read-only folder or a full disk may get
+    // better (Flush opens the file again), but another process's newer values must not be
+    // overwritten with ours, so a busy folder stays read only.
+    const bool busy = _lock->GetState() == FolderLock::State::Busy;
+    _reopen = !busy;
+    _failing = true; // said once, below
+    auto saved = SqliteSettingsBackend::ReadValues(file);
+    if (!saved) {
+        Debug::LogError(reason + "; the saved progress cannot be read either (" + saved.Error() +
+                        "); progress is kept in memory only and will not be saved");
+        return std::make_unique<ReadOnlyBackend>(std::vector<SettingEntry>{}, file.string(), reason);
+    }
+    const std::string line = reason + "; playing from the progress saved in '" + file.string() +
+                             "', but changes will not be saved" + (busy ? "" : " while this lasts");
+    if (busy)
+        Debug::LogWarning(line);
+    else
+        Debug::LogError(line);
+    return std::make_unique<ReadOnlyBackend>(std::move(saved).Value(), file.string(), reason);
+#endif
+}
+
+bool SettingsStore::TryReopen() {
+    if (!_reopen || !_lock || !_lock->TryAgain()) return false;
+    auto opened = SqliteSettingsBackend::Open(_folder / FileName, _options);
+    if (!opened) return false;
+    _backend = std::move(opened).Value();
+    _persistent = true;
+    _reopen = false;
+    return true;
+}
+
 SettingsStore::SettingsStore(Runtime& runtime, std::unique_ptr<SettingsBackend> backend)
-    : _runtime(runtime), _backend(std::move(backend)) {
+    : _runtime(runtime)
+    , _backend(std::move(backend)) {
     _persistent = dynamic_cast<MemorySettingsBackend*>(_backend.get()) == nullptr;
     Load();
     _runtime.SetService<SettingsStore>(this);
@@ -60,7 +127,8 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Load() {
-    for (auto& entry : _backend->LoadAll()) _values.insert_or_assign(std::move(entry.key), std::move(entry.value));
+    for (auto& entry : _backend->LoadAll())
+        _values.insert_or_assign(std::move(entry.key), std::move(entry.value));
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -77,7 +145,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     auto it = _values.find(key);
@@ -125,15 +195,28 @@ void SettingsStore::Store(std::string_view key) {
 void SettingsStore::Report(const Status& status) {
     if (!status.Ok()) {
         if (!_failing)
-            Debug::LogError(status.Error() + "; the value is kept in memory and written again with the next change");
+            Debug::LogError(status.Error() +
+                            "; the value is kept in memory and written again with the next change");
         _failing = true;
         return;
     }
     if (_failing) {
         _failing = false;
         RetryUnsaved();
-        if (!_failing) Debug::Log("settings: writes to '" + _backend->Describe() + "' work again; unsaved changes stored");
+        if (!_failing)
+            Debug::Log("settings: writes to '" + _backend->Describe() +
+                       "' work again; unsaved changes stored");
     }
+}
+
+bool SettingsStore::Flush() {
+    if (_reopen && !TryReopen()) return UnsavedCount() == 0;
+    if (UnsavedCount() == 0) return true;
+    RetryUnsaved();
+    _failing = UnsavedCount() > 0;
+    if (!_failing)
+        Debug::Log("settings: writes to '" + _backend->Describe() + "' work again; unsaved changes stored");
+    return !_failing;
 }
 
 void SettingsStore::RetryUnsaved() {
@@ -144,11 +227,13 @@ void SettingsStore::RetryUnsaved() {
         }
         _unsavedEraseAll = false;
         // Keys set since the failed DeleteAll went to the file and were just erased again.
-        for (const auto& [key, value] : _values) _unsaved.insert(key);
+        for (const auto& [key, value] : _values)
+            _unsaved.insert(key);
     }
     for (auto it = _unsaved.begin(); it != _unsaved.end();) {
         auto value = _values.find(*it);
-        const Status status = value == _values.end() ? _backend->Erase(*it) : _backend->Write(*it, value->second);
+        const Status status =
+            value == _values.end() ? _backend->Erase(*it) : _backend->Write(*it, value->second);
         if (!status.Ok()) {
             _failing = true;
             return;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/SettingsBackend.h"
 #include "platform/storage/SqliteSettingsBackend.h"
 
@@ -32,8 +33,10 @@ public:
 
     /// Values in memory only (tests).
     explicit SettingsStore(Runtime& runtime);
-    /// The SQLite file FileName in `folder` (created when missing). When no database can be
-    /// opened there, logs an error and keeps values in memory only (see Persistent()).
+    /// The SQLite file FileName in `folder` (created when missing), the folder locked against
+    /// other processes. When the folder is busy, read-only or full, the saved values are read
+    /// and played from, changes are kept in memory only and that is logged once (Persistent()
+    /// is false); Flush opens the file again once that may work (never for a busy folder).
     SettingsStore(Runtime& runtime, const std::filesystem::path& folder, SqliteSettingsOptions options = {});
     /// Any backend (never null).
     SettingsStore(Runtime& runtime, std::unique_ptr<SettingsBackend> backend);
@@ -56,6 +59,9 @@ public:
     /// Removes every key (committed at once).
     void DeleteAll();
 
+    /// Writes the changes that failed before (opening the file again first when it could not be
+    /// written at start); true when nothing is left unsaved.
+    [[nodiscard]] bool Flush();
     /// False when the values are kept in memory only (chosen, or because no file could be opened).
     [[nodiscard]] bool Persistent() const { return _persistent; }
     /// Changes not yet stored because their writes failed.
@@ -63,12 +69,18 @@ public:
     [[nodiscard]] const SettingsBackend& Backend() const { return *_backend; }
 
 private:
+    std::unique_ptr<SettingsBackend> OpenFileBackend();
+    bool TryReopen();
     void Load();
     void Store(std::string_view key);
     void Report(const Status& status);
     void RetryUnsaved();
 
     Runtime& _runtime;
+    std::filesystem::path _folder; // empty for stores not kept in a folder
+    SqliteSettingsOptions _options;
+    std::unique_ptr<FolderLock> _lock;
+    bool _reopen = false;
     std::unique_ptr<SettingsBackend> _backend;
     std::map<std::string, SettingValue, std::less<>> _values;
     std::set<std::string, std::less<>> _unsaved;

@@ -9,8 +9,11 @@
 //     written on every pickup.
 //   Full: each commit also waits for the disk (survives a power cut too).
 // Opening checks the file: one that is not a database, is damaged, or holds another schema is
-// renamed aside ("settings.db.bad-20250101-120000"), logged with both paths, and a fresh
-// database takes its place; nothing is deleted. Values are always bound as SQL parameters.
+// renamed aside ("settings.db.bad-20250101-120000") together with its WAL and shared-memory
+// files, never checkpointed into, logged with both paths, and a fresh database takes its place;
+// nothing is deleted. A WAL whose frames fail their checksums (SQLite would silently drop them
+// and what follows) is logged and copied aside before it is opened. Values are always bound as
+// SQL parameters.
 #pragma once
 
 #include <filesystem>
@@ -32,8 +35,11 @@ class SqliteSettingsBackend final : public SettingsBackend {
 public:
     /// Opens or creates the database `file` (its folder must exist). Fails only when no usable
     /// database can be had at that path (for example the folder is read-only).
-    [[nodiscard]] static Result<std::unique_ptr<SqliteSettingsBackend>> Open(const std::filesystem::path& file,
-                                                                             SqliteSettingsOptions options = {});
+    [[nodiscard]] static Result<std::unique_ptr<SqliteSettingsBackend>>
+    Open(const std::filesystem::path& file, SqliteSettingsOptions options = {});
+    /// The values in `file` read without writing anything (no journal change, no checkpoint), for
+    /// a folder this process may not write; no file gives no values.
+    [[nodiscard]] static Result<std::vector<SettingEntry>> ReadValues(const std::filesystem::path& file);
     ~SqliteSettingsBackend() override;
     SqliteSettingsBackend(const SqliteSettingsBackend&) = delete;
     SqliteSettingsBackend& operator=(const SqliteSettingsBackend&) = delete;

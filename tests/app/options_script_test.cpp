@@ -8,9 +8,10 @@
 using namespace stackrun;
 
 TEST(Options, ParsesEveryFlagAndPairsScreenshotsWithFrames) {
-    const auto r = ParseOptions({"--headless", "--frames", "300", "--seed", "7", "--data-dir", "/tmp/x", "--autoplay",
-                                 "--screenshot", "a.png", "--at-frame", "10", "--screenshot", "b.png", "--at-frame",
-                                 "20", "--report", "r.json", "--mute", "--scene", "Kit"});
+    const auto r = ParseOptions(
+        {"--headless", "--frames",     "300",      "--seed",     "7",      "--data-dir",   "/tmp/x",
+         "--autoplay", "--screenshot", "a.png",    "--at-frame", "10",     "--screenshot", "b.png",
+         "--at-frame", "20",           "--report", "r.json",     "--mute", "--scene",      "Kit"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 300);
@@ -28,14 +29,20 @@ TEST(Options, BadCommandLinesGetOneLineErrors) {
         std::vector<std::string> args;
         const char* error;
     };
-    for (const Case& c : {Case{{"--bogus"}, "unknown option: --bogus"},
-                          Case{{"--frames", "many"}, "--frames needs"},
-                          Case{{"--frames"}, "--frames needs"},
-                          Case{{"--seed", "-1"}, "--seed needs"},
-                          Case{{"--screenshot", "a.png"}, "has no --at-frame"},
-                          Case{{"--at-frame", "3"}, "must follow --screenshot"},
-                          Case{{"--script", "/no/such/file"}, "no such file"},
-                          Case{{"--levels", "/no/such/dir"}, "no such folder"}}) {
+    for (const Case& c :
+         {Case{{"--bogus"}, "unknown option: --bogus"}, Case{{"--frames", "many"}, "--frames needs"},
+          Case{{"--frames"}, "--frames needs"}, Case{{"--seed", "-1"}, "--seed needs"},
+          Case{{"--screenshot", "a.png"}, "has no --at-frame"},
+          Case{{"--at-frame", "3"}, "must follow --screenshot"},
+          Case{{"--script", "/no/such/file"}, "no such file"},
+          Case{{"--levels", "/no/such/dir"}, "no such folder"},
+          // A value that is the next option is missing, not a file named "--headless".
+          Case{{"--report", "--headless"}, "--report needs a file"},
+          Case{{"--data-dir", "--autoplay"}, "--data-dir needs"},
+          Case{{"--screenshot", "--at-frame", "3"}, "--screenshot needs"},
+          Case{{"--frames", "100", "--screenshot", "a.png", "--at-frame", "100"}, "is never reached"},
+          Case{{"--levels", STACKRUN_SOURCE_DIR "/README.md"}, "is a file, not a folder"},
+          Case{{"--script", STACKRUN_SOURCE_DIR "/assets"}, "is a folder, not a file"}}) {
         const auto r = ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
@@ -54,7 +61,8 @@ TEST(Script, ParsesCommandsSortedByFrameAndReportsTheBadLine) {
     EXPECT_EQ(r.commands[5].frame, 10);
     EXPECT_FALSE(r.commands[5].position.has_value());
 
-    for (const char* bad : {"at x tap", "tap 3", "at 1 jump", "at 1 key Nope", "at 1 drag", "at 1 tap 5"}) {
+    for (const char* bad : {"at x tap", "tap 3", "at 1 jump", "at 1 key Nope", "at 1 drag", "at 1 tap 5",
+                            "at 1 drag nan", "at 1 drag inf", "at 1 drag 2 -inf", "at 1 tap nan 3"}) {
         const auto b = ParseScript(std::string("at 0 tap\n") + bad);
         EXPECT_EQ(b.error.rfind("line 2: ", 0), 0u) << bad << " -> " << b.error;
         EXPECT_TRUE(b.commands.empty());

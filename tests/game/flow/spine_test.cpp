@@ -2,6 +2,8 @@
 // progress across runs and across process starts, and the sound manager's rate limit.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/Events.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/Names.h"
@@ -155,6 +157,41 @@ TEST_F(Spine, CoinsStartAtZeroEachProcessButTheLevelReachedIsKept) {
     LoadLevels(2);
     EXPECT_EQ(Gulfway::CoinManager::GetCoinsCount(), 0);
     EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), 1);
+}
+
+TEST_F(Spine, StoredValuesThatCannotBeProgressAreLoggedAndNeverOverflow) {
+    struct Case {
+        SettingValue stored;
+        int playedIndex; // wrapped over three levels
+        int storedAfterWin;
+        bool warned;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() % 3,
+         std::numeric_limits<int>::max(), false},
+        {std::string("seven"), 0, 1, true},
+        {-4, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        // A new process on a store that holds `stored`.
+        runtime.DestroySceneObjects();
+        services.reset();
+        (*settingsData)["level"] = c.stored;
+        services = std::make_unique<EngineServices>(runtime, EngineOptions{.memorySettings = settingsData});
+        log.Clear();
+        LoadLevels(3);
+        Frames(2);
+        EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), c.playedIndex);
+        EXPECT_EQ(log.Count("which is not a number of levels finished"), c.warned ? 1u : 0u);
+        Tap();
+        Frames(2);
+        Events::LevelFinished.Call();
+        EXPECT_EQ(PlayerPrefs::GetInt("level", -1), c.storedAfterWin);
+    }
+    // A balance at the limit saturates instead of wrapping negative.
+    PlayerPrefs::SetInt("Coins", std::numeric_limits<int>::max() - 1);
+    Gulfway::CoinManager::ChangeCoinsCount(5);
+    EXPECT_EQ(Gulfway::CoinManager::GetCoinsCount(), std::numeric_limits<int>::max());
 }
 
 TEST_F(Spine, ResetAndStartKeysApplyInAnyPhaseResetFirst) {

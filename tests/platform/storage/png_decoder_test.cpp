@@ -20,8 +20,8 @@ RawPng SmallRgba() {
     RawPng image;
     image.width = 3;
     image.height = 2;
-    image.rows = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,     // top row
-                  10, 20, 30, 0, 141, 198, 63, 255, 32, 32, 32, 128}; // bottom row
+    image.rows = {255, 0,  0,  255, 0,   255, 0,  255, 0,  0,  255, 255,  // top row
+                  10,  20, 30, 0,   141, 198, 63, 255, 32, 32, 32,  128}; // bottom row
     return image;
 }
 
@@ -66,8 +66,15 @@ TEST(PngDecoder, EveryColourTypeBecomesByteColours) {
     RawPng grayAlpha{2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {7, 0, 9, 200}, {}, {}};
     RawPng gray1{8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0b10000001}, {}, {}};
     RawPng palette{2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {{0, 255, 255}, {255, 255, 0}}, {0, 255}};
-    RawPng deep{1, 2, PNG_COLOR_TYPE_RGBA, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xff, 0xff,
-                                                       0x00, 0xff, 0x01, 0x00, 0x02, 0x00, 0x80, 0x00}, {}, {}};
+    RawPng deep{
+        1,
+        2,
+        PNG_COLOR_TYPE_RGBA,
+        16,
+        false,
+        {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xff, 0xff, 0x00, 0xff, 0x01, 0x00, 0x02, 0x00, 0x80, 0x00},
+        {},
+        {}};
     RawPng interlaced = Level200x4();
     interlaced.interlaced = true;
     const std::vector<Case> cases = {
@@ -111,7 +118,8 @@ TEST(PngDecoder, BadFilesAreRefusedWithTheFileAndTheReason) {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'p', 'n', 'g', '!'}, "not a PNG"},
         {"signature only", std::vector<std::uint8_t>(good.begin(), good.begin() + 8), "truncated"},
         {"cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 20), "truncated"},
-        {"cut in the data", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() - 30), "truncated"},
+        {"cut in the data", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() - 30),
+         "truncated"},
         {"cut before the end chunk", std::vector<std::uint8_t>(good.begin(), good.end() - 12), "truncated"},
         {"damaged data", badCrc, ""},
         {"too wide", enginetest::EncodeRaw(wide), "too large: 16385 x 1"},
@@ -120,17 +128,21 @@ TEST(PngDecoder, BadFilesAreRefusedWithTheFileAndTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Texture texture(2, 2, Color32(1, 2, 3, 4));
-        const Status status = PngDecoder::DecodeInto(texture, c.bytes, std::string("levels/") + c.name + ".png");
+        const Status status =
+            PngDecoder::DecodeInto(texture, c.bytes, std::string("levels/") + c.name + ".png");
         ASSERT_FALSE(status.Ok());
-        EXPECT_NE(status.Error().find(std::string("levels/") + c.name + ".png"), std::string::npos) << status.Error();
+        EXPECT_NE(status.Error().find(std::string("levels/") + c.name + ".png"), std::string::npos)
+            << status.Error();
         EXPECT_NE(status.Error().find(c.reason), std::string::npos) << status.Error();
         EXPECT_EQ(texture.Width(), 2) << "a refused file leaves the texture as it was";
         EXPECT_EQ(texture.GetPixel(1, 1), Color32(1, 2, 3, 4));
     }
-    EXPECT_TRUE(PngDecoder::Decode(enginetest::EncodeRaw({16384, 1, PNG_COLOR_TYPE_GRAY, 8, false,
-                                                          std::vector<std::uint8_t>(16384, 0), {}, {}}),
-                                   "edge")
-                    .Ok())
+    EXPECT_TRUE(
+        PngDecoder::Decode(
+            enginetest::EncodeRaw(
+                {16384, 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<std::uint8_t>(16384, 0), {}, {}}),
+            "edge")
+            .Ok())
         << "16384 on a side is still accepted";
 }
 
@@ -172,13 +184,15 @@ TEST_F(PngFilesTest, FilesAreReadFromTheDataFolderOnlyAndErrorsNameThem) {
 // reach the header, palette and compressed-data handling behind them.
 TEST(PngDecoder, MutatedFilesAreDecodedOrRefusedButNeverCrash) {
     RawPng palette{4, 2, PNG_COLOR_TYPE_PALETTE, 4, false, {0x01, 0x23, 0x45, 0x67}, {}, {0, 128}};
-    for (int i = 0; i < 16; ++i) palette.palette.push_back({static_cast<png_byte>(i * 16), 0, 0});
+    for (int i = 0; i < 16; ++i)
+        palette.palette.push_back({static_cast<png_byte>(i * 16), 0, 0});
     RawPng interlaced = SmallRgba();
     interlaced.interlaced = true;
     const std::vector<std::vector<std::uint8_t>> seeds = {
-        enginetest::EncodeRaw(Level200x4()), enginetest::EncodeRaw(SmallRgba()), enginetest::EncodeRaw(palette),
-        enginetest::EncodeRaw(interlaced),
-        enginetest::EncodeRaw({3, 3, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, std::vector<std::uint8_t>(36, 0x80), {}, {}})};
+        enginetest::EncodeRaw(Level200x4()), enginetest::EncodeRaw(SmallRgba()),
+        enginetest::EncodeRaw(palette), enginetest::EncodeRaw(interlaced),
+        enginetest::EncodeRaw(
+            {3, 3, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, std::vector<std::uint8_t>(36, 0x80), {}, {}})};
     std::mt19937 random(99);
     int decoded = 0, refused = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -187,11 +201,21 @@ TEST(PngDecoder, MutatedFilesAreDecodedOrRefusedButNeverCrash) {
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = 8 + random() % (file.size() - 8);
             switch (random() % 5) {
-            case 0: file[at] = static_cast<std::uint8_t>(random()); break;
-            case 1: file[at] ^= static_cast<std::uint8_t>(1u << (random() % 8)); break;
-            case 2: file.resize(at); break;
-            case 3: file.insert(file.begin() + static_cast<long>(at), static_cast<std::uint8_t>(random())); break;
-            case 4: file[16 + random() % 8] = static_cast<std::uint8_t>(random()); break; // width, height
+            case 0:
+                file[at] = static_cast<std::uint8_t>(random());
+                break;
+            case 1:
+                file[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+                break;
+            case 2:
+                file.resize(at);
+                break;
+            case 3:
+                file.insert(file.begin() + static_cast<long>(at), static_cast<std::uint8_t>(random()));
+                break;
+            case 4:
+                file[16 + random() % 8] = static_cast<std::uint8_t>(random());
+                break; // width, height
             }
             if (file.size() <= 8) break;
         }
@@ -208,4 +232,22 @@ TEST(PngDecoder, MutatedFilesAreDecodedOrRefusedButNeverCrash) {
     }
     EXPECT_GT(decoded, 0);
     EXPECT_GT(refused, 0);
+}
+
+TEST(PngDecoder, LimitsOfTheCallerAreCheckedOnTheHeader) {
+    // A small file claiming a huge transparent image: refused before a pixel is taken.
+    RawPng huge{16384, 16384, PNG_COLOR_TYPE_GRAY, 1, false, std::vector<std::uint8_t>(16384 / 8 * 16384, 0),
+                {},    {}};
+    const auto bytes = enginetest::EncodeRaw(huge);
+    EXPECT_LT(bytes.size(), 200'000u);
+    for (const PngLimits& limits :
+         {PngLimits{.maxWidth = 16384, .maxHeight = 64}, PngLimits{.maxWidth = 8192, .maxHeight = 16384},
+          PngLimits{.maxPixels = 1 << 20}}) {
+        const auto r = PngDecoder::Decode(bytes, "huge.png", limits);
+        ASSERT_FALSE(r.Ok());
+        EXPECT_NE(r.Error().find("huge.png': too large: 16384 x 16384"), std::string::npos) << r.Error();
+    }
+    const auto small = enginetest::EncodeRaw(Level200x4());
+    EXPECT_TRUE(PngDecoder::Decode(small, "l", {.maxWidth = 200, .maxHeight = 4, .maxPixels = 800}).Ok());
+    EXPECT_FALSE(PngDecoder::Decode(small, "l", {.maxWidth = 200, .maxHeight = 4, .maxPixels = 799}).Ok());
 }
