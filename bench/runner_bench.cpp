@@ -123,11 +123,14 @@ void BM_LevelStart(benchmark::State& state) {
         world.runtime.Frame(1.0f / 60);
         world.runtime.Frame(1.0f / 60);
     }
+    benchsupport::AllocationScope allocations;
     for (auto _ : state) {
         manager->ResetGame();
         world.runtime.Frame(1.0f / 60);
         world.runtime.Frame(1.0f / 60);
     }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LevelStart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
