@@ -102,6 +102,9 @@ std::unique_ptr<SettingsBackend> SettingsStore::OpenFileBackend() {
 }
 
 bool SettingsStore::TryReopen() {
+#ifdef __EMSCRIPTEN__
+    return false; // the browser's storage is never reopened: it is there or it is not
+#else
     if (!_reopen || !_lock || !_lock->TryAgain()) return false;
     auto opened = SqliteSettingsBackend::Open(_folder / FileName, _options);
     if (!opened) return false;
@@ -109,6 +112,7 @@ bool SettingsStore::TryReopen() {
     _persistent = true;
     _reopen = false;
     return true;
+#endif
 }
 
 SettingsStore::SettingsStore(Runtime& runtime, std::unique_ptr<SettingsBackend> backend)
