@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/AutoplayBot.h"
-#include "app/HoleBot.h"
-#include "content/hole/HoleScene.h"
 #include "app/CourseBot.h"
+#include "app/HoleBot.h"
 #include "content/course/CourseScene.h"
+#include "content/hole/HoleScene.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"
 

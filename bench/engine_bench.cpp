@@ -18,7 +18,8 @@ void BM_EventCall(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     std::vector<Receiver> receivers(n);
     Torvane::Event<> event{"Bench"};
-    for (auto& r : receivers) event += {&r, &Receiver::On};
+    for (auto& r : receivers)
+        event += {&r, &Receiver::On};
     benchsupport::AllocationScope allocations;
     for (auto _ : state) {
         event.Call();
@@ -44,21 +45,29 @@ template <class C>
 void RunFrames(benchmark::State& state, int components) {
     engine::Debug::SetEchoToStderr(false);
     engine::Runtime runtime;
-    for (int i = 0; i < components; ++i) engine::GameObject::Create("c").AddComponent<C>();
+    for (int i = 0; i < components; ++i)
+        engine::GameObject::Create("c").AddComponent<C>();
     runtime.Frame(1.0f / 60); // Start calls
     benchsupport::AllocationScope allocations;
-    for (auto _ : state) runtime.Frame(1.0f / 60);
+    for (auto _ : state)
+        runtime.Frame(1.0f / 60);
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
 
-void BM_FrameEmpty(benchmark::State& state) { RunFrames<Idle>(state, 0); }
+void BM_FrameEmpty(benchmark::State& state) {
+    RunFrames<Idle>(state, 0);
+}
 BENCHMARK(BM_FrameEmpty);
 
-void BM_FrameIdleComponents(benchmark::State& state) { RunFrames<Idle>(state, static_cast<int>(state.range(0))); }
+void BM_FrameIdleComponents(benchmark::State& state) {
+    RunFrames<Idle>(state, static_cast<int>(state.range(0)));
+}
 BENCHMARK(BM_FrameIdleComponents)->Arg(10000);
 
-void BM_FrameUpdateComponents(benchmark::State& state) { RunFrames<Busy>(state, static_cast<int>(state.range(0))); }
+void BM_FrameUpdateComponents(benchmark::State& state) {
+    RunFrames<Busy>(state, static_cast<int>(state.range(0)));
+}
 BENCHMARK(BM_FrameUpdateComponents)->Arg(10000);
 
 } // namespace

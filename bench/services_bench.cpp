@@ -35,7 +35,8 @@ void BM_SettingsSetInt(benchmark::State& state, engine::SyncLevel level) {
     engine::SettingsStore store(runtime, folder.path, {.synchronous = level});
     if (!store.Persistent()) state.SkipWithError("no settings file");
     int coins = 0;
-    for (auto _ : state) store.SetInt("Coins", ++coins);
+    for (auto _ : state)
+        store.SetInt("Coins", ++coins);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_SettingsSetInt, normal, engine::SyncLevel::Normal)->UseRealTime();
@@ -45,7 +46,8 @@ void BM_DecodeLevelPng(benchmark::State& state) {
     engine::Texture level(200, 4, engine::Color32(0, 0, 0, 0));
     for (int x = 0; x < 200; ++x)
         for (int y = 0; y < 4; ++y)
-            if ((x + y) % 3 == 0) level.SetPixel(x, y, engine::Color32(255, 255, static_cast<std::uint8_t>(x), 255));
+            if ((x + y) % 3 == 0)
+                level.SetPixel(x, y, engine::Color32(255, 255, static_cast<std::uint8_t>(x), 255));
     const auto bytes = engine::PngEncoder::Encode(level);
     if (!bytes) {
         state.SkipWithError(bytes.Error().c_str());

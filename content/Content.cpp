@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "content/course/CourseScene.h"
 #include "content/generated/ObstacleShapes.h"
 #include "content/hole/HoleScene.h"
-#include "content/course/CourseScene.h"
 #include "content/menu/Menu.h"
 #include "content/runner/RunnerScene.h"
 #include "game/common/Names.h"

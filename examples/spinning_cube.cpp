@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
 
     GameObject& cube = GameObject::Create("Cube");
     cube.AddComponent<MeshFilter>(Mesh::CreateBox());
-    cube.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>(ShaderKind::Lit, Color(1, 0.3f, 0.2f)));
+    cube.AddComponent<MeshRenderer>().SetSharedMaterial(
+        std::make_shared<Material>(ShaderKind::Lit, Color(1, 0.3f, 0.2f)));
     cube.AddComponent<Spinner>();
 
     HeadlessDriver(runtime).Run(90); // three quarters of a turn

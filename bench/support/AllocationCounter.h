@@ -12,7 +12,8 @@ namespace benchsupport {
 /// Counts the allocations made while it lives.
 class AllocationScope {
 public:
-    AllocationScope() : _start(AllocationCount()) {}
+    AllocationScope()
+        : _start(AllocationCount()) {}
     [[nodiscard]] std::uint64_t Count() const { return AllocationCount() - _start; }
 
 private:

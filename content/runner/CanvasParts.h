@@ -26,7 +26,9 @@ inline constexpr engine::Color kOrange(1.0f, 0.6f, 0.16f, 1);
 inline constexpr engine::Color kGold(1.0f, 0.82f, 0.25f, 1);
 
 /// The transform of `go` (the builders chain through transforms).
-inline engine::Transform& T(engine::GameObject& go) { return go.GetTransform(); }
+inline engine::Transform& T(engine::GameObject& go) {
+    return go.GetTransform();
+}
 
 /// A UI rectangle under `parent`, anchored at `anchor`, its centre at `position`.
 engine::GameObject& Node(engine::Transform& parent, std::string name, engine::Vector2 anchor,

@@ -18,6 +18,7 @@ void Register(std::vector<std::shared_ptr<const engine::Texture>> levels);
 
 /// Loads the level images of `folder` (*.png, file-name order); errors are logged per file and
 /// the file is skipped.
-[[nodiscard]] std::vector<std::shared_ptr<const engine::Texture>> LoadLevelImages(const std::filesystem::path& folder);
+[[nodiscard]] std::vector<std::shared_ptr<const engine::Texture>>
+LoadLevelImages(const std::filesystem::path& folder);
 
 } // namespace content::runner

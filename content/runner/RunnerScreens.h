@@ -23,10 +23,10 @@ struct HudTexts {
 struct ScreenTexts {
     const char* title = "STACK RUN";
     const char* tagline = "grow the tower, reach the finish";
-    const char* multiplierCaption = "MULTIPLIER"; ///< under the succeed screen's big number
-    const char* coinCaption = "TOTAL COINS";      ///< under the succeed screen's coin count
+    const char* multiplierCaption = "MULTIPLIER";   ///< under the succeed screen's big number
+    const char* coinCaption = "TOTAL COINS";        ///< under the succeed screen's coin count
     const char* failHint = "your tower fell apart"; ///< under the fail screen's title
-    bool store = true;                            ///< the store, its button and the skins
+    bool store = true;                              ///< the store, its button and the skins
 };
 
 /// Builds the canvas and everything on it, and a root object "Skins" with the SkinManager and

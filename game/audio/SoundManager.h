@@ -15,7 +15,8 @@ public:
     static inline engine::Ref<SoundManager> instance;
 
     engine::Ref<engine::AudioSource> source;
-    engine::AudioClipPtr click, skinUnlocked, skinUnlockFailed, obstacle, cube, coin, black, playerHit, levelComplete;
+    engine::AudioClipPtr click, skinUnlocked, skinUnlockFailed, obstacle, cube, coin, black, playerHit,
+        levelComplete;
 
     void PlayCoinSound() { PlayLimited(coin, 0); }
     void PlayCubeSound() { PlayLimited(obstacle, 1); }

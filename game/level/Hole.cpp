@@ -5,8 +5,8 @@
 #include "framework/Events.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InputManager.h"
-#include "platform/core/FloatText.h"
 #include "game/level/LevelTiles.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -35,7 +35,9 @@ bool SeparatorIndex::Add(std::string key, float z) {
     return true;
 }
 
-bool SeparatorIndex::Contains(std::string_view key) const { return Find(key) != nullptr; }
+bool SeparatorIndex::Contains(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 const float* SeparatorIndex::Find(std::string_view key) const {
     for (const Entry& e : _entries)
@@ -43,15 +45,21 @@ const float* SeparatorIndex::Find(std::string_view key) const {
     return nullptr;
 }
 
-void Hole::Awake() { Events::GamePreReset += {this, &Hole::OnGamePreReset}; }
+void Hole::Awake() {
+    Events::GamePreReset += {this, &Hole::OnGamePreReset};
+}
 
-void Hole::OnDestroy() { Events::GamePreReset -= {this, &Hole::OnGamePreReset}; }
+void Hole::OnDestroy() {
+    Events::GamePreReset -= {this, &Hole::OnGamePreReset};
+}
 
 void Hole::Update() {
     if (!GameManager::IsGameFailed()) UpdatePosition();
 }
 
-void Hole::OnGamePreReset() { SetLocalPosition(engine::Vector3::Zero()); }
+void Hole::OnGamePreReset() {
+    SetLocalPosition(engine::Vector3::Zero());
+}
 
 void Hole::UpdatePosition() {
     engine::Transform& t = GetTransform();
@@ -61,21 +69,27 @@ void Hole::UpdatePosition() {
     const engine::Transform* runner = t.Parent();
     const float Z = runner ? runner->LocalPosition().z : local.z;
     for (const SeparatorIndex::Entry& e : zIndex.Entries()) {
-        const float window = LevelTiles::SeparatorWindow(e.length == 17.0f ? LevelTiles::TileKind::SmallSeparator
-                                                                             : LevelTiles::TileKind::Separator);
+        const float window = LevelTiles::SeparatorWindow(
+            e.length == 17.0f ? LevelTiles::TileKind::SmallSeparator : LevelTiles::TileKind::Separator);
         if (!(e.z - window < Z && Z < e.z + window)) continue;
         restricted = true;
         const float X = t.Position().x;
         // Which side of the separator the runner is on decides the lanes it may use.
         if (e.sx == -1.5f) {
-            if (X < e.sx) center.x = -3, extent.x = 0;
-            else if (X > e.sx) center.x = 3, extent.x = 3;
+            if (X < e.sx)
+                center.x = -3, extent.x = 0;
+            else if (X > e.sx)
+                center.x = 3, extent.x = 3;
         } else if (e.sx == 1.5f) {
-            if (X < e.sx) center.x = -1.5f, extent.x = 1.5f;
-            else if (X > e.sx) center.x = 4.5f, extent.x = 1.5f;
+            if (X < e.sx)
+                center.x = -1.5f, extent.x = 1.5f;
+            else if (X > e.sx)
+                center.x = 4.5f, extent.x = 1.5f;
         } else if (e.sx == 4.5f) {
-            if (X < e.sx) center.x = 0, extent.x = 3;
-            else if (X > e.sx) center.x = 6, extent.x = 0;
+            if (X < e.sx)
+                center.x = 0, extent.x = 3;
+            else if (X > e.sx)
+                center.x = 6, extent.x = 0;
         }
     }
     if (!restricted) {

@@ -209,11 +209,21 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             SetRendererEnabled(water, false);
             continue; // a water pixel builds one block per pass
         }
-        case TileKind::Finish: SpawnFinish(LZ + static_cast<float>(x)); return;
-        case TileKind::Wall: SpawnWall(c, wallIndex, X, Z); return;
-        case TileKind::Enemy: SpawnEnemy(c, X, Z); return;
-        case TileKind::Separator: SpawnSeparator(pools::Separators, "+29", X - 1.5f, Z, x, y); return;
-        case TileKind::SmallSeparator: SpawnSeparator(pools::SmallSeparators, "+17", X - 1.5f, Z, x, y); return;
+        case TileKind::Finish:
+            SpawnFinish(LZ + static_cast<float>(x));
+            return;
+        case TileKind::Wall:
+            SpawnWall(c, wallIndex, X, Z);
+            return;
+        case TileKind::Enemy:
+            SpawnEnemy(c, X, Z);
+            return;
+        case TileKind::Separator:
+            SpawnSeparator(pools::Separators, "+29", X - 1.5f, Z, x, y);
+            return;
+        case TileKind::SmallSeparator:
+            SpawnSeparator(pools::SmallSeparators, "+17", X - 1.5f, Z, x, y);
+            return;
         case TileKind::Coin: {
             GameObject& coin = engine::ObjectPool::Get(pools::Coins, Vector3(X, 0.25f, Z), identity);
             coin.GetTransform().SetLocalScale(Vector3(2, 2, 2));
@@ -242,7 +252,8 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
                 cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
             return;
         }
-        case TileKind::Nothing: return;
+        case TileKind::Nothing:
+            return;
         }
     }
 }

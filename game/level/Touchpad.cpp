@@ -6,7 +6,9 @@ using Torvane::Events;
 
 namespace Gulfway {
 
-void Touchpad::OnPointerDown(const engine::PointerEventData&) { Events::PointerDown.Call(); }
+void Touchpad::OnPointerDown(const engine::PointerEventData&) {
+    Events::PointerDown.Call();
+}
 
 void Touchpad::OnPointerUp(const engine::PointerEventData&) {
     Events::PointerUp.Call();

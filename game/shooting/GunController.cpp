@@ -15,8 +15,10 @@ void GunController::EquipGun(const engine::Template& gunToEquip) {
 }
 
 void GunController::EquipGun(int weaponIndex) {
-    if (weaponIndex < 0 || static_cast<std::size_t>(weaponIndex) >= allGuns.size() || !allGuns[static_cast<std::size_t>(weaponIndex)]) {
-        engine::Debug::LogError("GunController on \"" + Name() + "\" has no gun " + std::to_string(weaponIndex));
+    if (weaponIndex < 0 || static_cast<std::size_t>(weaponIndex) >= allGuns.size() ||
+        !allGuns[static_cast<std::size_t>(weaponIndex)]) {
+        engine::Debug::LogError("GunController on \"" + Name() + "\" has no gun " +
+                                std::to_string(weaponIndex));
         return;
     }
     EquipGun(*allGuns[static_cast<std::size_t>(weaponIndex)]);
@@ -38,4 +40,6 @@ void GunController::Reload() {
     if (Gun* gun = equippedGun.Get()) gun->Reload();
 }
 
-float GunController::GunHeight() const { return weaponHold ? weaponHold->Position().y : 0.0f; }
+float GunController::GunHeight() const {
+    return weaponHold ? weaponHold->Position().y : 0.0f;
+}

@@ -14,7 +14,7 @@ namespace engine {
 using AnalyticsValue = std::variant<bool, std::int64_t, double, std::string>;
 
 struct AnalyticsEvent {
-    std::string name;                                             ///< "game_started", "game_finished"
+    std::string name;                                               ///< "game_started", "game_finished"
     std::vector<std::pair<std::string, AnalyticsValue>> properties; ///< in the order given
     std::string timestamp; ///< UTC, ISO 8601 with milliseconds; set by the service
     std::string session;   ///< the service's session id; set by the service

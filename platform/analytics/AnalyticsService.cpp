@@ -14,7 +14,8 @@ namespace {
 std::string NewSessionId() {
     std::random_device device;
     char text[33];
-    for (int i = 0; i < 4; ++i) std::snprintf(text + static_cast<std::ptrdiff_t>(8) * i, 9, "%08x", static_cast<unsigned>(device()));
+    for (int i = 0; i < 4; ++i)
+        std::snprintf(text + static_cast<std::ptrdiff_t>(8) * i, 9, "%08x", static_cast<unsigned>(device()));
     return text;
 }
 
@@ -34,7 +35,8 @@ std::string UtcNow() {
 } // namespace
 
 AnalyticsService::AnalyticsService(Runtime& runtime, std::string sessionId)
-    : _runtime(runtime), _session(sessionId.empty() ? NewSessionId() : std::move(sessionId)) {
+    : _runtime(runtime)
+    , _session(sessionId.empty() ? NewSessionId() : std::move(sessionId)) {
     _runtime.SetService<AnalyticsService>(this);
 }
 
@@ -54,7 +56,8 @@ void AnalyticsService::Send(AnalyticsEvent event) {
     event.timestamp = UtcNow();
     event.session = _session;
     ++_sent;
-    for (auto& sink : _sinks) sink->Send(event);
+    for (auto& sink : _sinks)
+        sink->Send(event);
 }
 
 } // namespace engine

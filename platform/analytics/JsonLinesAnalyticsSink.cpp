@@ -6,7 +6,8 @@
 
 namespace engine {
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path folder) : _folder(std::move(folder)) {}
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path folder)
+    : _folder(std::move(folder)) {}
 
 std::string JsonLinesAnalyticsSink::ToLine(const AnalyticsEvent& event) {
     JsonWriter json;
@@ -45,7 +46,8 @@ void JsonLinesAnalyticsSink::Send(const AnalyticsEvent& event) {
             _failing = true;
             // A half-written line may be in the file; the next write starts on a fresh stream.
             _out.close();
-            while (_pending.size() > PendingLimit) _pending.pop_front();
+            while (_pending.size() > PendingLimit)
+                _pending.pop_front();
             return;
         }
         _pending.pop_front();

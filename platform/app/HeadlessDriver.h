@@ -17,7 +17,8 @@ public:
     static constexpr float DefaultFrameTime = 1.0f / 60.0f;
 
     explicit HeadlessDriver(Runtime& runtime, float frameTime = DefaultFrameTime)
-        : _runtime(runtime), _frameTime(frameTime) {}
+        : _runtime(runtime)
+        , _frameTime(frameTime) {}
 
     [[nodiscard]] float FrameTime() const { return _frameTime; }
     void SetFrameTime(float seconds) { _frameTime = seconds; }

@@ -25,7 +25,9 @@ public:
     [[nodiscard]] int Channels() const { return _channels; }
     [[nodiscard]] const std::vector<std::int16_t>& Samples() const { return _samples; }
     /// Samples per channel.
-    [[nodiscard]] std::size_t FrameCount() const { return _samples.size() / static_cast<std::size_t>(_channels); }
+    [[nodiscard]] std::size_t FrameCount() const {
+        return _samples.size() / static_cast<std::size_t>(_channels);
+    }
     /// Seconds.
     [[nodiscard]] double Length() const { return double(FrameCount()) / _sampleRate; }
 

@@ -38,7 +38,8 @@ void AudioSource::Play() {
         return;
     }
     if (!IsActiveAndEnabled()) {
-        Debug::LogWarning("audio: the source on '" + Name() + "' is disabled; '" + _clip->Name() + "' not played");
+        Debug::LogWarning("audio: the source on '" + Name() + "' is disabled; '" + _clip->Name() +
+                          "' not played");
         return;
     }
     _playing = true;

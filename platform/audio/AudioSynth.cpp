@@ -27,7 +27,9 @@ std::int16_t ToSample(float v) {
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
 
-int SafeRate(int rate) { return std::clamp(rate, 1000, 192000); }
+int SafeRate(int rate) {
+    return std::clamp(rate, 1000, 192000);
+}
 
 } // namespace
 
@@ -43,10 +45,18 @@ AudioClipPtr AudioSynth::Tone(std::string name, const ToneDef& def) {
         const double p = phase - std::floor(phase);
         float v = 0;
         switch (def.wave) {
-        case Waveform::Sine: v = static_cast<float>(std::sin(2 * std::numbers::pi * p)); break;
-        case Waveform::Square: v = p < 0.5 ? 1.0f : -1.0f; break;
-        case Waveform::Triangle: v = static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p); break;
-        case Waveform::Saw: v = static_cast<float>(2 * p - 1); break;
+        case Waveform::Sine:
+            v = static_cast<float>(std::sin(2 * std::numbers::pi * p));
+            break;
+        case Waveform::Square:
+            v = p < 0.5 ? 1.0f : -1.0f;
+            break;
+        case Waveform::Triangle:
+            v = static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+            break;
+        case Waveform::Saw:
+            v = static_cast<float>(2 * p - 1);
+            break;
         }
         samples[i] = ToSample(v * def.volume * Envelope(i, frames, rate, def.attack, def.release));
         phase += static_cast<double>(frequency) / rate;
@@ -90,7 +100,8 @@ AudioClipPtr AudioSynth::Mix(std::string name, std::span<const AudioClipPtr> cli
     for (const auto& clip : clips) {
         if (!clip || clip->Channels() != 1 || clip->SampleRate() != rate) continue;
         if (sum.size() < clip->Samples().size()) sum.resize(clip->Samples().size());
-        for (std::size_t i = 0; i < clip->Samples().size(); ++i) sum[i] += clip->Samples()[i] / 32767.0f;
+        for (std::size_t i = 0; i < clip->Samples().size(); ++i)
+            sum[i] += clip->Samples()[i] / 32767.0f;
     }
     std::vector<std::int16_t> samples(sum.size());
     std::transform(sum.begin(), sum.end(), samples.begin(), ToSample);

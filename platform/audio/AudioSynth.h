@@ -20,8 +20,8 @@ struct ToneDef {
     float seconds = 0.1f;
     float volume = 0.5f;
     Waveform wave = Waveform::Sine;
-    float attack = 0.005f;  ///< linear fade-in
-    float release = 0.05f;  ///< linear fade-out at the end
+    float attack = 0.005f; ///< linear fade-in
+    float release = 0.05f; ///< linear fade-out at the end
     int sampleRate = 22050;
 };
 

@@ -12,7 +12,8 @@
 namespace engine {
 
 AudioSystem::AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend)
-    : _runtime(runtime), _backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
+    : _runtime(runtime)
+    , _backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
     _runtime.SetService<AudioSystem>(this);
 }
 
@@ -37,7 +38,8 @@ std::unique_ptr<AudioBackend> AudioSystem::OpenBackend(bool headless) {
 void AudioSystem::Play(std::uint32_t voice, const AudioClipPtr& clip, std::string_view source, float volume,
                        bool muted) {
     const TimeState& clock = _runtime.Clock();
-    _played.push_back({clip->Name(), std::string(source), clock.frameCount, clock.realtimeSinceStartup, volume, muted});
+    _played.push_back(
+        {clip->Name(), std::string(source), clock.frameCount, clock.realtimeSinceStartup, volume, muted});
     if (_played.size() > RecordLimit) _played.pop_front();
     ++_playedCount;
     _backend->Play(voice, clip, muted ? 0.0f : volume);

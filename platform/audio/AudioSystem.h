@@ -54,7 +54,8 @@ public:
     /// A voice id of its own for one source (never 0).
     [[nodiscard]] std::uint32_t NewVoice() { return ++_lastVoice; }
     /// Records the play, then starts `clip` (never null) on `voice`.
-    void Play(std::uint32_t voice, const AudioClipPtr& clip, std::string_view source, float volume, bool muted);
+    void Play(std::uint32_t voice, const AudioClipPtr& clip, std::string_view source, float volume,
+              bool muted);
     void Stop(std::uint32_t voice) { _backend->Stop(voice); }
     void SetGain(std::uint32_t voice, float gain) { _backend->SetGain(voice, gain); }
 

@@ -19,7 +19,8 @@ namespace engine {
 class WavFile {
 public:
     /// A clip named `name` from the bytes of a WAV file.
-    [[nodiscard]] static Result<AudioClipPtr> Decode(std::span<const std::uint8_t> bytes, std::string_view name);
+    [[nodiscard]] static Result<AudioClipPtr> Decode(std::span<const std::uint8_t> bytes,
+                                                     std::string_view name);
     /// Reads and decodes the file at `path` (the clip is named after the file's stem).
     [[nodiscard]] static Result<AudioClipPtr> ReadFile(const std::filesystem::path& path);
     /// The clip as a 16-bit PCM WAV file image.

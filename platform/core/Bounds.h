@@ -17,7 +17,9 @@ struct Bounds {
     Vector3 extents;
 
     constexpr Bounds() = default;
-    constexpr Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
+    constexpr Bounds(const Vector3& center_, const Vector3& size)
+        : center(center_)
+        , extents(size * 0.5f) {}
 
     [[nodiscard]] static constexpr Bounds FromMinMax(const Vector3& min, const Vector3& max) {
         Bounds b;

@@ -23,7 +23,11 @@ struct Color {
     float a = 0.0f;
 
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f)
+        : r(r_)
+        , g(g_)
+        , b(b_)
+        , a(a_) {}
 
     [[nodiscard]] static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     [[nodiscard]] static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
@@ -52,11 +56,41 @@ struct Color {
     /// The largest of r, g and b.
     [[nodiscard]] constexpr float MaxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
 
-    constexpr Color& operator+=(const Color& o) { r += o.r; g += o.g; b += o.b; a += o.a; return *this; }
-    constexpr Color& operator-=(const Color& o) { r -= o.r; g -= o.g; b -= o.b; a -= o.a; return *this; }
-    constexpr Color& operator*=(const Color& o) { r *= o.r; g *= o.g; b *= o.b; a *= o.a; return *this; }
-    constexpr Color& operator*=(float s) { r *= s; g *= s; b *= s; a *= s; return *this; }
-    constexpr Color& operator/=(float s) { r /= s; g /= s; b /= s; a /= s; return *this; }
+    constexpr Color& operator+=(const Color& o) {
+        r += o.r;
+        g += o.g;
+        b += o.b;
+        a += o.a;
+        return *this;
+    }
+    constexpr Color& operator-=(const Color& o) {
+        r -= o.r;
+        g -= o.g;
+        b -= o.b;
+        a -= o.a;
+        return *this;
+    }
+    constexpr Color& operator*=(const Color& o) {
+        r *= o.r;
+        g *= o.g;
+        b *= o.b;
+        a *= o.a;
+        return *this;
+    }
+    constexpr Color& operator*=(float s) {
+        r *= s;
+        g *= s;
+        b *= s;
+        a *= s;
+        return *this;
+    }
+    constexpr Color& operator/=(float s) {
+        r /= s;
+        g /= s;
+        b /= s;
+        a /= s;
+        return *this;
+    }
 
     friend constexpr Color operator+(Color x, const Color& y) { return x += y; }
     friend constexpr Color operator-(Color x, const Color& y) { return x -= y; }
@@ -109,12 +143,24 @@ struct Color {
         const float t = v * (1.0f - s * (1.0f - f));
         Color c;
         switch (sector) {
-        case 0: c = {v, t, p}; break;
-        case 1: c = {q, v, p}; break;
-        case 2: c = {p, v, t}; break;
-        case 3: c = {p, q, v}; break;
-        case 4: c = {t, p, v}; break;
-        default: c = {v, p, q}; break;
+        case 0:
+            c = {v, t, p};
+            break;
+        case 1:
+            c = {q, v, p};
+            break;
+        case 2:
+            c = {p, v, t};
+            break;
+        case 3:
+            c = {p, q, v};
+            break;
+        case 4:
+            c = {t, p, v};
+            break;
+        default:
+            c = {v, p, q};
+            break;
         }
         if (!hdr) c = {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), 1.0f};
         return c;
@@ -129,7 +175,10 @@ struct Color32 {
 
     constexpr Color32() = default;
     constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
-        : r(r_), g(g_), b(b_), a(a_) {}
+        : r(r_)
+        , g(g_)
+        , b(b_)
+        , a(a_) {}
 
     /// Each channel as round(clamp01(c) * 255), halves to even.
     [[nodiscard]] static Color32 FromColor(const Color& c) {
@@ -159,8 +208,12 @@ private:
     }
 };
 
-constexpr Color Color::FromColor32(const Color32& c) { return c.ToColor(); }
-inline Color32 Color::ToColor32() const { return Color32::FromColor(*this); }
+constexpr Color Color::FromColor32(const Color32& c) {
+    return c.ToColor();
+}
+inline Color32 Color::ToColor32() const {
+    return Color32::FromColor(*this);
+}
 
 /// Every channel within eps.
 [[nodiscard]] constexpr bool Approximately(const Color& x, const Color& y, float eps = 1e-5f) {

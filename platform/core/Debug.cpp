@@ -27,10 +27,14 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Exception:
+        return "exception";
     }
     return "info";
 }
@@ -49,11 +53,21 @@ void Debug::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
-void Debug::LogException(const std::exception& error) { Write(LogLevel::Exception, error.what()); }
-void Debug::LogException(std::string_view message) { Write(LogLevel::Exception, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Debug::LogException(const std::exception& error) {
+    Write(LogLevel::Exception, error.what());
+}
+void Debug::LogException(std::string_view message) {
+    Write(LogLevel::Exception, message);
+}
 
 int Debug::AddSink(Sink sink) {
     LogState& state = State();
@@ -72,14 +86,20 @@ void Debug::RemoveSink(int id) {
     }
 }
 
-void Debug::SetEchoToStderr(bool on) { State().echo = on; }
-void Debug::SetStderrLevel(LogLevel level) { State().echoLevel = level; }
+void Debug::SetEchoToStderr(bool on) {
+    State().echo = on;
+}
+void Debug::SetStderrLevel(LogLevel level) {
+    State().echoLevel = level;
+}
 
 LogCapture::LogCapture() {
     _sink = Debug::AddSink([this](const LogEntry& entry) { _entries.push_back(entry); });
 }
 
-LogCapture::~LogCapture() { Debug::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    Debug::RemoveSink(_sink);
+}
 
 std::size_t LogCapture::Count(std::string_view text) const {
     std::size_t n = 0;

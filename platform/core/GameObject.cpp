@@ -8,7 +8,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, bool rect) : _name(std::move(name)) {
+GameObject::GameObject(std::string name, bool rect)
+    : _name(std::move(name)) {
     std::unique_ptr<Transform> transform(rect ? new RectTransform() : new Transform());
     transform->_gameObject = this;
     transform->_awoken = true;
@@ -19,9 +20,13 @@ GameObject::GameObject(std::string name, bool rect) : _name(std::move(name)) {
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name) { return Runtime::Current().NewObject(std::move(name), false, nullptr); }
+GameObject& GameObject::Create(std::string name) {
+    return Runtime::Current().NewObject(std::move(name), false, nullptr);
+}
 
-GameObject& GameObject::CreateUI(std::string name) { return Runtime::Current().NewObject(std::move(name), true, nullptr); }
+GameObject& GameObject::CreateUI(std::string name) {
+    return Runtime::Current().NewObject(std::move(name), true, nullptr);
+}
 
 GameObject& GameObject::Create(std::string name, Transform& parent) {
     const bool rect = dynamic_cast<RectTransform*>(&parent) != nullptr;
@@ -53,9 +58,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Runtime::Current().OnComponentAttached(c);
 }
 
-GameObject* GameObject::Find(std::string_view name) { return Runtime::Current().Find(name); }
+GameObject* GameObject::Find(std::string_view name) {
+    return Runtime::Current().Find(name);
+}
 
-GameObject* GameObject::FindWithTag(std::string_view tag) { return Runtime::Current().FindWithTag(tag); }
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return Runtime::Current().FindWithTag(tag);
+}
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
@@ -63,13 +72,25 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-void GameObject::DontDestroyOnLoad() { _transform->Root().GetGameObject()._survivesSceneLoad = true; }
+void GameObject::DontDestroyOnLoad() {
+    _transform->Root().GetGameObject()._survivesSceneLoad = true;
+}
 
-bool GameObject::SurvivesSceneLoad() const { return _transform->Root().GetGameObject()._survivesSceneLoad; }
+bool GameObject::SurvivesSceneLoad() const {
+    return _transform->Root().GetGameObject()._survivesSceneLoad;
+}
 
-void Destroy(GameObject& object) { Runtime::Current().QueueDestroy(object); }
-void Destroy(Component& component) { Runtime::Current().QueueDestroy(component); }
-void DestroyImmediate(GameObject& object) { Runtime::Current().DestroyObjectNow(object); }
-void DestroyImmediate(Component& component) { Runtime::Current().DestroyComponentNow(component); }
+void Destroy(GameObject& object) {
+    Runtime::Current().QueueDestroy(object);
+}
+void Destroy(Component& component) {
+    Runtime::Current().QueueDestroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    Runtime::Current().DestroyObjectNow(object);
+}
+void DestroyImmediate(Component& component) {
+    Runtime::Current().DestroyComponentNow(component);
+}
 
 } // namespace engine

@@ -28,7 +28,8 @@ constexpr std::uint32_t CallbackMaskOf() {
     std::uint32_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kCallsUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kCallsLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        mask |= kCallsFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>)
         mask |= kCallsApplicationFocus;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
@@ -158,7 +159,9 @@ void Destroy(GameObject& object);
 void Destroy(Component& component);
 void DestroyImmediate(GameObject& object);
 void DestroyImmediate(Component& component);
-inline void DontDestroyOnLoad(GameObject& object) { object.DontDestroyOnLoad(); }
+inline void DontDestroyOnLoad(GameObject& object) {
+    object.DontDestroyOnLoad();
+}
 
 } // namespace engine
 

@@ -48,12 +48,8 @@ struct Mathf {
 
     // ---- interpolation ----
     /// a + (b - a) * t with t clamped to [0, 1].
-    [[nodiscard]] static constexpr float Lerp(float a, float b, float t) {
-        return a + (b - a) * Clamp01(t);
-    }
-    [[nodiscard]] static constexpr float LerpUnclamped(float a, float b, float t) {
-        return a + (b - a) * t;
-    }
+    [[nodiscard]] static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+    [[nodiscard]] static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     /// The t in [0, 1] for which Lerp(a, b, t) == value; 0 when a == b.
     [[nodiscard]] static constexpr float InverseLerp(float a, float b, float value) {
         return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;

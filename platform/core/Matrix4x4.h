@@ -27,20 +27,21 @@ namespace engine {
 
 struct Matrix4x4 {
     /// Column-major: (row, col) is m[col * 4 + row].
-    float m[16] = {1.0f, 0.0f, 0.0f, 0.0f,  //
-                   0.0f, 1.0f, 0.0f, 0.0f,  //
-                   0.0f, 0.0f, 1.0f, 0.0f,  //
+    float m[16] = {1.0f, 0.0f, 0.0f, 0.0f, //
+                   0.0f, 1.0f, 0.0f, 0.0f, //
+                   0.0f, 0.0f, 1.0f, 0.0f, //
                    0.0f, 0.0f, 0.0f, 1.0f};
 
     [[nodiscard]] static constexpr Matrix4x4 Identity() { return {}; }
     [[nodiscard]] static constexpr Matrix4x4 Zero() {
         Matrix4x4 r;
-        for (float& v : r.m) v = 0.0f;
+        for (float& v : r.m)
+            v = 0.0f;
         return r;
     }
     /// From four columns.
-    [[nodiscard]] static constexpr Matrix4x4 FromColumns(const Vector4& c0, const Vector4& c1, const Vector4& c2,
-                                                         const Vector4& c3) {
+    [[nodiscard]] static constexpr Matrix4x4 FromColumns(const Vector4& c0, const Vector4& c1,
+                                                         const Vector4& c2, const Vector4& c3) {
         Matrix4x4 r;
         r.SetColumn(0, c0);
         r.SetColumn(1, c1);
@@ -63,11 +64,17 @@ struct Matrix4x4 {
     }
     constexpr void SetColumn(int col, const Vector4& v) {
         const int i = Index(0, col);
-        m[i] = v.x; m[i + 1] = v.y; m[i + 2] = v.z; m[i + 3] = v.w;
+        m[i] = v.x;
+        m[i + 1] = v.y;
+        m[i + 2] = v.z;
+        m[i + 3] = v.w;
     }
     constexpr void SetRow(int row, const Vector4& v) {
         const int i = Index(row, 0);
-        m[i] = v.x; m[i + 4] = v.y; m[i + 8] = v.z; m[i + 12] = v.w;
+        m[i] = v.x;
+        m[i + 4] = v.y;
+        m[i + 8] = v.z;
+        m[i + 12] = v.w;
     }
 
     /// Matrix product: (a * b) * p == a * (b * p).
@@ -76,7 +83,8 @@ struct Matrix4x4 {
         for (int col = 0; col < 4; ++col) {
             for (int row = 0; row < 4; ++row) {
                 float sum = 0.0f;
-                for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[col * 4 + k];
+                for (int k = 0; k < 4; ++k)
+                    sum += a.m[k * 4 + row] * b.m[col * 4 + k];
                 r.m[col * 4 + row] = sum;
             }
         }
@@ -100,21 +108,20 @@ struct Matrix4x4 {
     }
     /// Transforms the point p by the affine part (rows 0..2), ignoring the bottom row.
     [[nodiscard]] constexpr Vector3 MultiplyPoint3x4(const Vector3& p) const {
-        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
     }
     /// Transforms the direction v by the 3x3 part (no translation).
     [[nodiscard]] constexpr Vector3 MultiplyVector(const Vector3& v) const {
-        return {m[0] * v.x + m[4] * v.y + m[8] * v.z,
-                m[1] * v.x + m[5] * v.y + m[9] * v.z,
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
                 m[2] * v.x + m[6] * v.y + m[10] * v.z};
     }
 
     [[nodiscard]] constexpr Matrix4x4 Transpose() const {
         Matrix4x4 r;
         for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 4; ++col) r.m[col * 4 + row] = m[row * 4 + col];
+            for (int col = 0; col < 4; ++col)
+                r.m[col * 4 + row] = m[row * 4 + col];
         }
         return r;
     }
@@ -131,7 +138,8 @@ struct Matrix4x4 {
     [[nodiscard]] Vector3 GetLossyScale() const;
 
     // ---- builders ----
-    [[nodiscard]] static Matrix4x4 TRS(const Vector3& translation, const Quaternion& rotation, const Vector3& scale);
+    [[nodiscard]] static Matrix4x4 TRS(const Vector3& translation, const Quaternion& rotation,
+                                       const Vector3& scale);
     [[nodiscard]] static constexpr Matrix4x4 Translate(const Vector3& v) {
         Matrix4x4 r;
         r.m[12] = v.x;
@@ -152,7 +160,8 @@ struct Matrix4x4 {
     /// z = -far to +1.
     [[nodiscard]] static Matrix4x4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
     /// OpenGL orthographic projection (as glOrtho): view-space z = -near maps to -1, -far to +1.
-    [[nodiscard]] static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+    [[nodiscard]] static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear,
+                                         float zFar);
     /// Camera-to-world transform of a camera at `eye` looking at `target` (its +z towards the
     /// target, its y as close to `up` as possible): TRS(eye, LookRotation(target - eye, up), 1).
     [[nodiscard]] static Matrix4x4 LookAt(const Vector3& eye, const Vector3& target, const Vector3& up);

@@ -24,23 +24,33 @@ struct DQuat {
     }
 };
 
-DVec ToD(const Vector3& v) { return {v.x, v.y, v.z}; }
-DQuat ToD(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+DVec ToD(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+DQuat ToD(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
-double Dot(const DVec& a, const DVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const DVec& a, const DVec& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 DVec Cross(const DVec& a, const DVec& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Length(const DVec& v) { return std::sqrt(Dot(v, v)); }
-DVec Scaled(const DVec& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
+double Length(const DVec& v) {
+    return std::sqrt(Dot(v, v));
+}
+DVec Scaled(const DVec& v, double s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
 
-double DotQ(const DQuat& a, const DQuat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+double DotQ(const DQuat& a, const DQuat& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 DQuat Mul(const DQuat& a, const DQuat& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 // Unit quaternion, or the identity for a zero one.

@@ -32,7 +32,11 @@ struct Quaternion {
     float w = 1.0f;
 
     constexpr Quaternion() = default;
-    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Quaternion(float x_, float y_, float z_, float w_)
+        : x(x_)
+        , y(y_)
+        , z(z_)
+        , w(w_) {}
 
     [[nodiscard]] static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
@@ -45,7 +49,8 @@ struct Quaternion {
     /// Rotation taking Forward (+z) to `forward` and Up as close as possible to `upwards`.
     /// Identity for a zero forward; when upwards is parallel to forward, the shortest rotation
     /// from Forward to forward.
-    [[nodiscard]] static Quaternion LookRotation(const Vector3& forward, const Vector3& upwards = Vector3::Up());
+    [[nodiscard]] static Quaternion LookRotation(const Vector3& forward,
+                                                 const Vector3& upwards = Vector3::Up());
     /// The shortest rotation turning the direction `from` into the direction `to`.
     [[nodiscard]] static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 
@@ -75,10 +80,8 @@ struct Quaternion {
 
     /// Composition: (a * b) * v == a * (b * v).
     friend constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-                a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+                a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
     }
     constexpr Quaternion& operator*=(const Quaternion& o) { return *this = *this * o; }
     /// Rotates the vector v (q is expected to be unit length).

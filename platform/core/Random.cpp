@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 std::uint32_t gState[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t SplitMix(std::uint32_t& s) {
     std::uint32_t z = (s += 0x9E3779B9u);
@@ -19,7 +21,8 @@ std::uint32_t SplitMix(std::uint32_t& s) {
 
 void Random::InitState(std::uint32_t seed) {
     std::uint32_t s = seed;
-    for (auto& word : gState) word = SplitMix(s);
+    for (auto& word : gState)
+        word = SplitMix(s);
     if ((gState[0] | gState[1] | gState[2] | gState[3]) == 0) gState[0] = 1;
 }
 
@@ -37,13 +40,16 @@ std::uint32_t Random::NextUInt() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Lemire's multiply-shift: unbiased enough for game ranges and branch-free.
     const std::uint64_t r = (static_cast<std::uint64_t>(NextUInt()) * span) >> 32;
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
@@ -56,7 +62,9 @@ Vector3 Random::OnUnitSphere() {
     return Vector3(r * std::cos(a), r * std::sin(a), z);
 }
 
-Vector3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vector3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 Vector2 Random::InsideUnitCircle() {
     const float a = Range(0.0f, 6.2831853f);

@@ -21,9 +21,15 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float width_, float height_)
-        : x(x_), y(y_), width(width_), height(height_) {}
+        : x(x_)
+        , y(y_)
+        , width(width_)
+        , height(height_) {}
     constexpr Rect(const Vector2& position, const Vector2& size)
-        : x(position.x), y(position.y), width(size.x), height(size.y) {}
+        : x(position.x)
+        , y(position.y)
+        , width(size.x)
+        , height(size.y) {}
 
     [[nodiscard]] static constexpr Rect Zero() { return {}; }
     /// The rect spanning [xmin, xmax) x [ymin, ymax).

@@ -19,11 +19,13 @@ class Ref {
 public:
     constexpr Ref() = default;
     constexpr Ref(std::nullptr_t) {}
-    Ref(T& object) : _id(object.Id()) {}
-    Ref(T* object) : _id(object ? object->Id() : ObjectId{}) {}
+    Ref(T& object)
+        : _id(object.Id()) {}
+    Ref(T* object)
+        : _id(object ? object->Id() : ObjectId{}) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : _id(other.Id()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other)
+        : _id(other.Id()) {}
 
     /// The object, or nullptr once it has been destroyed.
     [[nodiscard]] T* Get() const {

@@ -32,6 +32,8 @@ void Resources::Remove(std::string_view path) {
     std::erase_if(Entries(), [&](const Entry& e) { return e.path == path; });
 }
 
-void Resources::Clear() { Entries().clear(); }
+void Resources::Clear() {
+    Entries().clear();
+}
 
 } // namespace engine

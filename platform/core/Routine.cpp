@@ -17,7 +17,9 @@ struct FreeNode {
 };
 std::array<FreeNode*, kClasses> gFree{};
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassSize - 1) / kClassSize - 1;
+}
 
 TimeState* Clock() {
     Runtime* rt = Runtime::CurrentOrNull();
@@ -79,12 +81,18 @@ void Routine::await_suspend(Handle parent) noexcept {
     parent.promise().child = Release();
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { SuspendFor(h, WaitKind::NextFrame, 0); }
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { SuspendFor(h, WaitKind::GameSeconds, seconds); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    SuspendFor(h, WaitKind::NextFrame, 0);
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    SuspendFor(h, WaitKind::GameSeconds, seconds);
+}
 void WaitSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     SuspendFor(h, WaitKind::RealSeconds, seconds);
 }
-void NextPhysicsStep::await_suspend(Routine::Handle h) const noexcept { SuspendFor(h, WaitKind::PhysicsStep, 0); }
+void NextPhysicsStep::await_suspend(Routine::Handle h) const noexcept {
+    SuspendFor(h, WaitKind::PhysicsStep, 0);
+}
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     SuspendFor(h, WaitKind::Until, 0);
     h.promise().until = std::move(predicate);

@@ -29,9 +29,9 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double deadline = 0;             // GameSeconds / RealSeconds: clock value to reach
-        std::uint64_t suspendFrame = 0;  // frame (or physics step) count when it suspended
-        std::function<bool()> until;     // WaitUntil predicate
+        double deadline = 0;                        // GameSeconds / RealSeconds: clock value to reach
+        std::uint64_t suspendFrame = 0;             // frame (or physics step) count when it suspended
+        std::function<bool()> until;                // WaitUntil predicate
         coro::coroutine_handle<promise_type> child; // WaitKind::Routine: the routine awaited
         std::exception_ptr error;
 
@@ -49,7 +49,8 @@ public:
     using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
-    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine(Routine&& other) noexcept
+        : _handle(std::exchange(other._handle, {})) {}
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
@@ -66,7 +67,8 @@ public:
     void await_resume() noexcept {}
 
 private:
-    explicit Routine(Handle handle) : _handle(handle) {}
+    explicit Routine(Handle handle)
+        : _handle(handle) {}
     Handle _handle;
 };
 
@@ -87,7 +89,8 @@ struct NextFrame {
 /// Resume once `seconds` of game time (scaled by the time scale) have passed.
 struct WaitSeconds {
     float seconds;
-    explicit WaitSeconds(float s) : seconds(s) {}
+    explicit WaitSeconds(float s)
+        : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
@@ -96,7 +99,8 @@ struct WaitSeconds {
 /// Resume once `seconds` of real (unscaled) time have passed.
 struct WaitSecondsRealtime {
     float seconds;
-    explicit WaitSecondsRealtime(float s) : seconds(s) {}
+    explicit WaitSecondsRealtime(float s)
+        : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
@@ -112,7 +116,8 @@ struct NextPhysicsStep {
 /// Resume in the first frame (after this one) whose check finds `predicate` true.
 struct WaitUntil {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    explicit WaitUntil(std::function<bool()> p)
+        : predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}

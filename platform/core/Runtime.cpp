@@ -25,7 +25,9 @@ void AddComponentDestroyObserver(ComponentDestroyObserver observer) {
     if (std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
 }
 
-void Runtime::LogEscaped(const char* what) { Debug::LogException(what); }
+void Runtime::LogEscaped(const char* what) {
+    Debug::LogException(what);
+}
 
 std::size_t Runtime::NextServiceSlot() {
     static std::size_t next = 0;
@@ -61,7 +63,9 @@ void Runtime::PhaseList::Compact() {
 
 // ---------------------------------------------------------------- construction
 
-Runtime::Runtime(RuntimeConfig config) : _config(config), _scheduler(std::make_unique<Scheduler>()) {
+Runtime::Runtime(RuntimeConfig config)
+    : _config(config)
+    , _scheduler(std::make_unique<Scheduler>()) {
     _clock.fixedDeltaTime = config.fixedDeltaTime;
     _clock.maximumDeltaTime = config.maximumDeltaTime;
     _previous = gCurrent;
@@ -88,7 +92,9 @@ Runtime& Runtime::Current() {
     return *gCurrent;
 }
 
-Runtime* Runtime::CurrentOrNull() { return gCurrent; }
+Runtime* Runtime::CurrentOrNull() {
+    return gCurrent;
+}
 
 void Runtime::AddSubsystem(Subsystem& subsystem, int order) {
     RemoveSubsystem(subsystem);
@@ -119,7 +125,8 @@ void Runtime::Frame(float realDeltaSeconds) {
     c.realtimeSinceStartup += real;
 
     // 2. input and UI events
-    for (std::size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i].second->OnInput();
+    for (std::size_t i = 0; i < _subsystems.size(); ++i)
+        _subsystems[i].second->OnInput();
 
     // 3. first-active steps
     RunPendingStarts();
@@ -138,7 +145,8 @@ void Runtime::Frame(float realDeltaSeconds) {
             c.inFixedStep = true;
             _fixedUpdate.ForEach([](Component& comp) { Guard([&] { comp.FixedUpdate(); }); });
             _scheduler->RunPhysicsStep();
-            for (std::size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i].second->OnPhysicsStep(step);
+            for (std::size_t i = 0; i < _subsystems.size(); ++i)
+                _subsystems[i].second->OnPhysicsStep(step);
             c.inFixedStep = false;
             if (++steps >= maxSteps) {
                 c.fixedAccumulator = 0;
@@ -154,14 +162,16 @@ void Runtime::Frame(float realDeltaSeconds) {
     // 6. scheduled calls and routines
     _scheduler->RunFrame();
     // 7. tweens
-    for (std::size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i].second->OnTweenUpdate();
+    for (std::size_t i = 0; i < _subsystems.size(); ++i)
+        _subsystems[i].second->OnTweenUpdate();
     // 8. late updates
     _lateUpdate.ForEach([](Component& comp) { Guard([&] { comp.LateUpdate(); }); });
     // 9. end of frame
     EndOfFrame();
     _inFrame = false;
     // 10. render
-    for (std::size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i].second->OnRender();
+    for (std::size_t i = 0; i < _subsystems.size(); ++i)
+        _subsystems[i].second->OnRender();
 }
 
 void Runtime::RunPendingStarts() {
@@ -224,7 +234,9 @@ GameObject& Runtime::NewObject(std::string name, bool rect, Transform* parent) {
     return go;
 }
 
-void Runtime::AddRoot(GameObject& go) { _roots.push_back(&go); }
+void Runtime::AddRoot(GameObject& go) {
+    _roots.push_back(&go);
+}
 
 void Runtime::RemoveRoot(GameObject& go) {
     auto it = std::find(_roots.begin(), _roots.end(), &go);
@@ -371,7 +383,8 @@ void Runtime::RunDestroySteps(Component& c) {
     _scheduler->StopAll(c);
     _scheduler->CancelAll(c);
     if (c._awoken) Guard([&] { c.OnDestroy(); });
-    for (ComponentDestroyObserver observer : DestroyObservers()) observer(c);
+    for (ComponentDestroyObserver observer : DestroyObservers())
+        observer(c);
     UnregisterPerFrame(c);
     _appCallbacks.Remove(c);
     c.MarkDead();
@@ -459,7 +472,8 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (!c.IsAlive()) return;
     GameObject& go = c.GetGameObject();
     if (&c == go._transform) {
-        Debug::LogError("a Transform cannot be destroyed on its own; destroy its object \"" + go.Name() + "\"");
+        Debug::LogError("a Transform cannot be destroyed on its own; destroy its object \"" + go.Name() +
+                        "\"");
         return;
     }
     if (c._enableCalled) DisableComponent(c);
@@ -473,7 +487,8 @@ void Runtime::DestroyComponentNow(Component& c) {
 }
 
 void Runtime::DestroySceneObjects() {
-    for (std::size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i].second->OnSceneUnloading();
+    for (std::size_t i = 0; i < _subsystems.size(); ++i)
+        _subsystems[i].second->OnSceneUnloading();
     std::vector<Ref<GameObject>> doomed;
     for (GameObject* root : _roots)
         if (!root->_survivesSceneLoad) doomed.emplace_back(*root);
@@ -497,7 +512,8 @@ void FindAllIn(GameObject& go, std::string_view tag, std::vector<GameObject*>& o
     if (!go.ActiveInHierarchy()) return;
     if (go.Tag() == tag) out.push_back(&go);
     Transform& t = go.GetTransform();
-    for (std::size_t i = 0; i < t.ChildCount(); ++i) FindAllIn(t.GetChild(i).GetGameObject(), tag, out);
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        FindAllIn(t.GetChild(i).GetGameObject(), tag, out);
 }
 } // namespace
 
@@ -514,7 +530,8 @@ GameObject* Runtime::FindWithTag(std::string_view tag) const {
 }
 
 void Runtime::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    for (GameObject* root : _roots) FindAllIn(*root, tag, out);
+    for (GameObject* root : _roots)
+        FindAllIn(*root, tag, out);
 }
 
 // ---------------------------------------------------------------- backends and notifications
@@ -562,7 +579,8 @@ void Runtime::RemoveSceneLoadedListener(int id) {
 
 void Runtime::NotifySceneLoaded() {
     std::vector<int> ids;
-    for (auto& e : _sceneLoadedListeners) ids.push_back(e.first);
+    for (auto& e : _sceneLoadedListeners)
+        ids.push_back(e.first);
     for (int id : ids) {
         for (auto& e : _sceneLoadedListeners) {
             if (e.first != id) continue;

@@ -153,8 +153,12 @@ public:
     void NotifySceneLoaded();
     /// Runs with the scene's name between the old scene's destruction and the new one's build,
     /// before any of its components wake (the app switches each scene's progress store there).
-    void SetSceneBuildingHook(std::function<void(const std::string&)> hook) { _sceneBuildingHook = std::move(hook); }
-    [[nodiscard]] const std::function<void(const std::string&)>& SceneBuildingHook() const { return _sceneBuildingHook; }
+    void SetSceneBuildingHook(std::function<void(const std::string&)> hook) {
+        _sceneBuildingHook = std::move(hook);
+    }
+    [[nodiscard]] const std::function<void(const std::string&)>& SceneBuildingHook() const {
+        return _sceneBuildingHook;
+    }
 
 private:
     friend class GameObject;
@@ -174,7 +178,8 @@ private:
         std::vector<Component*> items;
         std::size_t holes = 0;
         std::int32_t Component::*slot;
-        explicit PhaseList(std::int32_t Component::*s) : slot(s) {}
+        explicit PhaseList(std::int32_t Component::*s)
+            : slot(s) {}
         void Add(Component& c);
         void Remove(Component& c);
         void Compact();

@@ -13,13 +13,18 @@ std::map<std::string, SceneManager::Builder, std::less<>>& Registry() {
 }
 } // namespace
 
-void SceneManager::Register(std::string name, Builder builder) { Registry()[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    Registry()[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::HasScene(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool SceneManager::HasScene(std::string_view name) {
+    return Registry().find(name) != Registry().end();
+}
 
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::string> names;
-    for (auto& [name, builder] : Registry()) names.push_back(name);
+    for (auto& [name, builder] : Registry())
+        names.push_back(name);
     return names;
 }
 
@@ -52,7 +57,9 @@ void SceneManager::LoadSceneNow(std::string_view name) {
     rt.NotifySceneLoaded();
 }
 
-const std::string& SceneManager::ActiveSceneName() { return Runtime::Current().ActiveSceneName(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return Runtime::Current().ActiveSceneName();
+}
 
 int SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
     return Runtime::Current().AddSceneLoadedListener(std::move(listener));
@@ -62,6 +69,8 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
     if (Runtime* rt = Runtime::CurrentOrNull()) rt->RemoveSceneLoadedListener(id);
 }
 
-void SceneManager::ClearRegistry() { Registry().clear(); }
+void SceneManager::ClearRegistry() {
+    Registry().clear();
+}
 
 } // namespace engine

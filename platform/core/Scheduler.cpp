@@ -9,7 +9,9 @@
 
 namespace engine {
 namespace {
-const TimeState& Clock() { return Runtime::Current().Clock(); }
+const TimeState& Clock() {
+    return Runtime::Current().Clock();
+}
 
 // A routine that ended by an exception has it logged, as the frame loop does for callbacks.
 void LogError(Routine::Handle h) {
@@ -75,13 +77,20 @@ bool Scheduler::Due(const RoutineRecord& r) const {
     const TimeState& clock = Clock();
     const bool laterFrame = clock.frameCount > p.suspendFrame;
     switch (p.wait) {
-    case WaitKind::None: return false;
-    case WaitKind::NextFrame: return laterFrame;
-    case WaitKind::GameSeconds: return laterFrame && clock.time >= p.deadline;
-    case WaitKind::RealSeconds: return laterFrame && clock.unscaledTime >= p.deadline;
-    case WaitKind::Until: return laterFrame && (!p.until || p.until());
-    case WaitKind::Routine: return r.waitingOn == 0;
-    case WaitKind::PhysicsStep: return false;
+    case WaitKind::None:
+        return false;
+    case WaitKind::NextFrame:
+        return laterFrame;
+    case WaitKind::GameSeconds:
+        return laterFrame && clock.time >= p.deadline;
+    case WaitKind::RealSeconds:
+        return laterFrame && clock.unscaledTime >= p.deadline;
+    case WaitKind::Until:
+        return laterFrame && (!p.until || p.until());
+    case WaitKind::Routine:
+        return r.waitingOn == 0;
+    case WaitKind::PhysicsStep:
+        return false;
     }
     return false;
 }
@@ -155,7 +164,8 @@ void Scheduler::StopAll(Component& owner) {
         if (r.owner == &owner) r.owner = nullptr;
 }
 
-void Scheduler::Schedule(Component& owner, std::string name, float delay, float repeat, std::function<void()> fn) {
+void Scheduler::Schedule(Component& owner, std::string name, float delay, float repeat,
+                         std::function<void()> fn) {
     const TimeState& clock = Clock();
     InvokeRecord rec;
     rec.owner = &owner;
@@ -246,8 +256,8 @@ void Scheduler::Compact() {
 }
 
 std::size_t Scheduler::RoutineCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_routines.begin(), _routines.end(), [](const RoutineRecord& r) { return !r.finished; }));
+    return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(),
+                                                  [](const RoutineRecord& r) { return !r.finished; }));
 }
 
 std::size_t Scheduler::InvokeCount() const {

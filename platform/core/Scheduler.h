@@ -44,7 +44,7 @@ private:
         Routine::Handle handle;
         Component* owner = nullptr; // cleared by StopAll before the owner dies
         std::uint64_t id = 0;
-        std::uint64_t parent = 0;   // routine awaiting this one, 0 = none
+        std::uint64_t parent = 0;    // routine awaiting this one, 0 = none
         std::uint64_t waitingOn = 0; // child this one awaits
         bool running = false;
         bool finished = false;

@@ -7,10 +7,13 @@
 namespace engine {
 
 Template::Template(std::string name, Recipe recipe, bool rect)
-    : _name(std::move(name)), _recipe(std::move(recipe)), _rect(rect) {}
+    : _name(std::move(name))
+    , _recipe(std::move(recipe))
+    , _rect(rect) {}
 
 GameObject& Template::Build(Transform* parent) const {
-    GameObject& root = _rect ? GameObject::CreateUI(_name + "(Clone)") : GameObject::Create(_name + "(Clone)");
+    GameObject& root =
+        _rect ? GameObject::CreateUI(_name + "(Clone)") : GameObject::Create(_name + "(Clone)");
     if (_recipe) Runtime::Guard([&] { _recipe(root); });
     if (parent) root.GetTransform().SetParent(parent, false);
     return root;

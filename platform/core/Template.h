@@ -57,8 +57,11 @@ private:
 
 using TemplateRef = std::shared_ptr<const Template>;
 
-inline GameObject& Instantiate(const Template& t, Transform* parent = nullptr) { return t.Instantiate(parent); }
-inline GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+inline GameObject& Instantiate(const Template& t, Transform* parent = nullptr) {
+    return t.Instantiate(parent);
+}
+inline GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                               Transform* parent = nullptr) {
     return t.Instantiate(position, rotation, parent);
 }
 

@@ -53,7 +53,7 @@ struct ApplicationState {
     bool focused = true;
     bool paused = false;
     bool quitRequested = false;
-    int screenWidth = 540;  ///< pixels of the drawable area (portrait by default)
+    int screenWidth = 540; ///< pixels of the drawable area (portrait by default)
     int screenHeight = 960;
 };
 

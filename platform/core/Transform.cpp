@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 } // namespace
 
 Transform::~Transform() = default;
@@ -18,7 +20,8 @@ void Transform::MarkDirty() {
     // A dirty transform has a dirty subtree already (reading a child recomputes its parents).
     if (_dirty) return;
     _dirty = true;
-    for (Transform* child : _children) child->MarkDirty();
+    for (Transform* child : _children)
+        child->MarkDirty();
 }
 
 void Transform::Recompute() const {
@@ -87,7 +90,9 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
     return _localToWorld;
 }
 
-void Transform::Translate(Vector3 delta, bool self) { SetPosition(Position() + (self ? TransformDirection(delta) : delta)); }
+void Transform::Translate(Vector3 delta, bool self) {
+    SetPosition(Position() + (self ? TransformDirection(delta) : delta));
+}
 
 void Transform::Rotate(Vector3 eulerDegrees, bool self) {
     const Quaternion q = Quaternion::Euler(eulerDegrees);
@@ -113,7 +118,8 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return *t;
 }
 
@@ -127,7 +133,8 @@ void Transform::RemoveFromParentList() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(*this)) {
-        Debug::LogError("cannot parent \"" + Name() + "\" under its own descendant \"" + parent->Name() + "\"");
+        Debug::LogError("cannot parent \"" + Name() + "\" under its own descendant \"" + parent->Name() +
+                        "\"");
         return;
     }
     GameObject& go = GetGameObject();
@@ -154,7 +161,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             _localPosition = parent->InverseTransformPoint(worldPosition);
             _localRotation = (Quaternion::Inverse(parent->Rotation()) * worldRotation).Normalized();
             const Vector3 ps = parent->LossyScale();
-            _localScale = Vector3(SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z));
+            _localScale = Vector3(SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y),
+                                  SafeDiv(worldScale.z, ps.z));
         } else {
             _localPosition = worldPosition;
             _localRotation = worldRotation;
@@ -212,10 +220,13 @@ void Transform::SetSiblingIndex(std::size_t index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<std::size_t>(-1));
+}
 
 void Transform::DetachChildren() {
-    while (!_children.empty()) _children.back()->SetParent(nullptr, true);
+    while (!_children.empty())
+        _children.back()->SetParent(nullptr, true);
 }
 
 void Transform::SetChangeTracking(bool on) {

@@ -17,7 +17,9 @@ struct Vector2 {
     float y = 0.0f;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2(float x_, float y_)
+        : x(x_)
+        , y(y_) {}
 
     [[nodiscard]] static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
     [[nodiscard]] static constexpr Vector2 One() { return {1.0f, 1.0f}; }
@@ -48,10 +50,26 @@ struct Vector2 {
     }
     void Normalize() { *this = Normalized(); }
 
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     friend constexpr Vector2 operator+(Vector2 a, const Vector2& b) { return a += b; }
     friend constexpr Vector2 operator-(Vector2 a, const Vector2& b) { return a -= b; }
@@ -65,9 +83,7 @@ struct Vector2 {
     [[nodiscard]] static constexpr float Dot(const Vector2& a, const Vector2& b) {
         return a.x * b.x + a.y * b.y;
     }
-    [[nodiscard]] static float Distance(const Vector2& a, const Vector2& b) {
-        return (a - b).Magnitude();
-    }
+    [[nodiscard]] static float Distance(const Vector2& a, const Vector2& b) { return (a - b).Magnitude(); }
     [[nodiscard]] static constexpr Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }

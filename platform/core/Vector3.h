@@ -21,9 +21,15 @@ struct Vector3 {
     float z = 0.0f;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(float x_, float y_, float z_)
+        : x(x_)
+        , y(y_)
+        , z(z_) {}
     /// From a Vector2: (v.x, v.y, z).
-    explicit constexpr Vector3(const Vector2& v, float z_ = 0.0f) : x(v.x), y(v.y), z(z_) {}
+    explicit constexpr Vector3(const Vector2& v, float z_ = 0.0f)
+        : x(v.x)
+        , y(v.y)
+        , z(z_) {}
 
     /// (x, y), dropping z.
     [[nodiscard]] constexpr Vector2 ToVector2() const { return {x, y}; }
@@ -61,10 +67,30 @@ struct Vector3 {
     }
     void Normalize() { *this = Normalized(); }
 
-    constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    constexpr Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 
     friend constexpr Vector3 operator+(Vector3 a, const Vector3& b) { return a += b; }
     friend constexpr Vector3 operator-(Vector3 a, const Vector3& b) { return a -= b; }
@@ -81,9 +107,7 @@ struct Vector3 {
     [[nodiscard]] static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    [[nodiscard]] static float Distance(const Vector3& a, const Vector3& b) {
-        return (a - b).Magnitude();
-    }
+    [[nodiscard]] static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
     [[nodiscard]] static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }

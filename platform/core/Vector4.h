@@ -21,12 +21,23 @@ struct Vector4 {
     float w = 0.0f;
 
     constexpr Vector4() = default;
-    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Vector4(float x_, float y_, float z_, float w_)
+        : x(x_)
+        , y(y_)
+        , z(z_)
+        , w(w_) {}
     /// (v.x, v.y, v.z, w); use w = 1 for a point, 0 for a direction.
-    explicit constexpr Vector4(const Vector3& v, float w_ = 0.0f) : x(v.x), y(v.y), z(v.z), w(w_) {}
+    explicit constexpr Vector4(const Vector3& v, float w_ = 0.0f)
+        : x(v.x)
+        , y(v.y)
+        , z(v.z)
+        , w(w_) {}
     /// (v.x, v.y, z, w).
     explicit constexpr Vector4(const Vector2& v, float z_ = 0.0f, float w_ = 0.0f)
-        : x(v.x), y(v.y), z(z_), w(w_) {}
+        : x(v.x)
+        , y(v.y)
+        , z(z_)
+        , w(w_) {}
 
     /// (x, y, z), dropping w (no perspective divide).
     [[nodiscard]] constexpr Vector3 ToVector3() const { return {x, y, z}; }
@@ -61,10 +72,34 @@ struct Vector4 {
     }
     void Normalize() { *this = Normalized(); }
 
-    constexpr Vector4& operator+=(const Vector4& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-    constexpr Vector4& operator-=(const Vector4& o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-    constexpr Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-    constexpr Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
+    constexpr Vector4& operator+=(const Vector4& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        w += o.w;
+        return *this;
+    }
+    constexpr Vector4& operator-=(const Vector4& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        w -= o.w;
+        return *this;
+    }
+    constexpr Vector4& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        w *= s;
+        return *this;
+    }
+    constexpr Vector4& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        w /= s;
+        return *this;
+    }
 
     friend constexpr Vector4 operator+(Vector4 a, const Vector4& b) { return a += b; }
     friend constexpr Vector4 operator-(Vector4 a, const Vector4& b) { return a -= b; }
@@ -78,9 +113,7 @@ struct Vector4 {
     [[nodiscard]] static constexpr float Dot(const Vector4& a, const Vector4& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    [[nodiscard]] static float Distance(const Vector4& a, const Vector4& b) {
-        return (a - b).Magnitude();
-    }
+    [[nodiscard]] static float Distance(const Vector4& a, const Vector4& b) { return (a - b).Magnitude(); }
     [[nodiscard]] static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }

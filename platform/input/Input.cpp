@@ -17,10 +17,12 @@ float Smooth(float value, float raw, float dt) {
 }
 } // namespace
 
-InputSystem::InputSystem(Runtime& runtime) : _runtime(runtime) {
+InputSystem::InputSystem(Runtime& runtime)
+    : _runtime(runtime) {
     _runtime.SetService<InputSystem>(this);
     _runtime.AddSubsystem(*this, 0);
-    _pointerPosition = Vector2(static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2);
+    _pointerPosition =
+        Vector2(static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2);
 }
 
 InputSystem::~InputSystem() {
@@ -118,15 +120,35 @@ const InputSystem* Input::System() {
     return rt ? rt->GetService<InputSystem>() : nullptr;
 }
 
-bool Input::GetKey(KeyCode key) { return System() && System()->Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return System() && System()->KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return System() && System()->KeyUp(key); }
-bool Input::AnyKeyDown() { return System() && System()->AnyKeyDown(); }
-bool Input::GetMouseButton(int button) { return button == 0 && System() && System()->Pointer(); }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && System() && System()->PointerWentDown(); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && System() && System()->PointerWentUp(); }
-Vector2 Input::MousePosition() { return System() ? System()->PointerPosition() : Vector2::Zero(); }
-float Input::GetAxis(std::string_view name) { return System() ? System()->Axis(name) : 0.0f; }
-float Input::GetAxisRaw(std::string_view name) { return System() ? System()->AxisRaw(name) : 0.0f; }
+bool Input::GetKey(KeyCode key) {
+    return System() && System()->Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return System() && System()->KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return System() && System()->KeyUp(key);
+}
+bool Input::AnyKeyDown() {
+    return System() && System()->AnyKeyDown();
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && System() && System()->Pointer();
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && System() && System()->PointerWentDown();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && System() && System()->PointerWentUp();
+}
+Vector2 Input::MousePosition() {
+    return System() ? System()->PointerPosition() : Vector2::Zero();
+}
+float Input::GetAxis(std::string_view name) {
+    return System() ? System()->Axis(name) : 0.0f;
+}
+float Input::GetAxisRaw(std::string_view name) {
+    return System() ? System()->AxisRaw(name) : 0.0f;
+}
 
 } // namespace engine

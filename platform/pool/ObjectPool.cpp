@@ -30,7 +30,9 @@ bool ObjectPool::Return(GameObject& object) {
     return false;
 }
 
-bool ObjectPool::Return(Component& component) { return Return(component.GetGameObject()); }
+bool ObjectPool::Return(Component& component) {
+    return Return(component.GetGameObject());
+}
 
 bool ObjectPool::Has(std::string_view name) {
     const PoolSystem* system = System();

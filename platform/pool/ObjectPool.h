@@ -17,7 +17,8 @@ public:
     /// See PoolSystem::Define; false (logged) without a pool service.
     static bool Define(PoolDef def);
     /// See PoolSystem::Get; throws PoolError for an unknown pool or without a pool service.
-    static GameObject& Get(std::string_view name, Vector3 position, Quaternion rotation = Quaternion::Identity());
+    static GameObject& Get(std::string_view name, Vector3 position,
+                           Quaternion rotation = Quaternion::Identity());
     /// See PoolSystem::Return; false (logged) when no pool owns the object.
     static bool Return(GameObject& object);
     /// Returns the component's game object.

@@ -7,24 +7,32 @@
 
 namespace engine {
 
-PoolSystem::PoolSystem(Runtime& runtime) : _runtime(runtime) { _runtime.SetService<PoolSystem>(this); }
+PoolSystem::PoolSystem(Runtime& runtime)
+    : _runtime(runtime) {
+    _runtime.SetService<PoolSystem>(this);
+}
 
 PoolSystem::~PoolSystem() {
     if (_runtime.GetService<PoolSystem>() == this) _runtime.SetService<PoolSystem>(nullptr);
 }
 
-std::uint64_t PoolSystem::Key(ObjectId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
+std::uint64_t PoolSystem::Key(ObjectId id) {
+    return (std::uint64_t(id.generation) << 32) | id.index;
+}
 
 PoolSystem::Pool* PoolSystem::Find(std::string_view name) {
     auto it = _byName.find(name);
     return it == _byName.end() ? nullptr : &_pools[it->second];
 }
 
-bool PoolSystem::Has(std::string_view name) const { return _byName.find(name) != _byName.end(); }
+bool PoolSystem::Has(std::string_view name) const {
+    return _byName.find(name) != _byName.end();
+}
 
 bool PoolSystem::Define(PoolDef def) {
     if (def.name.empty() || !def.prefab || !def.holder) {
-        Debug::LogError("ObjectPool: pool '" + def.name + "' needs a name, a template and a live holder; not defined");
+        Debug::LogError("ObjectPool: pool '" + def.name +
+                        "' needs a name, a template and a live holder; not defined");
         return false;
     }
     std::uint32_t index;
@@ -51,7 +59,8 @@ bool PoolSystem::Define(PoolDef def) {
 
 // Drops every handle of the pool; with `destroyIdle`, also destroys the idle objects still alive.
 void PoolSystem::Forget(Pool& pool, bool destroyIdle) {
-    for (const auto& member : pool.members) _owners.erase(Key(member.Id()));
+    for (const auto& member : pool.members)
+        _owners.erase(Key(member.Id()));
     if (destroyIdle)
         for (const auto& idle : pool.idle)
             if (GameObject* go = idle.Get()) DestroyImmediate(*go);
@@ -68,7 +77,8 @@ void PoolSystem::CheckHolder(Pool& pool) {
     pool.holder.Reset();
 }
 
-GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vector3 position, Quaternion rotation) {
+GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vector3 position,
+                             Quaternion rotation) {
     Transform* holder = pool.holder.Get();
     GameObject* made = nullptr;
     if (active) {
@@ -102,8 +112,9 @@ GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion 
     Pool& pool = _pools[index];
     CheckHolder(pool);
     if (!pool.holder && !pool.warnedNoHolder) {
-        Debug::LogWarning("ObjectPool: the holder of pool '" + pool.name +
-                          "' was destroyed and the pool was not defined again; new objects are made at the scene root");
+        Debug::LogWarning(
+            "ObjectPool: the holder of pool '" + pool.name +
+            "' was destroyed and the pool was not defined again; new objects are made at the scene root");
         pool.warnedNoHolder = true;
     }
     while (!pool.idle.empty()) {
@@ -152,7 +163,8 @@ std::size_t PoolSystem::IdleCount(std::string_view name) {
     if (!pool) return 0;
     CheckHolder(*pool);
     std::size_t n = 0;
-    for (const auto& ref : pool->idle) n += ref ? 1 : 0;
+    for (const auto& ref : pool->idle)
+        n += ref ? 1 : 0;
     return n;
 }
 
@@ -161,7 +173,8 @@ std::size_t PoolSystem::LiveCount(std::string_view name) {
     if (!pool) return 0;
     CheckHolder(*pool);
     std::size_t n = 0;
-    for (const auto& ref : pool->members) n += ref ? 1 : 0;
+    for (const auto& ref : pool->members)
+        n += ref ? 1 : 0;
     return n;
 }
 

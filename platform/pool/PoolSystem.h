@@ -42,9 +42,9 @@ public:
 /// Definition of one named pool.
 struct PoolDef {
     std::string name;
-    TemplateRef prefab;     ///< what the pool copies when it has no idle object
-    Ref<Transform> holder;  ///< parent of the pool's objects; a scene object
-    int preload = 0;        ///< idle copies made at once (their Awake runs when first taken)
+    TemplateRef prefab;    ///< what the pool copies when it has no idle object
+    Ref<Transform> holder; ///< parent of the pool's objects; a scene object
+    int preload = 0;       ///< idle copies made at once (their Awake runs when first taken)
 };
 
 class PoolSystem {

@@ -27,7 +27,8 @@ int Material::PropertyToID(std::string_view name) {
 const std::string& Material::PropertyName(int id) {
     static const std::string empty;
     const auto& names = Names().names;
-    return id >= 0 && static_cast<std::size_t>(id) < names.size() ? names[static_cast<std::size_t>(id)] : empty;
+    return id >= 0 && static_cast<std::size_t>(id) < names.size() ? names[static_cast<std::size_t>(id)]
+                                                                  : empty;
 }
 
 int Material::ColorId() {
@@ -40,7 +41,10 @@ int Material::MainTextureId() {
     return id;
 }
 
-Material::Material(ShaderKind kind, Color color) : shader(kind) { SetColor(color); }
+Material::Material(ShaderKind kind, Color color)
+    : shader(kind) {
+    SetColor(color);
+}
 
 Material::Property* Material::FindProperty(int id) {
     for (auto& p : _properties)
@@ -101,6 +105,8 @@ void Material::SetTexture(int id, TexturePtr texture) {
     ++_version;
 }
 
-bool Material::HasProperty(int id) const { return FindProperty(id) != nullptr; }
+bool Material::HasProperty(int id) const {
+    return FindProperty(id) != nullptr;
+}
 
 } // namespace engine

@@ -12,12 +12,18 @@ std::string_view TypeName(const nlohmann::json& value) {
     if (value.is_number_integer()) return "an integer";
     if (value.is_number()) return "a number";
     switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "something else";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    default:
+        return "something else";
     }
 }
 
@@ -35,19 +41,22 @@ struct JsonReader::Impl {
 
     std::string Where() const {
         std::string where;
-        for (std::size_t i = 1; i < path.size(); ++i) where += path[i].segment;
+        for (std::size_t i = 1; i < path.size(); ++i)
+            where += path[i].segment;
         if (!where.empty() && where.front() == '.') where.erase(0, 1);
         return where.empty() ? "the top level" : where;
     }
 };
 
-JsonReader::JsonReader(std::string_view text) : _impl(std::make_unique<Impl>()) {
+JsonReader::JsonReader(std::string_view text)
+    : _impl(std::make_unique<Impl>()) {
     try {
         _impl->root = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         std::string_view message = e.what();
-        if (auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string_view::npos)
+        if (auto end = message.find("] ");
+            message.starts_with("[json.exception") && end != std::string_view::npos)
             message.remove_prefix(end + 2);
         _error = "JSON: " + std::string(message);
         if (_error == "JSON: ") _error = "JSON: parse error";
@@ -90,7 +99,8 @@ bool JsonReader::ExpectObject() {
 
 bool JsonReader::ExpectObjectKeys(std::vector<std::string>& keys) {
     if (!ExpectObject()) return false;
-    for (const auto& item : _impl->Current().items()) keys.push_back(item.key());
+    for (const auto& item : _impl->Current().items())
+        keys.push_back(item.key());
     return true;
 }
 

@@ -47,9 +47,10 @@ public:
         } else if constexpr (std::is_integral_v<T>) {
             std::int64_t v = 0;
             constexpr auto lo = static_cast<std::int64_t>(std::numeric_limits<T>::min());
-            constexpr auto hi = std::numeric_limits<T>::max() > std::uint64_t(std::numeric_limits<std::int64_t>::max())
-                                    ? std::numeric_limits<std::int64_t>::max()
-                                    : static_cast<std::int64_t>(std::numeric_limits<T>::max());
+            constexpr auto hi =
+                std::numeric_limits<T>::max() > std::uint64_t(std::numeric_limits<std::int64_t>::max())
+                    ? std::numeric_limits<std::int64_t>::max()
+                    : static_cast<std::int64_t>(std::numeric_limits<T>::max());
             if (ReadInteger(v, lo, hi)) value = static_cast<T>(v);
         } else if constexpr (std::is_floating_point_v<T>) {
             double v = 0;

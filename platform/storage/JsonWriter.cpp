@@ -34,7 +34,8 @@ struct JsonWriter::Impl {
     }
 };
 
-JsonWriter::JsonWriter() : _impl(std::make_unique<Impl>()) {}
+JsonWriter::JsonWriter()
+    : _impl(std::make_unique<Impl>()) {}
 JsonWriter::~JsonWriter() = default;
 
 void JsonWriter::Key(std::string_view name) {
@@ -43,11 +44,13 @@ void JsonWriter::Key(std::string_view name) {
 }
 
 void JsonWriter::BeginObject() {
-    if (nlohmann::ordered_json* slot = _impl->Put(nlohmann::ordered_json::object())) _impl->open.push_back(slot);
+    if (nlohmann::ordered_json* slot = _impl->Put(nlohmann::ordered_json::object()))
+        _impl->open.push_back(slot);
 }
 
 void JsonWriter::BeginArray() {
-    if (nlohmann::ordered_json* slot = _impl->Put(nlohmann::ordered_json::array())) _impl->open.push_back(slot);
+    if (nlohmann::ordered_json* slot = _impl->Put(nlohmann::ordered_json::array()))
+        _impl->open.push_back(slot);
 }
 
 void JsonWriter::EndObject() {
@@ -60,9 +63,15 @@ void JsonWriter::EndArray() {
     if (_impl->open.size() > 1) _impl->open.pop_back();
 }
 
-void JsonWriter::WriteNull() { _impl->Put(nullptr); }
-void JsonWriter::WriteBool(bool value) { _impl->Put(value); }
-void JsonWriter::WriteInteger(std::int64_t value) { _impl->Put(value); }
+void JsonWriter::WriteNull() {
+    _impl->Put(nullptr);
+}
+void JsonWriter::WriteBool(bool value) {
+    _impl->Put(value);
+}
+void JsonWriter::WriteInteger(std::int64_t value) {
+    _impl->Put(value);
+}
 
 void JsonWriter::WriteNumber(double value) {
     // JSON has no NaN or infinity.
@@ -77,7 +86,9 @@ void JsonWriter::WriteFloat(float value) {
     _impl->Put(std::strtod(text.CStr(), nullptr));
 }
 
-void JsonWriter::WriteString(std::string_view value) { _impl->Put(std::string(value)); }
+void JsonWriter::WriteString(std::string_view value) {
+    _impl->Put(std::string(value));
+}
 
 std::string JsonWriter::ToString() const {
     return _impl->root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

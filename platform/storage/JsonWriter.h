@@ -3,9 +3,9 @@
 // Records describe themselves with a member template that names each field once, used for
 // writing and reading alike (see JsonUtility.h):
 //     template <class Json> void JsonFields(Json& json) { json.Field("array", array); }
-// Members print in the order the record lists them. Field values may be bools, integers, floats, strings, std::vector and std::map<std::string,_>
-// of those, and other records. Floats print as the shortest text that reads back the same;
-// strings that are not valid UTF-8 get U+FFFD in place of the bad bytes.
+// Members print in the order the record lists them. Field values may be bools, integers, floats, strings,
+// std::vector and std::map<std::string,_> of those, and other records. Floats print as the shortest text that
+// reads back the same; strings that are not valid UTF-8 get U+FFFD in place of the bad bytes.
 #pragma once
 
 #include <cstdint>
@@ -68,11 +68,13 @@ public:
             WriteString(std::string_view(value));
         } else if constexpr (jsondetail::IsVector<T>::value) {
             BeginArray();
-            for (const auto& element : value) WriteValue(element);
+            for (const auto& element : value)
+                WriteValue(element);
             EndArray();
         } else if constexpr (jsondetail::IsStringMap<T>::value) {
             BeginObject();
-            for (const auto& [key, element] : value) Field(key, element);
+            for (const auto& [key, element] : value)
+                Field(key, element);
             EndObject();
         } else {
             static_assert(JsonRecord<T>, "JsonWriter: unsupported field type");

@@ -5,7 +5,8 @@ namespace engine {
 std::vector<SettingEntry> MemorySettingsBackend::LoadAll() {
     std::vector<SettingEntry> out;
     out.reserve(_data->size());
-    for (const auto& [key, value] : *_data) out.push_back({key, value});
+    for (const auto& [key, value] : *_data)
+        out.push_back({key, value});
     return out;
 }
 

@@ -19,9 +19,11 @@ public:
     using Data = std::map<std::string, SettingValue, std::less<>>;
 
     /// Fresh, empty values.
-    MemorySettingsBackend() : _data(std::make_shared<Data>()) {}
+    MemorySettingsBackend()
+        : _data(std::make_shared<Data>()) {}
     /// Values shared with whoever else holds `data` (never null).
-    explicit MemorySettingsBackend(std::shared_ptr<Data> data) : _data(std::move(data)) {}
+    explicit MemorySettingsBackend(std::shared_ptr<Data> data)
+        : _data(std::move(data)) {}
 
     [[nodiscard]] std::vector<SettingEntry> LoadAll() override;
     [[nodiscard]] Status Write(std::string_view key, const SettingValue& value) override;

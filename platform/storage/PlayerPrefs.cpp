@@ -13,7 +13,8 @@ SettingsStore* PlayerPrefs::Store() {
 
 SettingsStore* PlayerPrefs::StoreForWrite(std::string_view key) {
     SettingsStore* store = Store();
-    if (!store) Debug::LogError("settings: no settings store; the change to '" + std::string(key) + "' is lost");
+    if (!store)
+        Debug::LogError("settings: no settings store; the change to '" + std::string(key) + "' is lost");
     return store;
 }
 

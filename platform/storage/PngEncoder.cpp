@@ -24,7 +24,8 @@ static_assert(std::is_trivially_destructible_v<EncodeJob>);
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
     auto* job = static_cast<EncodeJob*>(png_get_error_ptr(png));
-    if (job->error[0] == '\0') std::snprintf(job->error, sizeof job->error, "%s", message ? message : "encoding failed");
+    if (job->error[0] == '\0')
+        std::snprintf(job->error, sizeof job->error, "%s", message ? message : "encoding failed");
     png_longjmp(png, 1);
 }
 
@@ -75,7 +76,8 @@ bool RunLibpng(EncodeJob& job) noexcept {
 
 Result<std::vector<std::uint8_t>> PngEncoder::Encode(const Texture& texture) {
     using R = Result<std::vector<std::uint8_t>>;
-    if (texture.Width() <= 0 || texture.Height() <= 0) return R::Failure("PNG: an empty texture cannot be encoded");
+    if (texture.Width() <= 0 || texture.Height() <= 0)
+        return R::Failure("PNG: an empty texture cannot be encoded");
     static_assert(sizeof(Color32) == 4);
     std::vector<std::uint8_t> out;
     EncodeJob job;
@@ -91,7 +93,8 @@ Status PngEncoder::WriteFile(const Texture& texture, const std::filesystem::path
     auto bytes = Encode(texture);
     if (!bytes) return bytes.ToStatus();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.Value().data()), static_cast<std::streamsize>(bytes.Value().size()));
+    file.write(reinterpret_cast<const char*>(bytes.Value().data()),
+               static_cast<std::streamsize>(bytes.Value().size()));
     file.close();
     if (!file) return Status::Failure("PNG: cannot write '" + path.string() + "'");
     return {};

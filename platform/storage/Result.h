@@ -36,7 +36,8 @@ private:
 template <class T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : _state(std::in_place_index<0>, std::move(value)) {}
+    Result(T value)
+        : _state(std::in_place_index<0>, std::move(value)) {}
     [[nodiscard]] static Result Failure(std::string error) { return Result(Tag{}, std::move(error)); }
 
     [[nodiscard]] bool Ok() const { return _state.index() == 0; }
@@ -65,7 +66,8 @@ public:
 
 private:
     struct Tag {};
-    Result(Tag, std::string error) : _state(std::in_place_index<1>, std::move(error)) {}
+    Result(Tag, std::string error)
+        : _state(std::in_place_index<1>, std::move(error)) {}
     std::variant<T, std::string> _state;
 };
 

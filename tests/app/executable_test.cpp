@@ -12,7 +12,9 @@ using apptest::RunStackrun;
 
 TEST(Executable, BadCommandLinesAndMissingFilesExitWithStatusTwoAndOneLine) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--frobnicate"}, {"--script", "/no/such/script.txt"}, {"--frames", "x"},
+         {std::vector<std::string>{"--frobnicate"},
+          {"--script", "/no/such/script.txt"},
+          {"--frames", "x"},
           {"--headless", "--scene", "NoSuchScene", "--data-dir", apptest::TempFolder("badscene")}}) {
         const auto r = RunStackrun(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
@@ -37,7 +39,8 @@ TEST(Executable, AScriptWithABadLineIsRefusedBeforeAnythingRuns) {
 TEST(Executable, AHeadlessRunWritesAReportOfItsFinalState) {
     const std::string dir = apptest::TempFolder("report");
     const std::string report = dir + "/report.json";
-    const auto r = RunStackrun({"--headless", "--frames", "30", "--data-dir", dir, "--report", report, "--mute"});
+    const auto r =
+        RunStackrun({"--headless", "--frames", "30", "--data-dir", dir, "--report", report, "--mute"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::ifstream in(report);
     std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -46,7 +49,8 @@ TEST(Executable, AHeadlessRunWritesAReportOfItsFinalState) {
     EXPECT_EQ(parsed.phase, "ready");
     EXPECT_EQ(parsed.coins, 0);
     bool loaded = false;
-    for (const auto& line : parsed.log) loaded = loaded || line.rfind("LOAD LEVEL :: 0001.png", 0) == 0;
+    for (const auto& line : parsed.log)
+        loaded = loaded || line.rfind("LOAD LEVEL :: 0001.png", 0) == 0;
     EXPECT_TRUE(loaded);
     std::filesystem::remove_all(dir);
 }

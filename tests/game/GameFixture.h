@@ -28,8 +28,8 @@ namespace gametest {
 /// A level image from rows of text, top row first: '.' empty, 'c' cube, 'o' coin, 'w' wall
 /// (the first wall colour), 'W' water, 'F' finish, 'S' separator, 's' small separator,
 /// 'x' finish blank, 'e' enemy (0, 0, 0).
-[[nodiscard]] inline std::shared_ptr<engine::Texture> LevelFromRows(const std::vector<std::string>& rows,
-                                                                    engine::Color32 wall = {255, 0, 255, 255}) {
+[[nodiscard]] inline std::shared_ptr<engine::Texture>
+LevelFromRows(const std::vector<std::string>& rows, engine::Color32 wall = {255, 0, 255, 255}) {
     const int h = static_cast<int>(rows.size());
     const int w = h ? static_cast<int>(rows[0].size()) : 0;
     auto texture = std::make_shared<engine::Texture>(w, h, engine::Color32(0, 0, 0, 0));
@@ -37,16 +37,35 @@ namespace gametest {
         for (int x = 0; x < w; ++x) {
             engine::Color32 c(0, 0, 0, 0);
             switch (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)]) {
-            case 'c': c = LevelTiles::CubeColor; break;
-            case 'o': c = LevelTiles::CoinColor; break;
-            case 'w': c = wall; break;
-            case 'W': c = LevelTiles::WaterColor; break;
-            case 'F': c = LevelTiles::FinishColor; break;
-            case 'S': c = LevelTiles::SeparatorColor; break;
-            case 's': c = LevelTiles::SmallSeparatorColor; break;
-            case 'x': c = LevelTiles::FinishBlankColor; break;
-            case 'e': c = {0, 0, 0, 255}; break;
-            default: break;
+            case 'c':
+                c = LevelTiles::CubeColor;
+                break;
+            case 'o':
+                c = LevelTiles::CoinColor;
+                break;
+            case 'w':
+                c = wall;
+                break;
+            case 'W':
+                c = LevelTiles::WaterColor;
+                break;
+            case 'F':
+                c = LevelTiles::FinishColor;
+                break;
+            case 'S':
+                c = LevelTiles::SeparatorColor;
+                break;
+            case 's':
+                c = LevelTiles::SmallSeparatorColor;
+                break;
+            case 'x':
+                c = LevelTiles::FinishBlankColor;
+                break;
+            case 'e':
+                c = {0, 0, 0, 255};
+                break;
+            default:
+                break;
             }
             texture->SetPixel(x, h - 1 - row, c); // images are stored bottom row first
         }
@@ -60,7 +79,8 @@ protected:
     GameFixture() {
         GameManager::isGameStarted = GameManager::isGameFailed = GameManager::isGameSucceed = false;
         Gulfway::LevelsManager::currentLevelIndex = 0;
-        services = std::make_unique<engine::EngineServices>(runtime, engine::EngineOptions{.memorySettings = settingsData});
+        services = std::make_unique<engine::EngineServices>(
+            runtime, engine::EngineOptions{.memorySettings = settingsData});
         engine::Application::SetDataPath(content::DefaultAssetsDir().string()); // as RegisterAll does
         Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     }

@@ -50,12 +50,16 @@ struct SdlAudioBackend::Impl {
                 }
                 const float t = static_cast<float>(v.position - static_cast<double>(i));
                 const std::size_t j = std::min(i + 1, count - 1);
-                auto at = [&](std::size_t frame, int c) { return s[frame * ch + (ch == 2 ? c : 0)] / 32768.0f; };
-                for (int c = 0; c < 2; ++c) out[2 * f + c] += v.gain * (at(i, c) + (at(j, c) - at(i, c)) * t);
+                auto at = [&](std::size_t frame, int c) {
+                    return s[frame * ch + (ch == 2 ? c : 0)] / 32768.0f;
+                };
+                for (int c = 0; c < 2; ++c)
+                    out[2 * f + c] += v.gain * (at(i, c) + (at(j, c) - at(i, c)) * t);
                 v.position += v.step;
             }
         }
-        for (std::size_t k = 0; k < frames * 2; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+        for (std::size_t k = 0; k < frames * 2; ++k)
+            out[k] = std::clamp(out[k], -1.0f, 1.0f);
         self.mixedFrames.fetch_add(frames, std::memory_order_relaxed);
     }
 
@@ -65,7 +69,8 @@ struct SdlAudioBackend::Impl {
     }
 };
 
-SdlAudioBackend::SdlAudioBackend(PassKey, std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+SdlAudioBackend::SdlAudioBackend(PassKey, std::unique_ptr<Impl> impl)
+    : _impl(std::move(impl)) {}
 
 SdlAudioBackend::~SdlAudioBackend() = default;
 
@@ -83,7 +88,8 @@ Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Open() {
     want.userdata = impl.get();
     SDL_AudioSpec have{};
     impl->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (impl->device == 0) return R::Failure(std::string("no audio device opens (SDL: ") + SDL_GetError() + ")");
+    if (impl->device == 0)
+        return R::Failure(std::string("no audio device opens (SDL: ") + SDL_GetError() + ")");
     impl->rate = have.freq > 0 ? have.freq : 48000;
     SDL_PauseAudioDevice(impl->device, 0);
     return std::make_unique<SdlAudioBackend>(PassKey{}, std::move(impl));
@@ -122,8 +128,12 @@ bool SdlAudioBackend::IsVoicePlaying(std::uint32_t voice) const {
     return playing;
 }
 
-std::uint64_t SdlAudioBackend::MixedFrames() const { return _impl->mixedFrames.load(std::memory_order_relaxed); }
+std::uint64_t SdlAudioBackend::MixedFrames() const {
+    return _impl->mixedFrames.load(std::memory_order_relaxed);
+}
 
-int SdlAudioBackend::DeviceRate() const { return _impl->rate; }
+int SdlAudioBackend::DeviceRate() const {
+    return _impl->rate;
+}
 
 } // namespace engine

@@ -254,7 +254,8 @@ void PhysicsBackend::Dispatch() {
             collision.relativeVelocity = isA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
             collision.contactCount = e.contactCount;
             for (int k = 0; k < e.contactCount; ++k) {
-                const RawContact& raw = _contacts[static_cast<std::size_t>(e.contactBegin) + static_cast<std::size_t>(k)];
+                const RawContact& raw =
+                    _contacts[static_cast<std::size_t>(e.contactBegin) + static_cast<std::size_t>(k)];
                 ContactPoint& cp = collision.contacts[static_cast<std::size_t>(k)];
                 cp.point = raw.point;
                 cp.normal = isA ? raw.normal : -raw.normal;

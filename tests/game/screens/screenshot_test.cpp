@@ -11,8 +11,8 @@
 #include "game/flow/Player.h"
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/app/Screenshot.h"
-#include "tests/support/GlDriverPin.h"
 #include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/GlDriverPin.h"
 
 using namespace engine;
 

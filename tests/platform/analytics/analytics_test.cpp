@@ -41,7 +41,8 @@ struct Line {
 std::vector<std::string> Lines(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 
@@ -67,7 +68,8 @@ TEST_F(AnalyticsTest, GameReportsReachEverySinkStampedWithTimeAndSession) {
     EXPECT_EQ(finished.properties.size(), 2u);
     EXPECT_EQ(started.session, service.SessionId());
     EXPECT_EQ(service.SessionId().size(), 32u);
-    EXPECT_NE(AnalyticsService(runtime).SessionId(), service.SessionId()) << "each service draws its own session";
+    EXPECT_NE(AnalyticsService(runtime).SessionId(), service.SessionId())
+        << "each service draws its own session";
     EXPECT_EQ(started.timestamp.size(), std::string("2025-01-01T12:00:00.123Z").size());
     EXPECT_EQ(started.timestamp.back(), 'Z');
 }

@@ -15,7 +15,9 @@ namespace {
 struct Named : Component {
     Trace* trace;
     std::string tag;
-    Named(Trace& t, std::string n) : trace(&t), tag(std::move(n)) {}
+    Named(Trace& t, std::string n)
+        : trace(&t)
+        , tag(std::move(n)) {}
     void OnDisable() override { trace->Add(tag + ".OnDisable"); }
     void OnDestroy() override { trace->Add(tag + ".OnDestroy"); }
 };

@@ -17,7 +17,9 @@ struct Recorder : Component {
     Trace* trace = nullptr;
     std::string tag = "r";
     int updates = 0;
-    explicit Recorder(Trace& t, std::string name = "r") : trace(&t), tag(std::move(name)) {}
+    explicit Recorder(Trace& t, std::string name = "r")
+        : trace(&t)
+        , tag(std::move(name)) {}
     void Awake() override { trace->Add(tag + ".Awake"); }
     void OnEnable() override { trace->Add(tag + ".OnEnable"); }
     void Start() override { trace->Add(tag + ".Start"); }
@@ -70,12 +72,14 @@ TEST_F(Lifecycle, PhysicsStepsFollowAccumulatedGameTime) {
     runtime.Clock().fixedDeltaTime = 0.02f;
     Frames(60); // one second at 60 fps: 50 steps of 0.02
     int fixed = 0;
-    for (auto& l : t.lines) fixed += l == "r.Fixed";
+    for (auto& l : t.lines)
+        fixed += l == "r.Fixed";
     EXPECT_EQ(fixed, 50);
     Time::SetTimeScale(0);
     t.Clear();
     Frames(10);
-    for (auto& l : t.lines) EXPECT_NE(l, "r.Fixed");
+    for (auto& l : t.lines)
+        EXPECT_NE(l, "r.Fixed");
 }
 
 TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivatedAndReactivationDoesNotRepeatAwakeOrStart) {

@@ -21,8 +21,12 @@
 
 namespace engine {
 // Readable failure messages.
-static void PrintTo(const Vector2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-static void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+static void PrintTo(const Vector2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
+static void PrintTo(const Vector3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 static void PrintTo(const Quaternion& q, std::ostream* os) {
     *os << "Q(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }
@@ -47,8 +51,8 @@ using engine::Vector4;
 template <typename T>
 testing::AssertionResult Near(const T& a, const T& b, float eps = 1e-5f) {
     if (engine::Approximately(a, b, eps)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << testing::PrintToString(a) << " vs " << testing::PrintToString(b)
-                                       << " (eps " << eps << ")";
+    return testing::AssertionFailure()
+           << testing::PrintToString(a) << " vs " << testing::PrintToString(b) << " (eps " << eps << ")";
 }
 
 static_assert(std::is_trivially_copyable_v<Vector2>);
@@ -121,26 +125,34 @@ TEST(Mathf, SignClampLerp) {
 }
 
 TEST(Mathf, RepeatTable) {
-    struct Row { float t, length, expected; };
-    const Row rows[] = {{5, 3, 2}, {-1, 3, 2}, {3, 3, 0}, {0, 3, 0}, {-3, 3, 0}, {7.5f, 2.5f, 0},
-                        {370, 360, 10}, {-10, 360, 350}, {0.25f, 1, 0.25f}};
+    struct Row {
+        float t, length, expected;
+    };
+    const Row rows[] = {{5, 3, 2},       {-1, 3, 2},     {3, 3, 0},       {0, 3, 0},        {-3, 3, 0},
+                        {7.5f, 2.5f, 0}, {370, 360, 10}, {-10, 360, 350}, {0.25f, 1, 0.25f}};
     for (const Row& r : rows) {
         EXPECT_NEAR(Mathf::Repeat(r.t, r.length), r.expected, 1e-5f) << r.t << " mod " << r.length;
     }
 }
 
 TEST(Mathf, PingPongTable) {
-    struct Row { float t, expected; };
+    struct Row {
+        float t, expected;
+    };
     const Row rows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 1}, {4, 0}, {5, 1}, {6.5f, 2 - 0.5f}, {-1, 1}};
-    for (const Row& r : rows) EXPECT_NEAR(Mathf::PingPong(r.t, 2), r.expected, 1e-5f) << r.t;
+    for (const Row& r : rows)
+        EXPECT_NEAR(Mathf::PingPong(r.t, 2), r.expected, 1e-5f) << r.t;
 }
 
 TEST(Mathf, DeltaAngleTable) {
-    struct Row { float current, target, expected; };
-    const Row rows[] = {{0, 90, 90},    {0, 270, -90},  {350, 10, 20}, {10, 350, -20}, {0, 180, 180},
-                        {0, -180, 180}, {720, 0, 0},    {30, -330, 0}, {-170, 170, -20}, {1080, 45, 45}};
+    struct Row {
+        float current, target, expected;
+    };
+    const Row rows[] = {{0, 90, 90},    {0, 270, -90}, {350, 10, 20}, {10, 350, -20},   {0, 180, 180},
+                        {0, -180, 180}, {720, 0, 0},   {30, -330, 0}, {-170, 170, -20}, {1080, 45, 45}};
     for (const Row& r : rows) {
-        EXPECT_NEAR(Mathf::DeltaAngle(r.current, r.target), r.expected, 1e-4f) << r.current << " -> " << r.target;
+        EXPECT_NEAR(Mathf::DeltaAngle(r.current, r.target), r.expected, 1e-4f)
+            << r.current << " -> " << r.target;
     }
 }
 
@@ -153,10 +165,13 @@ TEST(Mathf, AngleInterpolation) {
 }
 
 TEST(Mathf, RoundHalfToEven) {
-    struct Row { float value, expected; };
-    const Row rows[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
-                        {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0.49999997f, 0}};
-    for (const Row& r : rows) EXPECT_EQ(Mathf::Round(r.value), r.expected) << r.value;
+    struct Row {
+        float value, expected;
+    };
+    const Row rows[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {3.5f, 4},   {-0.5f, 0},      {-1.5f, -2},
+                        {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0.49999997f, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(Mathf::Round(r.value), r.expected) << r.value;
     EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);
     EXPECT_EQ(Mathf::RoundToInt(3.5f), 4);
     EXPECT_EQ(Mathf::RoundToInt(-2.5f), -2);
@@ -330,7 +345,8 @@ TEST(Quaternion, CompositionAppliesRightOperandFirst) {
 
 TEST(Quaternion, EulerOrderIsZThenXThenY) {
     const float x = 25, y = -70, z = 140;
-    const Quaternion expected = Quaternion::AngleAxis(y, Vector3::Up()) * Quaternion::AngleAxis(x, Vector3::Right()) *
+    const Quaternion expected = Quaternion::AngleAxis(y, Vector3::Up()) *
+                                Quaternion::AngleAxis(x, Vector3::Right()) *
                                 Quaternion::AngleAxis(z, Vector3::Forward());
     EXPECT_TRUE(Near(Quaternion::Euler(x, y, z), expected));
     EXPECT_TRUE(Near(Quaternion::Euler(Vector3(x, y, z)), expected));
@@ -338,10 +354,10 @@ TEST(Quaternion, EulerOrderIsZThenXThenY) {
 
 TEST(Quaternion, EulerRoundTripTable) {
     const Vector3 table[] = {
-        {0, 0, 0},      {30, 0, 0},      {0, 45, 0},     {0, 0, 60},       {10, 20, 30},
-        {-30, 100, 200}, {80, -170, 45}, {90, 30, 0},    {90, 30, 10},     {-90, 10, 20},
-        {89.9f, 10, 20}, {-89.9f, 200, 300}, {270, 0, 0}, {45, 45, 45},    {120, 0, 0},
-        {-45, -45, -45}, {359, 1, 181},  {180, 180, 180}, {0, -90, 0},     {720, -720, 361},
+        {0, 0, 0},       {30, 0, 0},         {0, 45, 0},      {0, 0, 60},   {10, 20, 30},
+        {-30, 100, 200}, {80, -170, 45},     {90, 30, 0},     {90, 30, 10}, {-90, 10, 20},
+        {89.9f, 10, 20}, {-89.9f, 200, 300}, {270, 0, 0},     {45, 45, 45}, {120, 0, 0},
+        {-45, -45, -45}, {359, 1, 181},      {180, 180, 180}, {0, -90, 0},  {720, -720, 361},
     };
     for (const Vector3& e : table) {
         const Quaternion q = Quaternion::Euler(e);
@@ -350,8 +366,8 @@ TEST(Quaternion, EulerRoundTripTable) {
             EXPECT_GE(back[i], 0.0f) << testing::PrintToString(e);
             EXPECT_LT(back[i], 360.0f) << testing::PrintToString(e);
         }
-        EXPECT_TRUE(Near(Quaternion::Euler(back), q)) << testing::PrintToString(e) << " read back as "
-                                                       << testing::PrintToString(back);
+        EXPECT_TRUE(Near(Quaternion::Euler(back), q))
+            << testing::PrintToString(e) << " read back as " << testing::PrintToString(back);
     }
 }
 
@@ -396,7 +412,8 @@ TEST(Quaternion, LookRotation) {
     EXPECT_NEAR(Vector3::Dot(Vector3::Cross(forward, up), q * Vector3::Up()), 0.0f, 1e-5f);
 
     // Up parallel to forward: still looks along forward.
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Up(), Vector3::Up()) * Vector3::Forward(), Vector3::Up()));
+    EXPECT_TRUE(
+        Near(Quaternion::LookRotation(Vector3::Up(), Vector3::Up()) * Vector3::Forward(), Vector3::Up()));
 }
 
 TEST(Quaternion, FromToRotation) {
@@ -419,8 +436,10 @@ TEST(Quaternion, InverseDotAngle) {
     const Vector3 v{3, -1, 2};
     EXPECT_TRUE(Near(Quaternion::Inverse(q) * (q * v), v));
     EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-6f);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(90, Vector3::Up())), 90.0f, 1e-4f);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(270, Vector3::Up())), 90.0f, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(90, Vector3::Up())), 90.0f,
+                1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(270, Vector3::Up())), 90.0f,
+                1e-4f);
     EXPECT_NEAR(Quaternion::Angle(q, Quaternion::AngleAxis(0.5f, {1, 1, 0}) * q), 0.5f, 1e-4f);
     EXPECT_EQ(Quaternion::Angle(q, Quaternion{-q.x, -q.y, -q.z, -q.w}), 0.0f);
     Quaternion scaled{q.x * 3, q.y * 3, q.z * 3, q.w * 3};
@@ -436,7 +455,8 @@ TEST(Quaternion, SlerpLerpRotateTowards) {
     EXPECT_TRUE(Near(Quaternion::Slerp(id, quarter, 0.25f), Quaternion::AngleAxis(22.5f, Vector3::Up())));
     EXPECT_TRUE(Near(Quaternion::Slerp(id, quarter, 0.0f), id));
     EXPECT_TRUE(Near(Quaternion::Slerp(id, quarter, 2.0f), quarter));
-    EXPECT_TRUE(Near(Quaternion::SlerpUnclamped(id, quarter, 2.0f), Quaternion::AngleAxis(180, Vector3::Up())));
+    EXPECT_TRUE(
+        Near(Quaternion::SlerpUnclamped(id, quarter, 2.0f), Quaternion::AngleAxis(180, Vector3::Up())));
     // Shortest path: 270 degrees one way is 90 the other.
     EXPECT_TRUE(Near(Quaternion::Slerp(id, Quaternion::AngleAxis(270, Vector3::Up()), 0.5f),
                      Quaternion::AngleAxis(-45, Vector3::Up())));
@@ -487,8 +507,9 @@ TEST(Matrix4x4, ProductOrderAndRotation) {
     const Quaternion q = Quaternion::Euler(30, 60, -20);
     const Vector3 v{1, 2, 3};
     EXPECT_TRUE(Near(Matrix4x4::Rotate(q).MultiplyVector(v), q * v));
-    EXPECT_TRUE(Near(Matrix4x4::Rotate(Quaternion::AngleAxis(90, Vector3::Up())).MultiplyVector(Vector3::Forward()),
-                     Vector3::Right()));
+    EXPECT_TRUE(
+        Near(Matrix4x4::Rotate(Quaternion::AngleAxis(90, Vector3::Up())).MultiplyVector(Vector3::Forward()),
+             Vector3::Right()));
     const Vector4 h = Matrix4x4::Rotate(q) * Vector4(v, 1);
     EXPECT_TRUE(Near(h.ToVector3(), q * v));
     EXPECT_EQ(h.w, 1.0f);
@@ -522,7 +543,8 @@ TEST(Matrix4x4, PerspectiveMapsNearAndFarToMinusOneAndOne) {
     EXPECT_NEAR(p.MultiplyPoint({0, 0, -f}).z, 1.0f, 1e-4f);
     const float halfH = std::tan(fov * 0.5f * Mathf::Deg2Rad);
     EXPECT_TRUE(Near(p.MultiplyPoint({halfH * aspect * n, halfH * n, -n}), Vector3(1, 1, -1), 1e-4f));
-    EXPECT_TRUE(Near(p.MultiplyPoint({-halfH * aspect * 10, -halfH * 10, -10}).ToVector2(), Vector2(-1, -1), 1e-4f));
+    EXPECT_TRUE(
+        Near(p.MultiplyPoint({-halfH * aspect * 10, -halfH * 10, -10}).ToVector2(), Vector2(-1, -1), 1e-4f));
     // The clip w is the distance in front of the camera.
     EXPECT_NEAR((p * Vector4(0, 0, -5, 1)).w, 5.0f, 1e-5f);
 }
@@ -559,7 +581,8 @@ TEST(Color, Color32ConversionRounds) {
     EXPECT_EQ(Color(0.5f, 0.25f, 1.0f).ToColor32(), Color32(128, 64, 255, 255));
     EXPECT_EQ(Color(2.0f, -1.0f, 0.0f, 0.5f).ToColor32(), Color32(255, 0, 0, 128));
     // Exact halves round to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, 3.5 -> 4.
-    EXPECT_EQ(Color(0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f, 3.5f / 255.0f).ToColor32(), Color32(0, 2, 2, 4));
+    EXPECT_EQ(Color(0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f, 3.5f / 255.0f).ToColor32(),
+              Color32(0, 2, 2, 4));
     EXPECT_EQ(Color32::FromColor(Color::White()), Color32(255, 255, 255, 255));
     EXPECT_EQ(Color32(255, 0, 51, 0).ToColor(), Color(1.0f, 0.0f, 0.2f, 0.0f));
     EXPECT_EQ(Color::FromBytes(0, 255, 0), Color::Green());
@@ -577,7 +600,8 @@ TEST(Color, Color32EqualityAndLerp) {
     EXPECT_NE(Color32(1, 2, 3, 4), Color32(0, 2, 3, 4));
     EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {200, 100, 10, 255}, 0.5f), Color32(100, 50, 5, 128));
     EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {200, 100, 10, 255}, 3.0f), Color32(200, 100, 10, 255));
-    EXPECT_EQ(Color32::LerpUnclamped({100, 100, 100, 100}, {200, 200, 200, 200}, 2.0f), Color32(255, 255, 255, 255));
+    EXPECT_EQ(Color32::LerpUnclamped({100, 100, 100, 100}, {200, 200, 200, 200}, 2.0f),
+              Color32(255, 255, 255, 255));
 }
 
 TEST(Color, OperatorsAndHelpers) {
@@ -597,8 +621,9 @@ TEST(Color, OperatorsAndHelpers) {
     EXPECT_NEAR(Color::Red().Grayscale(), 0.299f, 1e-6f);
     EXPECT_TRUE(Near(Color(0.1f, 0.2f, 0.3f), Color(0.100001f, 0.2f, 0.3f)));
 
-    const Color samples[] = {Color::Red(), Color::Green(), Color::Blue(), Color(0.2f, 0.6f, 0.4f),
-                             Color(0.9f, 0.1f, 0.7f), Color::Gray()};
+    const Color samples[] = {
+        Color::Red(), Color::Green(), Color::Blue(), Color(0.2f, 0.6f, 0.4f), Color(0.9f, 0.1f, 0.7f),
+        Color::Gray()};
     for (const Color& c : samples) {
         float h = 0, s = 0, v = 0;
         Color::RGBToHSV(c, h, s, v);

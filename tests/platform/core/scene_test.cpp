@@ -18,7 +18,8 @@ Trace* gTrace = &gTraceStorage;
 
 struct SceneThing : Component {
     std::string tag;
-    explicit SceneThing(std::string t) : tag(std::move(t)) {}
+    explicit SceneThing(std::string t)
+        : tag(std::move(t)) {}
     void Awake() override { gTrace->Add(tag + ".Awake"); }
     void Start() override { gTrace->Add(tag + ".Start"); }
     void OnDestroy() override { gTrace->Add(tag + ".OnDestroy"); }

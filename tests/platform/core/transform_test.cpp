@@ -74,7 +74,8 @@ TEST_F(Transforms, ParentingUnderAnInactiveObjectDeactivatesInTheHierarchy) {
 
 TEST_F(Transforms, SiblingOrderAndFindByPath) {
     GameObject& root = GameObject::Create("root");
-    for (const char* n : {"a", "b", "c"}) GameObject::Create(n, root.GetTransform());
+    for (const char* n : {"a", "b", "c"})
+        GameObject::Create(n, root.GetTransform());
     Transform& r = root.GetTransform();
     r.GetChild(2).SetSiblingIndex(0);
     EXPECT_EQ(r.GetChild(0).Name(), "c");

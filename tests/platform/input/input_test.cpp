@@ -1,9 +1,9 @@
 // Keys, pointer and axes as the input phase applies queued events.
 #include <gtest/gtest.h>
 
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
-#include "platform/core/GameObject.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

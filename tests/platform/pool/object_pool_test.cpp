@@ -31,9 +31,8 @@ struct Tile : Component {
 class ObjectPoolTest : public EngineTest {
 protected:
     ObjectPoolTest() {
-        cube = std::make_shared<Template>("Cube", [this](GameObject& root) {
-            root.AddComponent<Tile>().trace = &trace;
-        });
+        cube = std::make_shared<Template>(
+            "Cube", [this](GameObject& root) { root.AddComponent<Tile>().trace = &trace; });
     }
     Transform& MakeHolder(const std::string& name) { return GameObject::Create(name).GetTransform(); }
 
@@ -74,16 +73,19 @@ TEST_F(ObjectPoolTest, PoolsGrowOnDemandAndKeepTheirObjectsApart) {
     ObjectPool::Define({.name = "Cubes", .prefab = cube, .holder = cubes});
     ObjectPool::Define({.name = "Coins", .prefab = cube, .holder = coins});
     std::vector<GameObject*> taken;
-    for (int i = 0; i < 5; ++i) taken.push_back(&ObjectPool::Get("Cubes", {0, 0, float(i)}));
+    for (int i = 0; i < 5; ++i)
+        taken.push_back(&ObjectPool::Get("Cubes", {0, 0, float(i)}));
     GameObject& coin = ObjectPool::Get("Coins", {});
     EXPECT_EQ(std::set<GameObject*>(taken.begin(), taken.end()).size(), 5u);
     EXPECT_EQ(pools.LiveCount("Cubes"), 5u);
-    for (auto* go : taken) ObjectPool::Return(*go);
+    for (auto* go : taken)
+        ObjectPool::Return(*go);
     ObjectPool::Return(coin);
     EXPECT_EQ(coin.GetTransform().Parent(), &coins);
     EXPECT_EQ(pools.IdleCount("Cubes"), 5u);
     EXPECT_EQ(pools.IdleCount("Coins"), 1u);
-    for (int i = 0; i < 6; ++i) (void)ObjectPool::Get("Cubes", {});
+    for (int i = 0; i < 6; ++i)
+        (void)ObjectPool::Get("Cubes", {});
     EXPECT_EQ(pools.LiveCount("Cubes"), 6u) << "five reused, one more made";
 }
 
@@ -162,7 +164,8 @@ TEST_F(ObjectPoolTest, AHolderDestroyedByASceneLoadResetsItsPool) {
 TEST_F(ObjectPoolTest, ObjectsDestroyedInsteadOfReturnedAreForgotten) {
     Transform& holder = MakeHolder("CubesHolder");
     ObjectPool::Define({.name = "Cubes", .prefab = cube, .holder = holder});
-    for (int i = 0; i < 500; ++i) DestroyImmediate(ObjectPool::Get("Cubes", {}));
+    for (int i = 0; i < 500; ++i)
+        DestroyImmediate(ObjectPool::Get("Cubes", {}));
     GameObject& kept = ObjectPool::Get("Cubes", {});
     EXPECT_EQ(pools.LiveCount("Cubes"), 1u);
     EXPECT_TRUE(ObjectPool::Return(kept));

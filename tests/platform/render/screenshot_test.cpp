@@ -22,8 +22,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "tests/support/GlDriverPin.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GlDriverPin.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

@@ -17,8 +17,8 @@ struct RawPng {
     int colorType = PNG_COLOR_TYPE_RGBA;
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<std::uint8_t> rows;        ///< packed rows, top row first, as libpng takes them
-    std::vector<png_color> palette;        ///< for PNG_COLOR_TYPE_PALETTE
+    std::vector<std::uint8_t> rows;         ///< packed rows, top row first, as libpng takes them
+    std::vector<png_color> palette;         ///< for PNG_COLOR_TYPE_PALETTE
     std::vector<std::uint8_t> paletteAlpha; ///< tRNS for palette images
 };
 
@@ -44,12 +44,14 @@ inline bool WriteRaw(const RawPng& image, std::vector<std::uint8_t>* out) {
     if (!image.palette.empty())
         png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
     if (!image.paletteAlpha.empty())
-        png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()),
+                     nullptr);
     png_write_info(png, info);
     const std::size_t rowBytes = image.rows.size() / image.height;
     const int passes = image.interlaced ? png_set_interlace_handling(png) : 1;
     for (int pass = 0; pass < passes; ++pass)
-        for (std::uint32_t y = 0; y < image.height; ++y) png_write_row(png, image.rows.data() + y * rowBytes);
+        for (std::uint32_t y = 0; y < image.height; ++y)
+            png_write_row(png, image.rows.data() + y * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -66,10 +68,12 @@ inline std::vector<std::uint8_t> EncodeRaw(const RawPng& image) {
 inline void FixChunkCrcs(std::vector<std::uint8_t>& file) {
     std::size_t at = 8;
     while (at + 12 <= file.size()) {
-        const std::uint32_t length = (std::uint32_t(file[at]) << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
+        const std::uint32_t length =
+            (std::uint32_t(file[at]) << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
         if (length > file.size() - at - 12) break;
         std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, file.data() + at + 4, length + 4));
-        for (int i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            file[at + 8 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
         at += 12 + length;
     }
 }

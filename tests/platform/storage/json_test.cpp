@@ -64,7 +64,8 @@ TEST(Json, TheOwnedSkinsRecordIsWrittenWithoutSpacesAndReadBack) {
 }
 
 TEST(Json, NestedRecordsListsMapsAndFloatsRoundTrip) {
-    Report report{"won", true, 1234567890123LL, 17.25, {0.1f, -3}, {{1, 2}, {3.5f, 4}}, {"a\"b", "ü\n"}, {{"coins", 3}}};
+    Report report{"won",           true,          1234567890123LL, 17.25, {0.1f, -3}, {{1, 2}, {3.5f, 4}},
+                  {"a\"b", "ü\n"}, {{"coins", 3}}};
     const std::string text = JsonUtility::ToJson(report);
     EXPECT_NE(text.find(R"("where":{"x":0.1,"y":-3.0})"), std::string::npos) << text;
     EXPECT_EQ(JsonUtility::FromJson<Report>(text), report);
@@ -97,7 +98,8 @@ TEST(Json, BadTextOrTheWrongShapeIsAnErrorAndLeavesTheRecordUntouched) {
     Report report;
     report.path = {{1, 1}};
     EXPECT_FALSE(JsonUtility::FromJsonOverwrite(R"({"phase":"x","path":[{"x":1},{"x":"no"}]})", report).Ok());
-    EXPECT_EQ(report.phase, "ready") << "a failed read changes nothing, not even the members read before the error";
+    EXPECT_EQ(report.phase, "ready")
+        << "a failed read changes nothing, not even the members read before the error";
     EXPECT_EQ(report.path.size(), 1u);
 }
 
@@ -125,10 +127,18 @@ TEST(Json, MutatedInputsAreReadOrRefusedButNeverCrash) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const std::size_t at = random() % text.size();
             switch (random() % 4) {
-            case 0: text[at] = alphabet[random() % alphabet.size()]; break;
-            case 1: text.erase(at, 1 + random() % 3); break;
-            case 2: text.insert(at, 1, alphabet[random() % alphabet.size()]); break;
-            case 3: text.insert(at, text.substr(at, random() % 8)); break;
+            case 0:
+                text[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 3);
+                break;
+            case 2:
+                text.insert(at, 1, alphabet[random() % alphabet.size()]);
+                break;
+            case 3:
+                text.insert(at, text.substr(at, random() % 8));
+                break;
             }
         }
         ArrayHolder holder;
@@ -136,8 +146,10 @@ TEST(Json, MutatedInputsAreReadOrRefusedButNeverCrash) {
         const Status a = JsonUtility::FromJsonOverwrite(text, holder);
         const Status b = JsonUtility::FromJsonOverwrite(text, report);
         for (const Status* s : {&a, &b}) {
-            if (s->Ok()) ++read;
-            else EXPECT_FALSE(s->Error().empty());
+            if (s->Ok())
+                ++read;
+            else
+                EXPECT_FALSE(s->Error().empty());
         }
         if (b.Ok()) {
             EXPECT_EQ(JsonUtility::FromJson<Report>(JsonUtility::ToJson(report)), report);

@@ -27,7 +27,8 @@ std::string JournalMode(const std::filesystem::path& file) {
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string mode;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
         mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -55,7 +56,8 @@ std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folde
 struct FlakyBackend final : SettingsBackend {
     MemorySettingsBackend inner;
     bool* failing;
-    explicit FlakyBackend(bool* f) : failing(f) {}
+    explicit FlakyBackend(bool* f)
+        : failing(f) {}
     std::vector<SettingEntry> LoadAll() override { return inner.LoadAll(); }
     Status Write(std::string_view key, const SettingValue& value) override {
         return *failing ? Status::Failure("settings: disk is full") : inner.Write(key, value);
@@ -63,7 +65,9 @@ struct FlakyBackend final : SettingsBackend {
     Status Erase(std::string_view key) override {
         return *failing ? Status::Failure("settings: disk is full") : inner.Erase(key);
     }
-    Status EraseAll() override { return *failing ? Status::Failure("settings: disk is full") : inner.EraseAll(); }
+    Status EraseAll() override {
+        return *failing ? Status::Failure("settings: disk is full") : inner.EraseAll();
+    }
     std::string Describe() const override { return "flaky"; }
 };
 
@@ -130,7 +134,8 @@ TEST_F(SettingsStoreTest, AFileThatIsNotASettingsDatabaseIsMovedAsideAndAFreshSt
     std::vector<std::uint8_t> valid;
     {
         SettingsStore store(runtime, folder.Path());
-        for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 200; ++i)
+            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
     valid = enginetest::ReadBytes(folder / SettingsStore::FileName);
     ASSERT_GT(valid.size(), 8192u);
@@ -142,8 +147,10 @@ TEST_F(SettingsStoreTest, AFileThatIsNotASettingsDatabaseIsMovedAsideAndAFreshSt
     };
     const std::vector<Case> cases = {
         {"garbage", [](const auto& f) { enginetest::WriteBytes(f, std::vector<std::uint8_t>(3000, 0x5a)); }},
-        {"truncated", [&](const auto& f) {
-             enginetest::WriteBytes(f, std::vector<std::uint8_t>(valid.begin(), valid.begin() + valid.size() / 2));
+        {"truncated",
+         [&](const auto& f) {
+             enginetest::WriteBytes(
+                 f, std::vector<std::uint8_t>(valid.begin(), valid.begin() + valid.size() / 2));
          }},
         {"other schema", [](const auto& f) { Exec(f, "CREATE TABLE scores (player TEXT, points INTEGER)"); }},
         {"settings with other columns", [](const auto& f) { Exec(f, "CREATE TABLE settings (a, b, c)"); }},
@@ -209,7 +216,8 @@ TEST_F(SettingsStoreTest, FailedWritesKeepValuesInMemoryLogOnceAndAreStoredWhenW
     store.SetInt("level", 1);
     store.SetString("Skins", "a");
     failing = true;
-    for (int coins = 1; coins <= 5; ++coins) store.SetInt("Coins", coins);
+    for (int coins = 1; coins <= 5; ++coins)
+        store.SetInt("Coins", coins);
     store.DeleteKey("Skins");
     EXPECT_EQ(store.GetInt("Coins"), 5);
     EXPECT_FALSE(store.HasKey("Skins"));
@@ -276,13 +284,15 @@ TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoCommittedValue) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child must not have stopped by itself";
-        while (read(pipeFds[0], &value, sizeof value) == sizeof value) reported = value;
+        while (read(pipeFds[0], &value, sizeof value) == sizeof value)
+            reported = value;
         close(pipeFds[0]);
         ASSERT_GT(reported, lastReported);
 
         SettingsStore reopened(runtime, folder.Path());
         const int stored = reopened.GetInt("counter");
-        EXPECT_TRUE(stored == reported || stored == reported + 1) << "stored " << stored << ", reported " << reported;
+        EXPECT_TRUE(stored == reported || stored == reported + 1)
+            << "stored " << stored << ", reported " << reported;
         const std::string text = reopened.GetString("text");
         EXPECT_TRUE(text == std::to_string(stored) || text == std::to_string(stored - 1)) << text;
         EXPECT_TRUE(MovedAside(folder.Path()).empty()) << "the database must not be damaged";
