@@ -102,41 +102,6 @@ void Look(const engine::Transform& t, Road& road) {
 
 } // namespace
 
-void AutoplayBot::Press(engine::Vector2 at) {
-    _pointer = at;
-    _input.QueuePointerDown(at);
-    _pressed = true;
-}
-
-void AutoplayBot::Release() {
-    _input.QueuePointerUp(_pointer);
-    _pressed = false;
-}
-
-void AutoplayBot::BeforeFrame(int) {
-    const GamePhase phase = GameManager::Phase();
-    if (!_seenPhase || phase != _lastPhase) {
-        _seenPhase = true;
-        _lastPhase = phase;
-        _phaseSince = 0;
-        if (phase != GamePhase::Running && _pressed) Release();
-    }
-    ++_phaseSince;
-    const engine::Vector2 centre(static_cast<float>(engine::Screen::Width()) / 2,
-                                 static_cast<float>(engine::Screen::Height()) * 0.35f);
-    if (phase != GamePhase::Running) {
-        if (_phaseSince ==
-            (phase == GamePhase::Ready ? startDelay : continueDelay)) { // a tap starts or continues
-            Press(centre);
-            Release();
-        }
-        return;
-    }
-    if (!_pressed) Press(centre); // the finger stays down while it steers
-    // A drag moves the runner in the frame after it; let one land before judging the next.
-    if (_phaseSince % 3 == 0) Steer();
-}
-
 float AutoplayBot::ChooseLane(float runnerZ, float x) const {
     Road road;
     road.tower = TowerCubes();
@@ -170,19 +135,7 @@ void AutoplayBot::Steer() {
     const float target = ChooseLane(player->GetTransform().Position().z, x);
     const float dx = target - x;
     if (std::fabs(dx) < 0.05f) return;
-    // The touch pad turns a drag of d pixels into d * 0.0061 * sensitivity, and the hole moves
-    // that times 125 per second in the next frame: drag just enough to land on the lane.
-    float sensitivity = 20.0f;
-    if (engine::GameObject* pad = engine::GameObject::Find(names::Touchpad))
-        if (auto* touchpad = pad->GetComponent<Gulfway::Touchpad>()) sensitivity = touchpad->sensitivity;
-    const float dt = engine::Time::DeltaTime() > 0 ? engine::Time::DeltaTime() : 1.0f / 60;
-    const float step = std::fabs(dx) > 3.0f ? std::copysign(3.0f, dx) : dx;
-    float pixels = step / (125.0f * dt) / (sensitivity * 0.0061f);
-    // Two equal drags in a row read as no drag: keep consecutive values apart.
-    _jitter = !_jitter;
-    pixels *= _jitter ? 1.0f : 0.999f;
-    _pointer.x += pixels;
-    _input.QueuePointerMove(_pointer);
+    DragBy(std::fabs(dx) > 3.0f ? std::copysign(3.0f, dx) : dx); // at most a lane a drag
 }
 
 } // namespace stackrun

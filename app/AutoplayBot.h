@@ -6,36 +6,19 @@
 
 #include <array>
 
-#include "app/SceneBot.h"
-#include "game/flow/GameManager.h"
+#include "app/DragBot.h"
 #include "platform/input/Input.h"
 
 namespace stackrun {
 
-class AutoplayBot final : public SceneBot {
+class AutoplayBot final : public DragBot {
 public:
     explicit AutoplayBot(engine::InputSystem& input)
-        : _input(input) {}
-    void BeforeFrame(int frame) override;
-
-    /// Frames it waits after a win or a loss before tapping on (the screens animate).
-    int continueDelay = 100;
-    /// Frames it waits after a reset before the first tap.
-    int startDelay = 45;
+        : DragBot(input, 0.35f) {}
 
 private:
-    void Steer();
+    void Steer() override;
     [[nodiscard]] float ChooseLane(float runnerZ, float x) const;
-    void Press(engine::Vector2 at);
-    void Release();
-
-    engine::InputSystem& _input;
-    int _phaseSince = 0;
-    GamePhase _lastPhase = GamePhase::Ready;
-    bool _seenPhase = false;
-    bool _pressed = false;
-    bool _jitter = false;
-    engine::Vector2 _pointer;
 };
 
 } // namespace stackrun

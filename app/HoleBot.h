@@ -3,36 +3,17 @@
 // cluster of obstacles just ahead of it, weighing coins above plain cubes.
 #pragma once
 
-#include "app/SceneBot.h"
-#include "game/flow/GameManager.h"
-#include "platform/core/Vector2.h"
-#include "platform/input/Input.h"
+#include "app/DragBot.h"
 
 namespace stackrun {
 
-class HoleBot final : public SceneBot {
+class HoleBot final : public DragBot {
 public:
     explicit HoleBot(engine::InputSystem& input)
-        : _input(input) {}
-    void BeforeFrame(int frame) override;
-
-    /// Frames it waits after a win before tapping on (the succeed screen animates).
-    int continueDelay = 100;
-    /// Frames it waits after a reset before the first tap.
-    int startDelay = 45;
+        : DragBot(input, 0.5f) {}
 
 private:
-    void Steer();
-    void Press(engine::Vector2 at);
-    void Release();
-
-    engine::InputSystem& _input;
-    int _phaseSince = 0;
-    GamePhase _lastPhase = GamePhase::Ready;
-    bool _seenPhase = false;
-    bool _pressed = false;
-    bool _jitter = false;
-    engine::Vector2 _pointer;
+    void Steer() override;
 };
 
 /// The x the hole should head for when it stands at (holeX, holeZ): the best-weighted spot of
