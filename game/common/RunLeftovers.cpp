@@ -8,12 +8,24 @@
 
 namespace runner {
 
-void StopTweensIn(engine::GameObject& root) {
-    engine::Tweens::KillTarget(root);
-    root.ForEachComponent([](engine::Component& c) { engine::Tweens::KillTarget(c); });
+namespace {
+
+void CollectTargets(engine::GameObject& root, std::vector<engine::ObjectId>& ids) {
+    ids.push_back(root.Id());
+    root.ForEachComponent([&ids](engine::Component& c) { ids.push_back(c.Id()); });
     engine::Transform& t = root.GetTransform();
     for (std::size_t i = 0; i < t.ChildCount(); ++i)
-        StopTweensIn(t.GetChild(i).GetGameObject());
+        CollectTargets(t.GetChild(i).GetGameObject(), ids);
+}
+
+} // namespace
+
+void StopTweensIn(engine::GameObject& root) {
+    // One pass over the tweens for the whole hierarchy: a runner with its tower is hundreds of
+    // objects, and each single kill walks every tween.
+    std::vector<engine::ObjectId> ids;
+    CollectTargets(root, ids);
+    engine::Tweens::KillTargets(ids);
 }
 
 namespace {

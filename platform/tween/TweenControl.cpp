@@ -115,6 +115,24 @@ int TweenEngine::KillTarget(const Object& target, bool complete) {
     return killed;
 }
 
+int TweenEngine::KillTargets(std::vector<ObjectId>& targets, bool complete) {
+    const auto before = [](ObjectId a, ObjectId b) {
+        return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+    };
+    std::sort(targets.begin(), targets.end(), before);
+    int killed = 0;
+    const std::size_t count = _roots.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t index = _roots[k];
+        const Record& r = At(index);
+        if (!r.alive || r.nested || !r.hasTarget) continue;
+        if (!std::binary_search(targets.begin(), targets.end(), r.target, before)) continue;
+        KillRecord(index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
 int TweenEngine::KillAssetTarget(const void* asset, bool complete) {
     int killed = 0;
     const std::size_t count = _roots.size();

@@ -81,6 +81,8 @@ public:
     void KillAll(bool complete = false);
     /// Kills every tween whose target (or linked object) is `target`. Returns how many.
     int KillTarget(const Object& target, bool complete = false);
+    /// Kills the tweens of every object in `targets` in one pass over the tweens; sorts `targets`.
+    int KillTargets(std::vector<ObjectId>& targets, bool complete = false);
     /// Kills every tween of the asset at `asset` (a material, say). Returns how many.
     int KillAssetTarget(const void* asset, bool complete = false);
     int Kill(std::string_view id, bool complete = false);

@@ -147,6 +147,10 @@ int Tweens::KillTarget(const Material& target, bool complete) {
     TweenEngine* e = Engine();
     return e ? e->KillAssetTarget(&target, complete) : 0;
 }
+int Tweens::KillTargets(std::vector<ObjectId>& targets, bool complete) {
+    TweenEngine* e = Engine();
+    return e ? e->KillTargets(targets, complete) : 0;
+}
 int Tweens::Kill(std::string_view id, bool complete) {
     TweenEngine* e = Engine();
     return e ? e->Kill(id, complete) : 0;

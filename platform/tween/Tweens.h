@@ -25,8 +25,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Object.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -114,6 +116,9 @@ public:
     /// Kills every tween of `target` (completing them first when `complete`); returns how many.
     static int KillTarget(const Object& target, bool complete = false);
     static int KillTarget(const Material& target, bool complete = false);
+    /// Kills the tweens of every object in `targets` in one pass over the tweens (many objects
+    /// at once, as a reset does); `targets` need not be sorted (it is sorted here).
+    static int KillTargets(std::vector<ObjectId>& targets, bool complete = false);
     /// By identifier (exact, case-sensitive; "" matches nothing).
     static int Kill(std::string_view id, bool complete = false);
     static int Pause(std::string_view id);

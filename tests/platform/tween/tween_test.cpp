@@ -198,6 +198,24 @@ TEST_F(TweenTest, KillTargetKillsOnlyThatTargetsTweens) {
     EXPECT_TRUE(tb.IsActive());
 }
 
+TEST_F(TweenTest, KillTargetsKillsTheTweensOfEveryObjectNamedAndNoOther) {
+    std::vector<Transform*> objects;
+    for (int i = 0; i < 6; ++i)
+        objects.push_back(&GameObject::Create("o" + std::to_string(i)).GetTransform());
+    std::vector<Tween> moves;
+    for (Transform* t : objects)
+        moves.push_back(Tweens::MoveX(*t, 5, 1.0f));
+    GameObject& label = GameObject::Create("label");
+    Tween onObject = Tweens::Float(0, 1, 1.0f, [](float) {}).SetTarget(label);
+    Frames(2);
+    // Named out of order, with one object twice and the label as a game object.
+    std::vector<ObjectId> ids = {objects[4]->Id(), objects[1]->Id(), label.Id(), objects[4]->Id()};
+    EXPECT_EQ(Tweens::KillTargets(ids), 3);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(moves[i].IsActive(), i != 1 && i != 4) << i;
+    EXPECT_FALSE(onObject.IsActive());
+}
+
 TEST_F(TweenTest, ADestroyedTargetKillsItsTweensWithoutCompletingThem) {
     GameObject& go = GameObject::Create("doomed");
     Tween t =
