@@ -1,4 +1,5 @@
 #include "platform/app/WebDriver.h"
+#include "platform/app/ScreenTarget.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -11,8 +12,6 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/gles/GlesBackend.h"
 #include "platform/render/gles/GlesContext.h"
 
 namespace engine {
@@ -68,11 +67,9 @@ struct WebDriver::Impl {
     Runtime& runtime;
     WebDriverOptions options;
     std::unique_ptr<GlesContext> context;
-    std::unique_ptr<GlesBackend> backend;
-    std::unique_ptr<RenderSystem> ownRender; // when the app made none
-    RenderSystem* render = nullptr;
-    double lastFrameMs = 0; // 0: the next frame is a first one
-    double frameCostMs = 0; // the last Step's time in the runtime's frame
+    std::unique_ptr<ScreenTarget> target; // after the context: destroyed before it
+    double lastFrameMs = 0;               // 0: the next frame is a first one
+    double frameCostMs = 0;               // the last Step's time in the runtime's frame
     bool hidden = false;
     bool touching = false;
     long finger = 0;
@@ -83,10 +80,8 @@ struct WebDriver::Impl {
         , options(std::move(o)) {}
     ~Impl() {
         Unlisten();
-        if (render && render->Backend() == backend.get()) render->SetBackend(nullptr);
         if (context) context->MakeCurrent();
-        backend.reset();
-        ownRender.reset();
+        target.reset();
         context.reset();
     }
 
@@ -238,14 +233,7 @@ bool WebDriver::Open() {
         Debug::LogError("Cannot draw in this browser (" + error + ")");
         return false;
     }
-    d.backend = std::make_unique<GlesBackend>();
-    d.backend->UseDefaultTarget();
-    d.render = d.runtime.GetService<RenderSystem>();
-    if (!d.render) {
-        d.ownRender = std::make_unique<RenderSystem>(d.runtime);
-        d.render = d.ownRender.get();
-    }
-    d.render->SetBackend(d.backend.get());
+    d.target = std::make_unique<ScreenTarget>(d.runtime);
     d.UpdateCanvasSize();
     d.Listen();
     d.lastFrameMs = 0;

@@ -5,11 +5,10 @@
 #include <algorithm>
 
 #include "platform/app/GlDriverModules.h"
+#include "platform/app/ScreenTarget.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/gles/GlesBackend.h"
 #include "platform/render/gles/GlesContext.h"
 
 namespace engine {
@@ -66,9 +65,7 @@ struct WindowedDriver::Impl {
     Runtime& runtime;
     WindowedDriverOptions options;
     std::unique_ptr<GlesContext> context;
-    std::unique_ptr<GlesBackend> backend;
-    std::unique_ptr<RenderSystem> ownRender; // when the app made none
-    RenderSystem* render = nullptr;
+    std::unique_ptr<ScreenTarget> target; // after the context: destroyed before it
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 lastFrame = 0;
     double lastFrameWork = 0; // seconds of the last runtime frame
@@ -81,10 +78,8 @@ struct WindowedDriver::Impl {
         : runtime(rt)
         , options(std::move(o)) {}
     ~Impl() {
-        if (render && render->Backend() == backend.get()) render->SetBackend(nullptr);
         if (context) context->MakeCurrent();
-        backend.reset();
-        ownRender.reset();
+        target.reset();
         context.reset();
     }
 
@@ -99,7 +94,7 @@ struct WindowedDriver::Impl {
         const int gameWidth = std::min(w, portraitWidth);
         boxX = (w - gameWidth) / 2;
         Screen::SetSize(gameWidth, h);
-        if (backend) backend->SetDefaultTargetPlacement(boxX, 0, w, h);
+        if (target) target->Backend().SetDefaultTargetPlacement(boxX, 0, w, h);
     }
 
     // Window coordinates (origin top left) to game pixels (origin bottom left).
@@ -120,7 +115,7 @@ struct WindowedDriver::Impl {
     void SetMinimized(bool on) {
         if (minimized == on) return;
         minimized = on;
-        if (render) render->SetBackend(on ? nullptr : backend.get()); // nothing to show while minimised
+        if (target) target->SetShown(!on);
         runtime.SendApplicationPause(on);
     }
 
@@ -225,14 +220,7 @@ bool WindowedDriver::Open() {
         return false;
     }
     KeepGlDriverLoaded();
-    d.backend = std::make_unique<GlesBackend>();
-    d.backend->UseDefaultTarget();
-    d.render = d.runtime.GetService<RenderSystem>();
-    if (!d.render) {
-        d.ownRender = std::make_unique<RenderSystem>(d.runtime);
-        d.render = d.ownRender.get();
-    }
-    d.render->SetBackend(d.backend.get());
+    d.target = std::make_unique<ScreenTarget>(d.runtime);
     d.UpdateScreenSize();
     d.lastFrame = 0;
     return true;
