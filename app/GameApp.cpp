@@ -217,7 +217,20 @@ void GameSession::CaptureRunPicture() {
         return;
     }
     const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
-    if (engine::Screenshot::Capture(_runtime, path)) _runPictures.push_back(path);
+    // Drawn now, encoded and written while the game goes on.
+    if (auto image = engine::Screenshot::Render(_runtime); image)
+        _pictureWriter.Write(std::move(image), path);
+}
+
+void GameSession::CollectRunPictures() {
+    for (auto& outcome : _pictureWriter.TakeFinished()) {
+        if (!outcome.Written()) {
+            engine::Debug::LogError("run picture " + outcome.error);
+            continue;
+        }
+        engine::Debug::Log("Screenshot written: " + outcome.path);
+        _runPictures.push_back(std::move(outcome.path));
+    }
 }
 
 bool GameSession::Step() {
@@ -238,7 +251,10 @@ bool GameSession::Step() {
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
     if (_options.autoplay && !_window) {
-        if (_options.runPictures) CaptureRunPicture();
+        if (_options.runPictures) {
+            CaptureRunPicture();
+            CollectRunPictures();
+        }
         // Without a frame count, an autoplay run ends after its last run, or as the next one begins.
         if (!_options.frames && _tracker.Completed() >= kAutoplayRuns &&
             (_tracker.Runs().size() > before || GameManager::Phase() != GamePhase::Running))
@@ -259,6 +275,8 @@ void GameSession::Run() {
 }
 
 void GameSession::Finish() {
+    _pictureWriter.WaitAll();
+    CollectRunPictures();
     _tracker.Finish(_frame);
     (void)_services->settings->Flush();
 }
