@@ -152,6 +152,10 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     _services = std::make_unique<engine::EngineServices>(
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
+    // A headless run that will take pictures has the driver got ready while the game boots and
+    // plays up to the first one (nothing else of a headless run uses SDL meanwhile).
+    if (_headless && ((_options.autoplay && _options.runPictures) || !_options.screenshots.empty()))
+        _services->offscreen.OpenInBackground();
     engine::Application::SetDataPath(_assets.string());
     // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});

@@ -68,6 +68,9 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
 void GlesContext::MakeCurrent() {
     SDL_GL_MakeCurrent(_impl->window, _impl->context);
 }
+void GlesContext::Release() {
+    SDL_GL_MakeCurrent(_impl->window, nullptr);
+}
 void GlesContext::Swap() {
     SDL_GL_SwapWindow(_impl->window);
 }

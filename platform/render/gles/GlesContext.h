@@ -29,6 +29,8 @@ public:
     GlesContext& operator=(const GlesContext&) = delete;
 
     void MakeCurrent();
+    /// Leaves the context current on no thread, so that another thread can make it current.
+    void Release();
     /// Presents the default framebuffer.
     void Swap();
     /// Size of the drawable in pixels (may exceed the window size on high-density screens).

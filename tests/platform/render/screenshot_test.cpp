@@ -366,3 +366,24 @@ TEST_F(ScreenshotTest, WorldSpaceCanvasesDrawInTheSceneForCamerasThatSeeTheirLay
     image = Render();
     ExpectColor(*image, 130, 420, 410, 540, 25.5f, 25.5f, 25.5f, "layer not seen", 3);
 }
+
+TEST_F(ScreenshotTest, ARendererMadeOnAnotherThreadDrawsWhatOneMadeHereDraws) {
+    MakeCamera();
+    GameObject::Create("Sun").AddComponent<Light>().GetTransform().SetRotation(Quaternion::Euler(30, 20, 0));
+    MakeCube({0, 0, 6}, 1.6f, std::make_shared<Material>(ShaderKind::Lit, Color(1, 0.5f, 0.2f)));
+    auto& canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    MakeImage(canvasObject.GetTransform(), {0, 0.5f}, {140, 0}, {200, 200}, Color(0, 0, 1, 0.5f));
+
+    OffscreenRenderer background(kWidth / 2, kHeight / 2);
+    background.OpenInBackground();
+    background.OpenInBackground(); // a second call while the first is under way changes nothing
+    const auto here = Render();
+    background.Resize(kWidth, kHeight); // takes the context over, at the size asked for last
+    const auto there = background.Render(render);
+    EXPECT_TRUE(background.IsOpen());
+    ASSERT_TRUE(here && there);
+    ASSERT_EQ(there->Width(), kWidth);
+    EXPECT_TRUE(here->GetPixels32() == there->GetPixels32());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
+}
