@@ -17,6 +17,7 @@
 #include "framework/AutoLoader.h"
 #include "game/flow/LevelsManager.h"
 #include "platform/app/DisplayProbe.h"
+#include "platform/app/GlDriverModules.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -147,6 +148,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     // A display variable whose server is gone would otherwise give a window nobody sees, forever.
     if (!_options.headless && engine::DisplayProbe::Named() && _headless)
         engine::Debug::LogWarning("no display answers (" + noDisplay + "); running headless");
+    // The GL driver loads while the services and the content are made; the window then finds it.
+    std::optional<engine::GlDriverPreload> driver;
+    if (!_headless) driver.emplace();
     engine::Random::InitState(_options.seed);
     engine::Application::SetPersistentDataPath(dataDir.string());
     _services = std::make_unique<engine::EngineServices>(
