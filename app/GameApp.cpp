@@ -33,7 +33,9 @@ namespace {
 constexpr int kAutoplayRuns = 6; // runs a headless autoplay plays when no frame count is given
 constexpr int kAutoplayMaxFrames = 60 * 60 * 12;
 constexpr int kDefaultHeadlessFrames = 600;
-constexpr int kRunPictureFrame = 120;    // frames into a run its autoplay picture is taken
+constexpr int kRunPictureFrame = 120; // frames into a run its autoplay picture is taken
+constexpr int kRunPictureWidth = 540; // pixels, the size of a --screenshot
+constexpr int kRunPictureHeight = 960;
 constexpr int kUnsavedRetryFrames = 600; // how often refused settings writes are tried again
 
 std::optional<std::string> ReadText(const std::string& path) {
@@ -156,10 +158,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     _services = std::make_unique<engine::EngineServices>(
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
-    // A headless run that will take pictures has the driver got ready while the game boots and
+    // A headless run that will take screenshots has the driver got ready while the game boots and
     // plays up to the first one (nothing else of a headless run uses SDL meanwhile).
-    if (_headless && ((_options.autoplay && _options.runPictures) || !_options.screenshots.empty()))
-        _services->offscreen.OpenInBackground();
+    if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
     engine::Application::SetDataPath(_assets.string());
     // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
@@ -225,9 +226,11 @@ void GameSession::CaptureRunPicture() {
         return;
     }
     const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
-    // Drawn now, encoded and written while the game goes on.
-    if (auto image = engine::Screenshot::Render(_runtime); image)
-        _pictureWriter.Write(std::move(image), path);
+    // Drawn now on the CPU (no GL driver in the process), encoded and written while the game goes on.
+    if (!_pictureRenderer)
+        _pictureRenderer = std::make_unique<engine::SoftwareBackend>(kRunPictureWidth, kRunPictureHeight);
+    _services->render.RenderTo(*_pictureRenderer, kRunPictureWidth, kRunPictureHeight);
+    _pictureWriter.Write(_pictureRenderer->TakePixels(), path);
 }
 
 void GameSession::CollectRunPictures() {

@@ -27,6 +27,7 @@
 #endif
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/SoftwareBackend.h"
 
 namespace stackrun {
 
@@ -91,10 +92,11 @@ private:
     std::unique_ptr<SceneBot> _bot;
     RunTracker _tracker;
     std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
-    engine::PictureWriter _pictureWriter;  // before the pictures it reports into
-    std::vector<std::string> _runPictures; // written ones only
-    int _startLevel = 1;                   // the level the session began on (1-based)
-    int _storedLevelAtStart = 0;           // levels finished before it, as stored
+    std::unique_ptr<engine::SoftwareBackend> _pictureRenderer; // made with the first run picture
+    engine::PictureWriter _pictureWriter;                      // before the pictures it reports into
+    std::vector<std::string> _runPictures;                     // written ones only
+    int _startLevel = 1;                                       // the level the session began on (1-based)
+    int _storedLevelAtStart = 0;                               // levels finished before it, as stored
     int _limit = -1;
     int _frame = 0;
     bool _over = false;
