@@ -69,8 +69,14 @@ struct Item {
     // Clear
     bool clearColor = false;
     Color32 clearTo;
-    // Mesh and Sprite
-    std::uint32_t firstIndex = 0, indexCount = 0; // into the frame's indices (vertex numbers)
+    // Sprite: triangles of the frame's vertices, already transformed
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    // Mesh: each band transforms the instances itself (no frame-wide copy of them)
+    const Mesh* mesh = nullptr;
+    std::uint32_t meshIndexCount = 0; // whole triangles
+    const InstanceData* instances = nullptr;
+    std::uint32_t instanceCount = 0;
+    const Matrix4x4* viewProjection = nullptr;
     ShaderKind shader = ShaderKind::Unlit;
     Sampler sampler;
     const PassLight* pass = nullptr;
@@ -151,10 +157,38 @@ bool ShadeMesh(const Item& item, const float* v, std::array<float, 4>& out) {
     return true;
 }
 
+// One instance of a mesh item to clip space, with the varyings the mesh programs read.
+void TransformInstance(const Item& item, const InstanceData& instance, std::vector<Vertex>& out) {
+    const Mesh& mesh = *item.mesh;
+    const std::size_t n = mesh.vertices.size();
+    const bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uv.size() == n;
+    const Matrix4x4& model = instance.model;
+    // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales.
+    const Vector3 c0(model.m[0], model.m[1], model.m[2]), c1(model.m[4], model.m[5], model.m[6]),
+        c2(model.m[8], model.m[9], model.m[10]);
+    const Vector3 s2(std::max(Vector3::Dot(c0, c0), 1e-8f), std::max(Vector3::Dot(c1, c1), 1e-8f),
+                     std::max(Vector3::Dot(c2, c2), 1e-8f));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = mesh.vertices[i];
+        const Vector3 nm = hasNormals ? mesh.normals[i] : Vector3::Up();
+        const Vector2 uv = hasUv ? mesh.uv[i] : Vector2::Zero();
+        const auto world = Transform(model, p.x, p.y, p.z);
+        const auto clip = Transform(*item.viewProjection, world[0], world[1], world[2]);
+        const Vector3 normal = c0 * (nm.x / s2.x) + c1 * (nm.y / s2.y) + c2 * (nm.z / s2.z);
+        Vertex& v = out[i];
+        std::copy(clip.begin(), clip.end(), v.clip);
+        const float varyings[kVaryings] = {
+            world[0], world[1], world[2],         normal.x,         normal.y,         normal.z,
+            uv.x,     uv.y,     instance.color.r, instance.color.g, instance.color.b, instance.color.a};
+        std::copy(std::begin(varyings), std::end(varyings), v.v);
+    }
+}
+
 class Band {
 public:
-    Band(const FrameWork& work, Color32* color, float* depth, int y0, int y1)
+    Band(const FrameWork& work, Color32* color, float* depth, int y0, int y1, std::vector<Vertex>& scratch)
         : _w(work)
+        , _scratch(scratch)
         , _color(color)
         , _depth(depth)
         , _y0(y0)
@@ -164,6 +198,15 @@ public:
         for (const Item& item : _w.items) {
             if (item.kind == ItemKind::Clear) {
                 Clear(item);
+                continue;
+            }
+            if (item.kind == ItemKind::Mesh) {
+                const std::uint32_t* t = item.mesh->indices.data();
+                for (std::uint32_t k = 0; k < item.instanceCount; ++k) {
+                    TransformInstance(item, item.instances[k], _scratch);
+                    for (std::uint32_t i = 0; i + 2 < item.meshIndexCount; i += 3)
+                        ClipAndDraw(item, _scratch[t[i]], _scratch[t[i + 1]], _scratch[t[i + 2]]);
+                }
                 continue;
             }
             for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
@@ -312,6 +355,7 @@ private:
     }
 
     const FrameWork& _w;
+    std::vector<Vertex>& _scratch; // one instance's vertices, sized by the caller
     Color32* _color;
     float* _depth;
     int _y0, _y1;
@@ -341,6 +385,7 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
     work.width = _width;
     work.height = _height;
     work.passes.reserve(frame.CameraCount()); // items point into it
+    std::size_t largestMesh = 0;
 
     // Samplers, checked here so that a broken texture is logged once and on this thread.
     const auto sampler = [&](const TexturePtr& texture) {
@@ -422,44 +467,12 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
             item.saturation = m.GetFloat(saturationId);
             item.topColor = m.HasProperty(topColorId) ? m.GetColor(topColorId) : Color::White();
         }
-        item.firstIndex = static_cast<std::uint32_t>(work.indices.size());
-        const bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uv.size() == n;
-        for (std::uint32_t k = 0; k < batch.instanceCount; ++k) {
-            const InstanceData& instance = pass.instances[batch.firstInstance + k];
-            const Matrix4x4& model = instance.model;
-            const Vector3 c0(model.m[0], model.m[1], model.m[2]), c1(model.m[4], model.m[5], model.m[6]),
-                c2(model.m[8], model.m[9], model.m[10]);
-            const Vector3 s2(std::max(Vector3::Dot(c0, c0), 1e-8f), std::max(Vector3::Dot(c1, c1), 1e-8f),
-                             std::max(Vector3::Dot(c2, c2), 1e-8f));
-            const auto base = static_cast<std::uint32_t>(work.vertices.size());
-            for (std::size_t i = 0; i < n; ++i) {
-                const Vector3 p = mesh.vertices[i];
-                const Vector3 nm = hasNormals ? mesh.normals[i] : Vector3::Up();
-                const Vector2 uv = hasUv ? mesh.uv[i] : Vector2::Zero();
-                const auto world = Transform(model, p.x, p.y, p.z);
-                const auto clip = Transform(pass.viewProjection, world[0], world[1], world[2]);
-                const Vector3 normal = c0 * (nm.x / s2.x) + c1 * (nm.y / s2.y) + c2 * (nm.z / s2.z);
-                Vertex out{};
-                std::copy(clip.begin(), clip.end(), out.clip);
-                const float v[kVaryings] = {world[0],
-                                            world[1],
-                                            world[2],
-                                            normal.x,
-                                            normal.y,
-                                            normal.z,
-                                            uv.x,
-                                            uv.y,
-                                            instance.color.r,
-                                            instance.color.g,
-                                            instance.color.b,
-                                            instance.color.a};
-                std::copy(std::begin(v), std::end(v), out.v);
-                work.vertices.push_back(out);
-            }
-            for (std::size_t i = 0; i < indexCount; ++i)
-                work.indices.push_back(base + mesh.indices[i]);
-        }
-        item.indexCount = static_cast<std::uint32_t>(indexCount * batch.instanceCount);
+        item.mesh = &mesh;
+        item.meshIndexCount = static_cast<std::uint32_t>(indexCount);
+        item.instances = &pass.instances[batch.firstInstance];
+        item.instanceCount = batch.instanceCount;
+        item.viewProjection = &pass.viewProjection;
+        largestMesh = std::max(largestMesh, n);
         work.items.push_back(item);
         ++_stats.drawCalls;
         ++_stats.batches;
@@ -511,9 +524,15 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(bands - 1));
     const auto rows = [&](int band) { return _height * band / bands; };
+    std::vector<std::vector<Vertex>> scratch(static_cast<std::size_t>(bands),
+                                             std::vector<Vertex>(largestMesh));
     for (int b = 1; b < bands; ++b)
-        helpers.emplace_back([&, b] { Band(work, _color.data(), depth.data(), rows(b), rows(b + 1)).Run(); });
-    Band(work, _color.data(), depth.data(), 0, rows(1)).Run();
+        helpers.emplace_back([&, b] {
+            Band(work, _color.data(), depth.data(), rows(b), rows(b + 1),
+                 scratch[static_cast<std::size_t>(b)])
+                .Run();
+        });
+    Band(work, _color.data(), depth.data(), 0, rows(1), scratch[0]).Run();
     for (std::thread& t : helpers)
         t.join();
 }
