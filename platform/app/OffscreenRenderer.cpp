@@ -86,6 +86,7 @@ void OffscreenRenderer::OpenInBackground() {
         GlesLogCapture capture;
         _openerBuilt = Build(_openerError);
         if (_context) _context->Release();
+        GlesContext::EndThread();
         _openerLog = capture.Take();
     });
 #endif

@@ -515,7 +515,7 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
     for (const GeometryDraw& d : frame.overlay.draws)
         addGeometry(frame.overlay.vertices, frame.overlay.indices, d, ortho, overlay);
 
-    // Both buffers live only as long as a picture needs them: the colours go to ReadPixels.
+    // Both buffers live only as long as a picture needs them: the colours go to TakePixels.
     const std::size_t pixels = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
     _color.assign(pixels, Color32());
     std::vector<float> depth(pixels);

@@ -79,6 +79,9 @@ void GlesContext::MakeCurrent() {
 void GlesContext::Release() {
     SDL_GL_MakeCurrent(_impl->window, nullptr);
 }
+void GlesContext::EndThread() {
+    SDL_TLSCleanup();
+}
 void GlesContext::Swap() {
     SDL_GL_SwapWindow(_impl->window);
 }
