@@ -47,7 +47,7 @@ struct Sampler {
         const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
         const auto a = Texel(x0, y0), b = Texel(x0 + 1, y0), c = Texel(x0, y0 + 1), d = Texel(x0 + 1, y0 + 1);
         std::array<float, 4> out{};
-        for (int i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < 4; ++i)
             out[i] = (a[i] * (1 - ax) + b[i] * ax) * (1 - ay) + (c[i] * (1 - ax) + d[i] * ax) * ay;
         return out;
     }
