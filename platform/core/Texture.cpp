@@ -31,6 +31,8 @@ void Texture::Paint() const {
                         " pixels, expected " + std::to_string(count));
     } catch (const std::exception& error) {
         Debug::LogError("texture \"" + name + "\": painting failed: " + error.what());
+    } catch (...) {
+        Debug::LogError("texture \"" + name + "\": painting failed");
     }
     _pixels.assign(count, Color32(0, 0, 0, 0));
 }

@@ -85,6 +85,7 @@ TEST(LazyTexture, AFaultyPainterIsLoggedAndLeavesItTransparent) {
         {"none", [] { return std::vector<Color32>(); }, "painted 0 pixels, expected 6"},
         {"throws", []() -> std::vector<Color32> { throw std::runtime_error("out of paint"); },
          "out of paint"},
+        {"throws something else", []() -> std::vector<Color32> { throw 7; }, "painting failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
