@@ -77,12 +77,15 @@ public:
                   top = std::min(_h, static_cast<int>(std::ceil(y1)) + 1);
         for (int y = bottom; y < top; ++y)
             for (int x = left; x < right; ++x) {
-                int inside = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        if (Inside(points, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
-                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
-                            ++inside;
+                int inside = Classify(points, static_cast<float>(x), static_cast<float>(y));
+                if (inside < 0) {
+                    inside = 0;
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx)
+                            if (Inside(points, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                                       static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
+                                ++inside;
+                }
                 if (inside) Over(x, y, color, static_cast<float>(inside) / 16);
             }
     }
@@ -96,6 +99,32 @@ public:
     }
 
 private:
+    // The samples of pixel (x, y) inside the polygon when the edges decide them all (16 or
+    // 0), else -1. An edge's cross product is linear over the pixel, so its
+    // corners bound the samples'; the margin keeps rounding from ever deciding. Only pixels
+    // along the edges are then sampled.
+    static int Classify(const std::vector<V2>& p, float x, float y) {
+        constexpr float kMargin = 1.0f;
+        bool positive = false, negative = false, crossing = false;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const V2 a = p[i], b = p[(i + 1) % p.size()];
+            float lo = 0, hi = 0;
+            for (int corner = 0; corner < 4; ++corner) {
+                const float cx = x + static_cast<float>(corner & 1), cy = y + static_cast<float>(corner >> 1);
+                const float cross = (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+                lo = corner ? std::min(lo, cross) : cross;
+                hi = corner ? std::max(hi, cross) : cross;
+            }
+            if (lo > kMargin)
+                positive = true;
+            else if (hi < -kMargin)
+                negative = true;
+            else
+                crossing = true; // the edge may pass through the pixel
+        }
+        if (positive && negative) return 0;
+        return crossing ? -1 : 16;
+    }
     static bool Inside(const std::vector<V2>& p, float x, float y) {
         bool positive = false, negative = false;
         for (std::size_t i = 0; i < p.size(); ++i) {
