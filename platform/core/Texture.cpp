@@ -17,7 +17,11 @@ Texture::Texture(int width, int height, Color32 fill)
 Texture::Texture(int width, int height, PixelPainter paint)
     : _width(width > 0 ? width : 0)
     , _height(height > 0 ? height : 0)
-    , _paint(std::move(paint)) {}
+    , _paint(std::move(paint)) {
+    if (!_paint)
+        _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height),
+                       Color32(0, 0, 0, 0));
+}
 
 void Texture::Paint() const {
     // Cleared before the call, so a painter that reads this texture cannot recurse.

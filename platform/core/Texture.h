@@ -29,7 +29,7 @@ public:
     /// A width x height texture whose pixels `paint` makes on their first read (GetPixels32,
     /// GetPixel, SetPixel: a draw, a screenshot, a test); it runs at most once and holds no
     /// pixel memory until then. A painter that throws or returns the wrong count is logged and
-    /// leaves the texture transparent.
+    /// leaves the texture transparent, as no painter does.
     Texture(int width, int height, PixelPainter paint);
 
     [[nodiscard]] int Width() const { return _width; }

@@ -71,6 +71,11 @@ TEST(LazyTexture, WritesApplyOverThePaintedPicture) {
     EXPECT_TRUE(replaced.IsPainted());
     EXPECT_EQ(replaced.GetPixel(0, 0), Color32(5, 5, 5, 5));
     EXPECT_EQ(runs, 1);
+
+    // Without a painter there is nothing to wait for: a transparent picture of the size.
+    const Texture none(2, 2, engine::PixelPainter{});
+    EXPECT_TRUE(none.IsPainted());
+    EXPECT_EQ(none.GetPixels32(), std::vector<Color32>(4, Color32(0, 0, 0, 0)));
 }
 
 TEST(LazyTexture, AFaultyPainterIsLoggedAndLeavesItTransparent) {
