@@ -1,0 +1,56 @@
+#include "platform/physics/bullet/Broadphase.h"
+
+namespace engine::detail {
+namespace {
+
+struct PairAdder final : btDbvt::ICollide {
+    PairAdder(btDbvtProxy* proxy, btOverlappingPairCache* pairs)
+        : self(proxy)
+        , cache(pairs) {}
+    btDbvtProxy* self;
+    btOverlappingPairCache* cache;
+    int added = 0;
+    using btDbvt::ICollide::Process;
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other == self) return;
+        // Lower id first, as the broadphase's own passes add them.
+        if (self->m_uniqueId < other->m_uniqueId)
+            cache->addOverlappingPair(self, other);
+        else
+            cache->addOverlappingPair(other, self);
+        ++added;
+    }
+};
+
+} // namespace
+
+Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&))
+    : _isStatic(isStatic) {}
+
+void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (proxy->stage != STAGECOUNT || !object || !_isStatic(*object)) {
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    m_sets[1].update(proxy->leaf, volume);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    FindPairs(*proxy);
+}
+
+void Broadphase::FindPairs(btBroadphaseProxy& absproxy) {
+    auto* proxy = static_cast<btDbvtProxy*>(&absproxy);
+    PairAdder adder{proxy, m_paircache};
+    for (btDbvt& set : m_sets)
+        set.collideTVNoStackAlloc(set.m_root, proxy->leaf->volume, _stack, adder);
+    m_newpairs += adder.added;
+    m_needcleanup = true; // the pairs it left behind go in the broadphase's own clean-up
+}
+
+} // namespace engine::detail
