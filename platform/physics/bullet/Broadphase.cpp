@@ -41,16 +41,30 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     m_sets[1].update(proxy->leaf, volume);
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    FindPairs(*proxy);
+    m_needcleanup = true; // the pairs it left behind go in the broadphase's own clean-up
+    _lookUpStill = true;
 }
 
-void Broadphase::FindPairs(btBroadphaseProxy& absproxy) {
-    auto* proxy = static_cast<btDbvtProxy*>(&absproxy);
-    PairAdder adder{proxy, m_paircache};
+void Broadphase::Revived(btBroadphaseProxy&) {
+    _lookUpStill = true;
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    if (_lookUpStill) {
+        _lookUpStill = false;
+        for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p; p = p->links[1]) {
+            const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (p->m_collisionFilterGroup != 0 && object && !_isStatic(*object)) FindPairs(*p);
+        }
+    }
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void Broadphase::FindPairs(btDbvtProxy& proxy) {
+    PairAdder adder{&proxy, m_paircache};
     for (btDbvt& set : m_sets)
-        set.collideTVNoStackAlloc(set.m_root, proxy->leaf->volume, _stack, adder);
+        set.collideTVNoStackAlloc(set.m_root, proxy.leaf->volume, _stack, adder);
     m_newpairs += adder.added;
-    m_needcleanup = true; // the pairs it left behind go in the broadphase's own clean-up
 }
 
 } // namespace engine::detail

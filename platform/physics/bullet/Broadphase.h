@@ -1,13 +1,16 @@
 // Broadphase: Bullet's two-tree broadphase, with the moves a level start makes kept cheap.
 //
-// - Bounds set to what they already are change nothing: the proxy's pairs stand, so it is not
-//   taken into the tree of moving proxies (whose pairs every step searches again).
-// - A static proxy that has settled in the tree of still proxies is moved within it and its
-//   pairs are looked up there and then: a level laid out moves a thousand road tiles once, and
-//   through the moving tree each would be searched against all the others, twice removed and
-//   inserted again.
-// - FindPairs looks up the pairs of a proxy that did not move but may now have new ones (a
-//   parked collider enabled again).
+// Bullet keeps proxies that moved lately in one tree and settled ones in another; each pass
+// looks for the pairs of the moving tree against both. A level laid out moves a thousand road
+// tiles once, and through the moving tree each was searched against all the others and later
+// removed and inserted twice. Here:
+// - bounds set to what they already are change nothing: the proxy's pairs stand;
+// - a static proxy that has settled is moved within the settled tree. Its new pairs are with
+//   moving proxies (which the next pass searches anyway) or with settled ones that are not
+//   static (statics never pair with statics), so before that pass the few settled non-static
+//   proxies look up their pairs;
+// - Revived asks for the same look-up for a proxy whose filter let nothing through and now
+//   lets pairs through again (a parked collider enabled where it stood).
 // The role of an object is read from its user index 2, as the pair filter does.
 #pragma once
 
@@ -23,12 +26,17 @@ public:
 
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
-    /// Adds the pairs the filter lets through between `proxy` and every proxy it overlaps.
-    void FindPairs(btBroadphaseProxy& proxy);
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    /// `proxy` may pair again where it stands; its pairs are found by the next pass.
+    void Revived(btBroadphaseProxy& proxy);
 
 private:
+    /// Adds the pairs the filter lets through between `proxy` and every proxy it overlaps.
+    void FindPairs(btDbvtProxy& proxy);
+
     bool (*_isStatic)(const btCollisionObject&);
-    btNodeStack _stack; // reused by every lookup
+    btNodeStack _stack;        // reused by every look-up
+    bool _lookUpStill = false; // the settled non-static proxies look up their pairs first
 };
 
 } // namespace engine::detail

@@ -291,13 +291,10 @@ void PhysicsBackend::UnparkCollider(Collider& collider) {
 }
 
 void PhysicsBackend::PlaceUnparked() {
-    // Its pairs were not looked for while it was parked: a proxy whose bounds do not change
-    // has them looked up on the spot; one that moves finds them as it moves.
+    // Its pairs were not looked for while it was parked: the next broadphase pass finds them.
     Spread(_unparked, [&](btCollisionObject& object) {
-        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-        const btVector3 before[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
         _world->updateSingleAabb(&object);
-        if (proxy->m_aabbMin == before[0] && proxy->m_aabbMax == before[1]) _broadphase->FindPairs(*proxy);
+        _broadphase->Revived(*object.getBroadphaseHandle());
     });
     _unparked.clear();
 }
