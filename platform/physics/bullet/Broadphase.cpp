@@ -45,8 +45,17 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     _lookUpStill = true;
 }
 
-void Broadphase::Revived(btBroadphaseProxy&) {
-    _lookUpStill = true;
+void Broadphase::Revived(btBroadphaseProxy& absproxy) {
+    auto& proxy = static_cast<btDbvtProxy&>(absproxy);
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (object && _isStatic(*object)) {
+        _lookUpStill = true;
+    } else if (proxy.stage == STAGECOUNT) {
+        // Into the moving tree, whose pairs the next pass searches; the settled ones that do
+        // not move are few.
+        const btVector3 aabbMin = proxy.m_aabbMin, aabbMax = proxy.m_aabbMax;
+        btDbvtBroadphase::setAabb(&proxy, aabbMin, aabbMax, nullptr);
+    }
 }
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

@@ -9,8 +9,9 @@
 //   moving proxies (which the next pass searches anyway) or with settled ones that are not
 //   static (statics never pair with statics), so before that pass the few settled non-static
 //   proxies look up their pairs;
-// - Revived asks for the same look-up for a proxy whose filter let nothing through and now
-//   lets pairs through again (a parked collider enabled where it stood).
+// - Revived is for a proxy whose filter let nothing through and now lets pairs through again
+//   (a parked collider enabled where it stood): a static one is looked up for as above, another
+//   goes into the moving tree.
 // The role of an object is read from its user index 2, as the pair filter does.
 #pragma once
 
