@@ -654,6 +654,7 @@ void PhysicsBackend::AttachOwn(int slot) {
     if (r.role & kRoleTrigger)
         r.object->setCollisionFlags(r.object->getCollisionFlags() |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    ++_objectsBuilt;
     r.object->setUserIndex(slot);
     r.object->setUserIndex2(r.role);
     r.object->setUserIndex3(r.body >= 0 ? r.body + 1 : 0);
@@ -747,6 +748,7 @@ void PhysicsBackend::RebuildBody(int slot) {
         info.m_linearSleepingThreshold = kSleepThreshold;
         info.m_angularSleepingThreshold = kSleepThreshold;
         r.rigid = std::make_unique<btRigidBody>(info);
+        ++_objectsBuilt;
         r.rigid->setWorldTransform(pose);
         r.rigid->setInterpolationWorldTransform(pose);
         r.rigid->setLinearVelocity(ToBt(body._velocity));

@@ -199,6 +199,7 @@ public:
 
     [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount() - _parkedCount; }
     [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount() - _parkedBodies; }
+    [[nodiscard]] std::uint64_t ObjectsBuilt() const { return _objectsBuilt; }
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
 
@@ -320,6 +321,7 @@ private:
     bool _syncing = false;
     std::size_t _parkedCount = 0;
     std::size_t _parkedBodies = 0;
+    std::uint64_t _objectsBuilt = 0;
 
     std::vector<Touch> _touches;
     std::vector<Pair> _pairs; // sorted by key: what touched after the last step
