@@ -67,8 +67,10 @@ Tween Tween::SetTarget(const Object& target) {
         e->LogError("Tween.SetTarget: only float tweens and sequences take a linked target; ignored");
         return *this;
     }
+    if (r->hasTarget) e->CountTarget(r->target, false);
     r->target = target.Id();
     r->hasTarget = true;
+    e->CountTarget(r->target, true);
     return *this;
 }
 

@@ -68,6 +68,7 @@ void TweenEngine::KillTree(std::uint32_t index) {
     if (!r.alive) return;
     r.alive = false;
     r.pendingKill = r.pendingComplete = false;
+    if (r.hasTarget) CountTarget(r.target, false);
     _dead.push_back(index);
     _rootsStale = true;
     if (r.isSequence)
@@ -101,8 +102,21 @@ void TweenEngine::KillAll(bool complete) {
     }
 }
 
+void TweenEngine::CountTarget(ObjectId target, bool add) {
+    if (target.index >= _targetsInSlot.size()) {
+        if (!add) return;
+        _targetsInSlot.resize(std::max<std::size_t>(target.index + 1, 2 * _targetsInSlot.size()), 0);
+    }
+    std::uint32_t& count = _targetsInSlot[target.index];
+    if (add)
+        ++count;
+    else if (count > 0)
+        --count;
+}
+
 int TweenEngine::KillTarget(const Object& target, bool complete) {
     const ObjectId id = target.Id();
+    if (id.index >= _targetsInSlot.size() || _targetsInSlot[id.index] == 0) return 0;
     int killed = 0;
     const std::size_t count = _roots.size();
     for (std::size_t k = 0; k < count; ++k) {

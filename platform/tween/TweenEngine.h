@@ -110,6 +110,7 @@ public:
 
 private:
     friend class Tween;
+    void CountTarget(ObjectId target, bool add);
     struct Record;
     struct RecordData;
     struct Element;
@@ -173,6 +174,9 @@ private:
     std::vector<std::uint32_t> _freeSequences; // pooled records with element capacity
     int _callbackDepth = 0;   // kills running callbacks; records must not be reused meanwhile
     bool _rootsStale = false; // _roots lists dead or nested records
+    // Live records naming an object in each object slot (any generation), so that killing the
+    // tweens of an object no tween names (every pooled tile a reset switches off) walks nothing.
+    std::vector<std::uint32_t> _targetsInSlot;
     bool _updating = false;
 };
 
