@@ -110,7 +110,8 @@ public:
 
 private:
     friend class Tween;
-    void CountTarget(ObjectId target, bool add);
+    void LinkTarget(std::uint32_t index);
+    void UnlinkTarget(std::uint32_t index);
     struct Record;
     struct RecordData;
     struct Element;
@@ -174,9 +175,11 @@ private:
     std::vector<std::uint32_t> _freeSequences; // pooled records with element capacity
     int _callbackDepth = 0;   // kills running callbacks; records must not be reused meanwhile
     bool _rootsStale = false; // _roots lists dead or nested records
-    // Live records naming an object in each object slot (any generation), so that killing the
-    // tweens of an object no tween names (every pooled tile a reset switches off) walks nothing.
-    std::vector<std::uint32_t> _targetsInSlot;
+    // The live records naming an object in each object slot (any generation), linked through
+    // their data: killing the tweens of one object (every coin a reset switches off) walks its
+    // own tweens, not all of them.
+    std::vector<std::uint32_t> _firstOfSlot;
+    std::vector<std::uint32_t> _killing; // records one KillTarget kills (calls may nest)
     bool _updating = false;
 };
 
