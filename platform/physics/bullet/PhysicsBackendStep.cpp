@@ -212,10 +212,11 @@ void PhysicsBackend::ErasePairsOf(int slot) {
 void PhysicsBackend::ErasePendingPairs() {
     // One pass for every collider that left since the last step (a reset parks thousands).
     if (_erasedSlots.empty()) return;
-    std::erase_if(_pairs, [this](const Pair& p) {
-        return _pairsToErase[static_cast<std::size_t>(PairLow(p.key))] ||
-               _pairsToErase[static_cast<std::size_t>(PairHigh(p.key))];
-    });
+    auto marked = [this](int slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        return index < _pairsToErase.size() && _pairsToErase[index] != 0; // none above the highest marked
+    };
+    std::erase_if(_pairs, [&](const Pair& p) { return marked(PairLow(p.key)) || marked(PairHigh(p.key)); });
     for (int slot : _erasedSlots)
         _pairsToErase[static_cast<std::size_t>(slot)] = 0;
     _erasedSlots.clear();
