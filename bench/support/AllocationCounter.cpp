@@ -33,18 +33,18 @@ void WriteStacks() {
     }
     gInRecorder = true;
     for (std::size_t i = 0; i < gStackCount; ++i) {
-        // Frame 0 and 1 are the recorder and operator new.
-        for (int f = 2; f < gStacks[i].depth; ++f) {
+        // Every frame, the recorder's own too (inlining makes their number vary).
+        for (int f = 0; f < gStacks[i].depth; ++f) {
             Dl_info info{};
             void* pc = gStacks[i].frames[f];
             if (dladdr(pc, &info) && info.dli_fname) {
                 // A return address points after the call: step back into it.
                 auto offset = reinterpret_cast<std::uintptr_t>(pc) -
                               reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1;
-                std::fprintf(out, "%s%s+0x%zx", f > 2 ? " " : "", info.dli_fname,
+                std::fprintf(out, "%s%s+0x%zx", f > 0 ? " " : "", info.dli_fname,
                              static_cast<std::size_t>(offset));
             } else {
-                std::fprintf(out, "%s?%p", f > 2 ? " " : "", pc);
+                std::fprintf(out, "%s?%p", f > 0 ? " " : "", pc);
             }
         }
         std::fputc('\n', out);
