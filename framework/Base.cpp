@@ -21,7 +21,8 @@ constexpr const char* kNoRectZ = "RectTransfrom does not have anchoredPosition.z
 } // namespace
 
 bool Base::IsRect() const {
-    return typeid(GetTransform()) == typeid(engine::RectTransform);
+    const engine::Transform& transform = GetTransform();
+    return typeid(transform) == typeid(engine::RectTransform);
 }
 
 engine::RectTransform& Base::Rect() const {

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <span>
 #include <sstream>
 
-#include "app/leveltool/AtomicFile.h"
 #include "app/leveltool/LevelCheck.h"
 #include "app/leveltool/LevelPreview.h"
 #include "app/leveltool/Playtest.h"
 #include "content/runner/LevelSource.h"
+#include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngDecoder.h"
 #include "platform/storage/PngEncoder.h"
@@ -83,7 +84,8 @@ bool Convert(const fs::path& source, bool stale, std::ostream& out, std::ostream
         return true;
     }
     auto bytes = engine::PngEncoder::Encode(*image.Value());
-    engine::Status written = bytes ? WriteWhole(target, bytes.Value()) : bytes.ToStatus();
+    engine::Status written =
+        bytes ? engine::DataFiles::WriteFileAtomic(target, bytes.Value()) : bytes.ToStatus();
     if (!written) {
         err << written.Error() << "\n";
         return false;
@@ -178,7 +180,8 @@ int PreviewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 1;
     }
     auto bytes = engine::PngEncoder::Encode(*picture.Value());
-    engine::Status written = bytes ? WriteWhole(target, bytes.Value()) : bytes.ToStatus();
+    engine::Status written =
+        bytes ? engine::DataFiles::WriteFileAtomic(target, bytes.Value()) : bytes.ToStatus();
     if (!written) {
         err << written.Error() << "\n";
         return 1;
@@ -234,7 +237,9 @@ int PlaytestCommand(const std::vector<std::string>& args, std::ostream& out, std
     const PlaytestReport report = Playtest(files, options);
     out << FormatPlaytest(report);
     if (!reportFile.empty()) {
-        if (engine::Status written = WriteWhole(reportFile, engine::JsonUtility::ToJson(report) + "\n");
+        const std::string text = engine::JsonUtility::ToJson(report) + "\n";
+        if (engine::Status written = engine::DataFiles::WriteFileAtomic(
+                reportFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
             !written) {
             err << "stackrun_leveltool: " << written.Error() << "\n";
             return 1;

@@ -1,5 +1,7 @@
 #include "content/course/CourseBuilder.h"
 
+#include <algorithm>
+
 #include "content/course/CourseControls.h"
 #include "content/course/CourseParts.h"
 #include "content/course/CoursePieces.h"
@@ -92,13 +94,22 @@ void CourseBuilder::OnGamePostReset() {
     const auto& levels = CourseLevels();
     _levelIndex = Gulfway::LevelsManager::GetCurrentLevelIndex() % static_cast<int>(levels.size());
     if (!_crate) _crate = MakeCrateTemplate(look);
-    BuildLevel(levels[static_cast<std::size_t>(_levelIndex)]);
+    const CourseLevel& level = levels[static_cast<std::size_t>(_levelIndex)];
+    BuildLevel(level);
+    _finishZ = FinishOf(level);
     _character = BuildCourseCharacter(*look);
 
     Transform& t = _character.object->GetTransform();
     if (Gulfway::CameraHolder* chase = chaseCamera.Get()) chase->Target = t;
     if (CourseView* v = view.Get()) v->Follow(t);
     if (Gulfway::UI::HelpUI* overlay = help.Get()) overlay->Player = _character.movement.Get();
+}
+
+float CourseBuilder::Progress() const {
+    const GameObject* character = _character.object.Get();
+    const float length = _finishZ - CourseStart.z;
+    if (!character || length <= 0) return 0;
+    return std::clamp((character->GetTransform().Position().z - CourseStart.z) / length, 0.0f, 1.0f);
 }
 
 void CourseBuilder::BuildLevel(const CourseLevel& level) {

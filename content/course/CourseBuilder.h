@@ -60,6 +60,8 @@ public:
     [[nodiscard]] Gulfway::HoldObjects* Hold() const { return _character.hold.Get(); }
     [[nodiscard]] Gulfway::CharacterControls* Controls() const { return _character.controls.Get(); }
     [[nodiscard]] int LevelIndex() const { return _levelIndex; }
+    /// How far the character is from the start to the finish line, 0..1 (0 without a character).
+    [[nodiscard]] float Progress() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -75,6 +77,7 @@ private:
     CourseCharacter _character;
     engine::TemplateRef _crate;
     int _levelIndex = 0;
+    float _finishZ = 0;
 };
 
 } // namespace content::course

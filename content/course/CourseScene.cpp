@@ -90,8 +90,10 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
 
     runner::HudTexts hud = runner::BuildScreens(
         {.title = "COURSE", .tagline = "jump the gaps, reach the finish", .failHint = "", .store = false});
-    // Escape belongs to the help overlay here (back to the scene chooser): the pause button only.
-    menu::BuildPauseMenu(*hud.canvas, gameManager, false);
+    hud.game->progress = [] {
+        const CourseBuilder* builder = CourseBuilder::Instance();
+        return builder ? builder->Progress() : 0.0f;
+    };
     auto& ui = GameObject::Create("UI").AddComponent<UI>();
     ui.txtScore = hud.txtScore;
     ui.txtCoinAmount = hud.txtCoinAmount;

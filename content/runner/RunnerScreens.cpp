@@ -83,6 +83,7 @@ Torvane::UI::BaseText& LevelDisc(Transform& parent, const char* name, float x, C
 void BuildGame(Transform& screens, HudTexts& hud) {
     GameObject& screen = Stretch(screens, "GameScreen");
     auto& game = screen.AddComponent<Gulfway::UI::Game>();
+    hud.game = game;
 
     GameObject& bar = Node(T(screen), "LevelBar", Top, {0, -260}, {800, 140});
     AddPanel(Node(T(bar), "Track", Centre, {0, 0}, {500, 46}), kShade, 23);

@@ -3,6 +3,7 @@
 // skin manager the store sells from (the hole scene shares them with its own words).
 #pragma once
 
+#include "game/screens/Game.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
@@ -17,6 +18,7 @@ struct HudTexts {
     engine::Ref<engine::RichText> txtTotalScore;         ///< the succeed screen's coin panel
     engine::Ref<engine::RichText> successMultiplierText; ///< the succeed screen's multiplier panel
     engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
+    engine::Ref<Gulfway::UI::Game> game;                 ///< the in-game screen (its progress bar)
 };
 
 /// The words a scene puts on the shared screens, and whether it has the store.

@@ -28,7 +28,7 @@ void Game::OnStartShowing() {
 }
 
 void Game::Update() {
-    if (progressBar) progressBar->SetFillAmount(LevelsManager::GetLevelProgress());
+    if (progressBar) progressBar->SetFillAmount(progress ? progress() : LevelsManager::GetLevelProgress());
 }
 
 } // namespace Gulfway::UI

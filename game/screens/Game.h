@@ -1,6 +1,8 @@
 // Game: the in-game screen, shown while a run is on: the current and the next level number
-// (counted from 1) and a progress bar that follows the runner every frame.
+// (counted from 1) and a progress bar that follows the level progress every frame.
 #pragma once
+
+#include <functional>
 
 #include "framework/ui/BaseText.h"
 #include "framework/ui/CanvasElement.h"
@@ -14,6 +16,9 @@ public:
     engine::Ref<Torvane::UI::BaseText> currentLevelText;
     engine::Ref<Torvane::UI::BaseText> nextLevelText;
     engine::Ref<engine::Image> progressBar; ///< a filled image
+    /// The level progress, 0..1, read each frame; empty: the runner's (LevelsManager::GetLevelProgress).
+    /// Set by a scene whose player is not the runner.
+    std::function<float()> progress;
 
     void Subscribe() override;
     void Unsubscribe() override;

@@ -140,8 +140,8 @@ std::vector<int> SkinManager::GetSkinsFromSettingsStore() {
     return holder.array;
 }
 
-void SkinManager::AddSkinsToSettingsStore(const std::vector<int>& skins) {
-    engine::PlayerPrefs::SetString(UnlockedSkinsKey, engine::JsonUtility::ToJson(ArrayHolder(skins)));
+void SkinManager::AddSkinsToSettingsStore(const std::vector<int>& unlocked) {
+    engine::PlayerPrefs::SetString(UnlockedSkinsKey, engine::JsonUtility::ToJson(ArrayHolder(unlocked)));
 }
 
 } // namespace Gulfway

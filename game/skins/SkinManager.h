@@ -60,8 +60,8 @@ private:
         std::vector<int> array;
 
         ArrayHolder() = default;
-        explicit ArrayHolder(std::vector<int> skins)
-            : array(std::move(skins)) {}
+        explicit ArrayHolder(std::vector<int> values)
+            : array(std::move(values)) {}
 
         template <class Json>
         void JsonFields(Json& json) {
@@ -70,7 +70,7 @@ private:
     };
 
     [[nodiscard]] static std::vector<int> GetSkinsFromSettingsStore();
-    static void AddSkinsToSettingsStore(const std::vector<int>& skins);
+    static void AddSkinsToSettingsStore(const std::vector<int>& unlocked);
     [[nodiscard]] static const SkinsSettings& Catalogue();
     static void ReportUnknownSelection(std::string_view key, bool ball);
 

@@ -122,7 +122,10 @@ TEST(LevelPreview, TheCommandWritesAPictureOfAShippedLevel) {
         fs::temp_directory_path() / ("stackrun_no_such_folder_" + std::to_string(::getpid()));
     e.str("");
     EXPECT_EQ(leveltool::RunLevelTool({"preview", level.string(), (nowhere / "p.png").string()}, o, e), 1);
-    EXPECT_NE(e.str().find("p.png: cannot create a file there"), std::string::npos) << e.str();
+    EXPECT_NE(
+        e.str().find("p.png' could not be written (create: No such file or directory); nothing was written"),
+        std::string::npos)
+        << e.str();
     EXPECT_FALSE(fs::exists(nowhere));
 
     EXPECT_EQ(leveltool::RunLevelTool({"preview", level.string()}, o, e), 2);

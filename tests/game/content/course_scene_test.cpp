@@ -9,11 +9,14 @@
 #include "framework/Events.h"
 #include "game/camera/CameraHolder.h"
 #include "game/camera/TopDownCamera.h"
+#include "game/screens/Game.h"
 #include "game/screens/HelpUI.h"
+#include "game/screens/PauseMenu.h"
 #include "kit/movement/MovementCharacterController.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameFixture.h"
 
@@ -184,6 +187,28 @@ TEST_F(CourseScene, TheFuelReadoutShowsWhatThePickupsAdd) {
     ASSERT_TRUE(help->JetPackFuel);
     EXPECT_EQ(help->JetPackFuel->GetText(), "30");
     EXPECT_TRUE(log.Contains("Fuel +30"));
+}
+
+TEST_F(CourseScene, TheLevelBarFollowsTheCharacterAndOnePauseMenuIsBuilt) {
+    auto* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetComponentsInChildren<Gulfway::UI::PauseMenu>(true).size(), 1u);
+    auto* game = canvas->GetComponentInChildren<Gulfway::UI::Game>(true);
+    ASSERT_NE(game, nullptr);
+    const Image& bar = *game->progressBar;
+    Tap();
+    Frames(2);
+    EXPECT_LT(bar.FillAmount(), 0.02f);
+    const float finish = content::course::FinishOf(content::course::CourseLevels()[0]);
+    const float halfway = (content::course::CourseStart.z + finish) / 2;
+    Character().GetTransform().SetPosition({0, 0.95f, halfway});
+    Frames(1);
+    EXPECT_NEAR(bar.FillAmount(), 0.5f, 0.05f) << "the course's character, not the runner, fills the bar";
+    services->input.QueueKeyTap(KeyCode::R);
+    Frames(2);
+    Tap();
+    Frames(2);
+    EXPECT_LT(bar.FillAmount(), 0.02f) << "a new run starts from an empty bar";
 }
 
 } // namespace
