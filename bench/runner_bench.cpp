@@ -80,6 +80,8 @@ void BM_RunnerFrame(benchmark::State& state) {
         Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0;
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+// The same 20,000 frames of play every time, so two builds compare like with like.
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_LoadMap(benchmark::State& state) {
     RunnerWorld world;

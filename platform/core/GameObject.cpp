@@ -11,17 +11,20 @@
 namespace engine {
 namespace {
 // Name buffers of destroyed objects, handed to the next objects with names too long to keep
-// inline: objects made and destroyed over and over take no memory for their names.
-constexpr std::size_t kSpareNames = 256;
+// inline: objects made and destroyed over and over take no memory for their names. Like object
+// memory, they are kept: at most as many as such names were ever alive at once.
 const std::size_t kInlineName = std::string().capacity();
 
 std::vector<std::string>& SpareNames() {
-    static std::vector<std::string> spares = [] {
-        std::vector<std::string> v;
-        v.reserve(kSpareNames);
-        return v;
-    }();
-    return spares;
+    // Never destroyed: objects that die during static destruction still hand their names back.
+    union Spares {
+        std::vector<std::string> list;
+        Spares()
+            : list() {}
+        ~Spares() {}
+    };
+    static Spares spares;
+    return spares.list;
 }
 } // namespace
 
@@ -45,7 +48,7 @@ GameObject::GameObject(std::string_view name, bool rect) {
 GameObject::~GameObject() {
     if (_name.capacity() > kInlineName) {
         auto& spares = SpareNames();
-        if (spares.size() < kSpareNames) spares.push_back(std::move(_name));
+        spares.push_back(std::move(_name));
     }
 }
 
