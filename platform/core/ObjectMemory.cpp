@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t kClasses = ObjectMemory::kMaxBlock / ObjectMemory::kGranule;
 // Chunks of about this many bytes (at least a few blocks for the largest classes).
-constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{16} * 1024;
 constexpr std::size_t kMinBlocksPerChunk = 8;
 
 struct FreeBlock {

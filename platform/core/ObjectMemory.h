@@ -42,15 +42,16 @@ template <class T>
 struct ObjectAllocator {
     static_assert(alignof(T) <= ObjectMemory::kGranule, "ObjectMemory blocks are 16-byte aligned");
     using value_type = T;
+    // The element's size, pointer or not (child lists hold pointers).
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
+    static constexpr std::size_t kElement = sizeof(value_type);
 
     ObjectAllocator() = default;
     template <class U>
     ObjectAllocator(const ObjectAllocator<U>&) noexcept {}
 
-    [[nodiscard]] T* allocate(std::size_t n) {
-        return static_cast<T*>(ObjectMemory::Allocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept { ObjectMemory::Release(p, n * sizeof(T)); }
+    [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(ObjectMemory::Allocate(n * kElement)); }
+    void deallocate(T* p, std::size_t n) noexcept { ObjectMemory::Release(p, n * kElement); }
 
     template <class U>
     bool operator==(const ObjectAllocator<U>&) const noexcept {
