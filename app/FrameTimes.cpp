@@ -10,6 +10,7 @@ void FrameTimes::Add(double microseconds) {
     const auto bucket = static_cast<std::size_t>(std::min<double>(std::floor(us), BucketCount));
     ++_buckets[bucket];
     if (_count >= WarmUpFrames && us > 1000.0) ++_overMs;
+    if (_count >= 1) _maxAfterFirst = std::max(_maxAfterFirst, us);
     ++_count;
     _max = std::max(_max, us);
 }
@@ -26,7 +27,11 @@ double FrameTimes::Percentile(double fraction) const {
 }
 
 FrameTimesReport FrameTimes::Summary() const {
-    return {.p50Us = Percentile(0.5), .p99Us = Percentile(0.99), .maxUs = _max, .overMs = _overMs};
+    return {.p50Us = Percentile(0.5),
+            .p99Us = Percentile(0.99),
+            .maxUs = _max,
+            .maxAfterFirstUs = _maxAfterFirst,
+            .overMs = _overMs};
 }
 
 } // namespace stackrun

@@ -12,13 +12,15 @@ struct FrameTimesReport {
     double p50Us = 0;
     double p99Us = 0;
     double maxUs = 0;
-    int overMs = 0; ///< frames over 1 ms, after the first ten (start-up frames do more once)
+    double maxAfterFirstUs = 0; ///< the slowest frame but the first (which compiles and uploads)
+    int overMs = 0;             ///< frames over 1 ms, after the first ten (start-up frames do more once)
 
     template <class Json>
     void JsonFields(Json& json) {
         json.Field("p50Us", p50Us);
         json.Field("p99Us", p99Us);
         json.Field("maxUs", maxUs);
+        json.Field("maxAfterFirstUs", maxAfterFirstUs);
         json.Field("overMs", overMs);
     }
 };
@@ -39,6 +41,7 @@ private:
     std::array<std::uint32_t, BucketCount + 1> _buckets{}; // the last one holds everything longer
     std::uint64_t _count = 0;
     double _max = 0;
+    double _maxAfterFirst = 0;
     int _overMs = 0;
 };
 

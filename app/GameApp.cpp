@@ -17,6 +17,7 @@
 #include "framework/AutoLoader.h"
 #include "game/flow/LevelsManager.h"
 #include "platform/app/DisplayProbe.h"
+#include "platform/app/GlDriverModules.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -32,7 +33,9 @@ namespace {
 constexpr int kAutoplayRuns = 6; // runs a headless autoplay plays when no frame count is given
 constexpr int kAutoplayMaxFrames = 60 * 60 * 12;
 constexpr int kDefaultHeadlessFrames = 600;
-constexpr int kRunPictureFrame = 120;    // frames into a run its autoplay picture is taken
+constexpr int kRunPictureFrame = 120; // frames into a run its autoplay picture is taken
+constexpr int kRunPictureWidth = 540; // pixels, the size of a --screenshot
+constexpr int kRunPictureHeight = 960;
 constexpr int kUnsavedRetryFrames = 600; // how often refused settings writes are tried again
 
 std::optional<std::string> ReadText(const std::string& path) {
@@ -147,11 +150,17 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     // A display variable whose server is gone would otherwise give a window nobody sees, forever.
     if (!_options.headless && engine::DisplayProbe::Named() && _headless)
         engine::Debug::LogWarning("no display answers (" + noDisplay + "); running headless");
+    // The GL driver loads while the services and the content are made; the window then finds it.
+    std::optional<engine::GlDriverPreload> driver;
+    if (!_headless) driver.emplace();
     engine::Random::InitState(_options.seed);
     engine::Application::SetPersistentDataPath(dataDir.string());
     _services = std::make_unique<engine::EngineServices>(
         _runtime,
         engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
+    // A headless run that will take screenshots has the driver got ready while the game boots and
+    // plays up to the first one (nothing else of a headless run uses SDL meanwhile).
+    if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
     engine::Application::SetDataPath(_assets.string());
     // Content first: the element pools find their templates among its resources at start-up.
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
@@ -217,7 +226,22 @@ void GameSession::CaptureRunPicture() {
         return;
     }
     const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
-    if (engine::Screenshot::Capture(_runtime, path)) _runPictures.push_back(path);
+    // Drawn now on the CPU (no GL driver in the process), encoded and written while the game goes on.
+    if (!_pictureRenderer)
+        _pictureRenderer = std::make_unique<engine::SoftwareBackend>(kRunPictureWidth, kRunPictureHeight);
+    _services->render.RenderTo(*_pictureRenderer, kRunPictureWidth, kRunPictureHeight);
+    _pictureWriter.Write(_pictureRenderer->TakePixels(), path);
+}
+
+void GameSession::CollectRunPictures() {
+    for (auto& outcome : _pictureWriter.TakeFinished()) {
+        if (!outcome.Written()) {
+            engine::Debug::LogError("run picture " + outcome.error);
+            continue;
+        }
+        engine::Debug::Log("Screenshot written: " + outcome.path);
+        _runPictures.push_back(std::move(outcome.path));
+    }
 }
 
 bool GameSession::Step() {
@@ -238,7 +262,10 @@ bool GameSession::Step() {
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
     if (_options.autoplay && !_window) {
-        if (_options.runPictures) CaptureRunPicture();
+        if (_options.runPictures) {
+            CaptureRunPicture();
+            CollectRunPictures();
+        }
         // Without a frame count, an autoplay run ends after its last run, or as the next one begins.
         if (!_options.frames && _tracker.Completed() >= kAutoplayRuns &&
             (_tracker.Runs().size() > before || GameManager::Phase() != GamePhase::Running))
@@ -259,6 +286,8 @@ void GameSession::Run() {
 }
 
 void GameSession::Finish() {
+    _pictureWriter.WaitAll();
+    CollectRunPictures();
     _tracker.Finish(_frame);
     (void)_services->settings->Flush();
 }

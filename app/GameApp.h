@@ -18,6 +18,7 @@
 #include "app/Script.h"
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
+#include "platform/app/PictureWriter.h"
 #include "platform/app/Screenshot.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebDriver.h"
@@ -26,6 +27,7 @@
 #endif
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/SoftwareBackend.h"
 
 namespace stackrun {
 
@@ -70,6 +72,8 @@ private:
     void Boot(const std::filesystem::path& dataDir);
     [[nodiscard]] int FrameLimit() const;
     void CaptureRunPicture();
+    /// Lists the run pictures the writer has finished (and logs the ones it could not write).
+    void CollectRunPictures();
     /// Switches the settings store to `scene`'s progress folder (before the scene is built).
     void UseProgressOf(const std::string& scene);
 
@@ -88,9 +92,11 @@ private:
     std::unique_ptr<SceneBot> _bot;
     RunTracker _tracker;
     std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
-    std::vector<std::string> _runPictures;
-    int _startLevel = 1;         // the level the session began on (1-based)
-    int _storedLevelAtStart = 0; // levels finished before it, as stored
+    std::unique_ptr<engine::SoftwareBackend> _pictureRenderer; // made with the first run picture
+    engine::PictureWriter _pictureWriter;                      // before the pictures it reports into
+    std::vector<std::string> _runPictures;                     // written ones only
+    int _startLevel = 1;                                       // the level the session began on (1-based)
+    int _storedLevelAtStart = 0;                               // levels finished before it, as stored
     int _limit = -1;
     int _frame = 0;
     bool _over = false;

@@ -55,7 +55,9 @@ struct Report {
     std::vector<ReportAnalytics> analytics;
     std::vector<std::string> sounds;
     CourseReport course;
-    FrameTimesReport frameTimes; ///< the game's own frame time (the frame, without waiting or presenting)
+    /// The game's own frame time: the frame without waiting for the frame cap (in a window, with
+    /// presenting it, where a software driver does the drawing)
+    FrameTimesReport frameTimes;
     HoleReport hole;
 
     template <class Json>

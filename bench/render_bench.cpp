@@ -1,7 +1,8 @@
 // Rendering benchmarks: one offscreen 540 x 960 frame of a level-like scene (N cubes on a road,
 // a lit sky, fog, a full UI canvas with texts and an overlay label) on the machine's GL driver
 // (Mesa llvmpipe here, on the CPU), waiting for the GPU each frame. The peer is the same frame
-// with instancing off (one draw call per cube); BM_BuildFrame is the CPU side alone.
+// with instancing off (one draw call per cube); BM_BuildFrame is the CPU side alone, and
+// BM_RenderFrameSoftware the frame drawn by the software backend.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SoftwareBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
@@ -156,6 +158,25 @@ void BM_RenderFrameWithoutInstancing(benchmark::State& state) {
     RenderFrames(state, false);
 }
 BENCHMARK(BM_RenderFrameWithoutInstancing)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame drawn on the CPU by the software backend (the run pictures' renderer), with one
+// thread and with its default (one a core, up to eight), against BM_RenderFrame in the same run;
+// Arg(0) is the frame with no cubes, to show the cost growing with them.
+void BM_RenderFrameSoftware(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    SoftwareBackend software(kWidth, kHeight, static_cast<int>(state.range(1)));
+    scene.render.RenderTo(software, kWidth, kHeight); // glyphs are made once, outside the timing
+    for (auto _ : state) {
+        scene.render.RenderTo(software, kWidth, kHeight);
+        benchmark::DoNotOptimize(software.TakePixels());
+    }
+    state.counters["triangles"] = static_cast<double>(software.LastStats().triangles);
+}
+BENCHMARK(BM_RenderFrameSoftware)
+    ->ArgsProduct({{0, 500, 2000}, {1, 0}})
+    ->ArgNames({"cubes", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The CPU side alone: listing, culling, batching and UI triangles, no GPU.
 void BM_BuildFrame(benchmark::State& state) {

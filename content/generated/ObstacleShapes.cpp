@@ -1,21 +1,27 @@
 #include "content/generated/ObstacleShapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/generated/BakedShapes.h"
 #include "game/level/CubeGenerator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/DataFiles.h"
 
 namespace content::generated {
 
@@ -110,27 +116,72 @@ engine::TemplateRef ShapeTemplate(std::string name, engine::TemplateRef cube, st
         });
 }
 
-} // namespace
-
-void RegisterObstacleShapes() {
+engine::TemplateRef RegisterCube() {
     engine::TemplateRef cube = CubeTemplate();
     engine::Resources::Register(CubePath, cube);
-    if (!engine::PhysicsWorld::Current()) {
-        engine::Debug::LogError("obstacle shapes need a physics world to be generated; none registered");
-        return;
-    }
-    struct Shape {
-        const char* path;
-        const char* name;
-        MeshPtr mesh;
-    };
-    const Shape shapes[] = {
+    return cube;
+}
+
+struct Source {
+    const char* path;
+    const char* name;
+    MeshPtr mesh;
+};
+
+std::vector<Source> Sources() {
+    return {
         {SpherePath, "Sphere", engine::Mesh::CreateSphere(0.5f, 16, 10)},
         {TorusPath, "Torus", Torus(0.5f, 0.2f, 20, 8)},
         {LetterPath, "LetterS", LetterS()},
     };
-    for (const Shape& s : shapes) {
-        std::vector<Vector3> cubes = Generate(s.mesh);
+}
+
+std::string ShapesFilePath() {
+    return (std::filesystem::path(engine::Application::DataPath()) / ShapesFile).string();
+}
+
+// The baked layouts, or none (logged): every shape is then laid out at run time.
+std::vector<BakedShape> ReadShapesFile() {
+    auto bytes = engine::DataFiles::ReadData(ShapesFile);
+    if (!bytes) {
+        engine::Debug::LogWarning("obstacle shapes: " + bytes.Error() + "; laid out at run time");
+        return {};
+    }
+    const std::vector<std::uint8_t>& data = bytes.Value();
+    auto shapes = ReadBakedShapes(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (!shapes) {
+        engine::Debug::LogError(ShapesFilePath() + ": " + shapes.Error() +
+                                "; obstacle shapes laid out at run time");
+        return {};
+    }
+    return std::move(shapes).Value();
+}
+
+} // namespace
+
+void RegisterObstacleShapes() {
+    engine::TemplateRef cube = RegisterCube();
+    const std::vector<BakedShape> baked = ReadShapesFile();
+    for (const Source& s : Sources()) {
+        const std::uint64_t fingerprint = ShapeFingerprint(*s.mesh, CubeEdge, ShapeScale);
+        const auto found = std::find_if(baked.begin(), baked.end(), [&](const BakedShape& b) {
+            return b.name == s.name && b.fingerprint == fingerprint;
+        });
+        std::vector<Vector3> cubes;
+        if (found != baked.end()) {
+            cubes = found->cubes;
+        } else {
+            if (!baked.empty())
+                engine::Debug::LogWarning(std::string("obstacle shape ") + s.name +
+                                          ": no layout of its mesh in " + ShapesFilePath() +
+                                          " (stale); laid out at run time");
+            if (!engine::PhysicsWorld::Current()) {
+                engine::Debug::LogError(std::string("obstacle shape ") + s.path +
+                                        " needs a physics world to be laid out; not registered");
+                continue;
+            }
+            cubes = Generate(s.mesh);
+        }
         if (cubes.empty()) {
             engine::Debug::LogError(std::string("obstacle shape ") + s.path +
                                     " came out empty; not registered");
@@ -138,6 +189,18 @@ void RegisterObstacleShapes() {
         }
         engine::Resources::Register(s.path, ShapeTemplate(s.name, cube, std::move(cubes)));
     }
+}
+
+std::string BakeObstacleShapes() {
+    std::vector<BakedShape> shapes;
+    if (!engine::PhysicsWorld::Current()) {
+        engine::Debug::LogError("obstacle shapes need a physics world to be laid out; none baked");
+        return WriteBakedShapes(shapes);
+    }
+    (void)RegisterCube(); // what CubeGenerator places
+    for (const Source& s : Sources())
+        shapes.push_back({s.name, ShapeFingerprint(*s.mesh, CubeEdge, ShapeScale), Generate(s.mesh)});
+    return WriteBakedShapes(shapes);
 }
 
 } // namespace content::generated

@@ -1,17 +1,21 @@
 // ObstacleShapes: obstacle templates laid out by CubeGenerator from meshes (a sphere, a torus,
 // a letter S), registered by path for any scene to copy, and the cube they are made of.
 //
-// Generation runs at load time: Register() (called by content::RegisterAll, before the first
-// scene) builds each shape once with a CubeGenerator in the current physics world, records
-// where its cubes survived the overlap test, and registers a template that rebuilds exactly
-// those cubes. A copy is then cheap and needs no physics query, and no CubeGenerator rides
-// along (its first-active step would move the copy to the world origin).
+// The layouts are made ahead of time: BakeObstacleShapes() builds each shape with a CubeGenerator
+// in the current physics world, records where its cubes survived the overlap test, and gives
+// the text of ShapesFile, shipped in the assets folder. RegisterObstacleShapes() (called by
+// content::RegisterAll, before the first scene) reads that file and registers a template per
+// shape that rebuilds exactly those cubes; a shape the file lacks, or holds for another mesh,
+// or a missing or broken file, is logged and laid out at load time instead, the same way. A
+// copy is then cheap and needs no physics query, and no CubeGenerator rides along (its
+// first-active step would move the copy to the world origin).
 //
 // A copy of a shape is a root named like the shape with one child "Cube" per cube: a box of
 // edge CubeEdge with a box collider of the same size and a kinematic rigid body, on layer 0.
 // Scenes set the layer, the body and any obstacle component on the children as they need.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace content::generated {
@@ -26,8 +30,16 @@ inline constexpr float CubeEdge = 0.36f;
 /// World units per mesh unit used for every shape.
 inline constexpr float ShapeScale = 3.0f;
 
-/// Registers CubePath and the three shapes. Needs the current runtime's physics world for
-/// the overlap test; without one the shapes are not registered (logged).
+/// The baked layouts, relative to the assets folder (Application::DataPath()).
+inline constexpr const char* ShapesFile = "obstacles/shapes.txt";
+
+/// Registers CubePath and the three shapes, from ShapesFile where it holds them. A shape laid
+/// out at load time needs the current runtime's physics world; without one it is not
+/// registered (logged).
 void RegisterObstacleShapes();
+
+/// Lays the three shapes out in the current physics world (none without one, logged) and
+/// returns the text ShapesFile should hold.
+[[nodiscard]] std::string BakeObstacleShapes();
 
 } // namespace content::generated

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,28 +77,54 @@ public:
                   top = std::min(_h, static_cast<int>(std::ceil(y1)) + 1);
         for (int y = bottom; y < top; ++y)
             for (int x = left; x < right; ++x) {
-                int inside = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        if (Inside(points, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
-                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
-                            ++inside;
+                int inside = Classify(points, static_cast<float>(x), static_cast<float>(y));
+                if (inside < 0) {
+                    inside = 0;
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx)
+                            if (Inside(points, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                                       static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
+                                ++inside;
+                }
                 if (inside) Over(x, y, color, static_cast<float>(inside) / 16);
             }
     }
 
-    [[nodiscard]] engine::TexturePtr ToTexture(const char* name) const {
+    [[nodiscard]] std::vector<engine::Color32> Bytes() const {
         std::vector<engine::Color32> bytes;
         bytes.reserve(_pixels.size());
         for (const Color& c : _pixels)
             bytes.push_back(c.ToColor32());
-        auto texture = std::make_shared<engine::Texture>();
-        texture->SetPixels32(_w, _h, std::move(bytes));
-        texture->name = name;
-        return texture;
+        return bytes;
     }
 
 private:
+    // The samples of pixel (x, y) inside the polygon when the edges decide them all (16 or
+    // 0), else -1. An edge's cross product is linear over the pixel, so its
+    // corners bound the samples'; the margin keeps rounding from ever deciding. Only pixels
+    // along the edges are then sampled.
+    static int Classify(const std::vector<V2>& p, float x, float y) {
+        constexpr float kMargin = 1.0f;
+        bool positive = false, negative = false, crossing = false;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const V2 a = p[i], b = p[(i + 1) % p.size()];
+            float lo = 0, hi = 0;
+            for (int corner = 0; corner < 4; ++corner) {
+                const float cx = x + static_cast<float>(corner & 1), cy = y + static_cast<float>(corner >> 1);
+                const float cross = (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+                lo = corner ? std::min(lo, cross) : cross;
+                hi = corner ? std::max(hi, cross) : cross;
+            }
+            if (lo > kMargin)
+                positive = true;
+            else if (hi < -kMargin)
+                negative = true;
+            else
+                crossing = true; // the edge may pass through the pixel
+        }
+        if (positive && negative) return 0;
+        return crossing ? -1 : 16;
+    }
     static bool Inside(const std::vector<V2>& p, float x, float y) {
         bool positive = false, negative = false;
         for (std::size_t i = 0; i < p.size(); ++i) {
@@ -131,12 +156,25 @@ private:
     std::vector<Color> _pixels;
 };
 
-// Pictures are made once per process and shared by every scene that shows them.
-engine::TexturePtr Cached(const char* name, const std::function<engine::TexturePtr()>& make) {
-    static std::map<std::string, engine::TexturePtr, std::less<>> cache;
-    auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(name, make()).first;
-    return it->second;
+// A w x h picture painted by `paint(Painter&)` when it is first drawn or read, not before: a
+// headless run never pays for art it does not show.
+template <class Paint>
+engine::TexturePtr Picture(const char* name, int w, int h, Paint paint) {
+    auto texture = std::make_shared<engine::Texture>(w, h, [w, h, paint] {
+        Painter p(w, h);
+        paint(p);
+        return p.Bytes();
+    });
+    texture->name = name;
+    return texture;
+}
+
+// Pictures are made once per process and shared by every scene that shows them: one texture
+// per art function, as each passes a lambda of its own type.
+template <class Paint>
+engine::TexturePtr Cached(const char* name, int w, int h, Paint paint) {
+    static const engine::TexturePtr texture = Picture(name, w, h, paint);
+    return texture;
 }
 
 const Color kOutline(0.12f, 0.12f, 0.18f, 1);
@@ -146,30 +184,26 @@ const Color kOutline(0.12f, 0.12f, 0.18f, 1);
 engine::TexturePtr RoundedBox(int w, int h, int r) {
     static std::map<std::tuple<int, int, int>, engine::TexturePtr> cache;
     auto& texture = cache[{w, h, r}];
-    if (!texture) {
-        Painter p(w, h);
-        const float hw = static_cast<float>(w) / 2, hh = static_cast<float>(h) / 2;
-        p.Fill(
-            [&](float x, float y) {
-                return BoxDistance(x, y, hw, hh, hw - 0.5f, hh - 0.5f, static_cast<float>(r));
-            },
-            Color::White());
-        texture = p.ToTexture("RoundedBox");
-    }
+    if (!texture)
+        texture = Picture("RoundedBox", w, h, [w, h, r](Painter& p) {
+            const float hw = static_cast<float>(w) / 2, hh = static_cast<float>(h) / 2;
+            p.Fill(
+                [&](float x, float y) {
+                    return BoxDistance(x, y, hw, hh, hw - 0.5f, hh - 0.5f, static_cast<float>(r));
+                },
+                Color::White());
+        });
     return texture;
 }
 
 engine::TexturePtr Disc() {
-    return Cached("Disc", [] {
-        Painter p(128, 128);
+    return Cached("Disc", 128, 128, [](Painter& p) {
         p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 64, 63); }, Color::White());
-        return p.ToTexture("Disc");
     });
 }
 
 engine::TexturePtr Coin() {
-    return Cached("Coin", [] {
-        Painter p(128, 128);
+    return Cached("Coin", 128, 128, [](Painter& p) {
         p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 62, 62); },
                Color(0.78f, 0.47f, 0.05f, 1));
         p.Fill([](float x, float y) { return CircleDistance(x, y, 64, 66, 60); },
@@ -186,13 +220,11 @@ engine::TexturePtr Coin() {
                 return SegmentDistance(x, y, {34, 92}, {48, 104}, 4);
             },
             Color(1, 1, 0.9f, 0.8f));
-        return p.ToTexture("Coin");
     });
 }
 
 engine::TexturePtr Padlock() {
-    return Cached("Padlock", [] {
-        Painter p(128, 128);
+    return Cached("Padlock", 128, 128, [](Painter& p) {
         const auto shackle = [](float x, float y) {
             const float ring = std::fabs(CircleDistance(x, y, 64, 72, 28)) - 9;
             return y < 72 ? std::max(ring, 60 - y) : ring;
@@ -207,13 +239,11 @@ engine::TexturePtr Padlock() {
                 return std::min(CircleDistance(x, y, 64, 48, 9), BoxDistance(x, y, 64, 32, 4, 14, 2));
             },
             kOutline);
-        return p.ToTexture("Padlock");
     });
 }
 
 engine::TexturePtr Finger() {
-    return Cached("Finger", [] {
-        Painter p(192, 256);
+    return Cached("Finger", 192, 256, [](Painter& p) {
         const auto hand = [](float x, float y) {
             const float finger = SegmentDistance(x, y, {92, 120}, {92, 222}, 22);
             const float fist = BoxDistance(x, y, 104, 92, 52, 62, 26);
@@ -231,26 +261,22 @@ engine::TexturePtr Finger() {
                 Color(0.6f, 0.62f, 0.7f, 1));
         p.Fill([](float x, float y) { return BoxDistance(x, y, 92, 212, 11, 12, 6); },
                Color(0.86f, 0.88f, 0.94f, 1));
-        return p.ToTexture("Finger");
     });
 }
 
 engine::TexturePtr Cross() {
-    return Cached("Cross", [] {
-        Painter p(96, 96);
+    return Cached("Cross", 96, 96, [](Painter& p) {
         p.Fill(
             [](float x, float y) {
                 return std::min(SegmentDistance(x, y, {26, 26}, {70, 70}, 9),
                                 SegmentDistance(x, y, {26, 70}, {70, 26}, 9));
             },
             Color::White());
-        return p.ToTexture("Cross");
     });
 }
 
 engine::TexturePtr CubeStack() {
-    return Cached("CubeStack", [] {
-        Painter p(256, 256);
+    return Cached("CubeStack", 256, 256, [](Painter& p) {
         // Isometric cubes of edge s: top, left and right faces in three shades of one colour.
         const auto cube = [&p](float cx, float cy, float s, Color top) {
             const float w = s * 0.866f, h = s * 0.5f;
@@ -265,20 +291,17 @@ engine::TexturePtr CubeStack() {
         cube(128, 10, 62, Color(0.36f, 0.55f, 1.0f, 1));
         cube(128, 72, 62, Color(0.3f, 0.88f, 0.5f, 1));
         cube(128, 134, 62, Color(1.0f, 0.7f, 0.2f, 1));
-        return p.ToTexture("CubeStack");
     });
 }
 
 engine::TexturePtr Chevron() {
-    return Cached("Chevron", [] {
-        Painter p(64, 64);
+    return Cached("Chevron", 64, 64, [](Painter& p) {
         p.Fill(
             [](float x, float y) {
                 return std::min(SegmentDistance(x, y, {22, 14}, {42, 32}, 6),
                                 SegmentDistance(x, y, {22, 50}, {42, 32}, 6));
             },
             Color::White());
-        return p.ToTexture("Chevron");
     });
 }
 

@@ -1,4 +1,5 @@
-// ScreenArt: the pictures of the runner's screens, drawn procedurally once per process: white
+// ScreenArt: the pictures of the runner's screens, painted procedurally once per process when
+// first drawn or read (a headless run paints none): white
 // shapes to tint (rounded boxes, discs), and icons in their own colours (coin, padlock,
 // swiping hand, close cross, the logo's cube stack, chevrons of the swipe track).
 #pragma once

@@ -131,7 +131,7 @@ const std::vector<Pattern>& HolePatterns() {
     return patterns;
 }
 
-engine::TexturePtr Render(const Pattern& pattern, int size, bool icon, const char* name) {
+std::vector<engine::Color32> Render(const Pattern& pattern, int size, bool icon) {
     std::vector<engine::Color32> pixels;
     pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     const float s = static_cast<float>(size);
@@ -150,14 +150,21 @@ engine::TexturePtr Render(const Pattern& pattern, int size, bool icon, const cha
             }
             pixels.push_back(c.ToColor32());
         }
-    auto texture = std::make_shared<engine::Texture>();
-    texture->SetPixels32(size, size, std::move(pixels));
+    return pixels;
+}
+
+// Painted when first drawn or read: the store's icons and the unworn skins are never drawn in
+// most runs, and a headless run draws nothing.
+engine::TexturePtr Lazy(const Pattern& pattern, int size, bool icon, const char* name) {
+    // The patterns are static: a reference outlives every texture.
+    auto texture = std::make_shared<engine::Texture>(
+        size, size, [&pattern, size, icon] { return Render(pattern, size, icon); });
     texture->name = name;
     return texture;
 }
 
 Gulfway::SkinInfo MakeSkin(int index, int price, const Pattern& pattern) {
-    return {index, price, Render(pattern, 128, true, "SkinIcon"), Render(pattern, 64, false, "SkinTexture")};
+    return {index, price, Lazy(pattern, 128, true, "SkinIcon"), Lazy(pattern, 64, false, "SkinTexture")};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/app/GlDriverModules.h"
 
 #ifndef __EMSCRIPTEN__
+#include <EGL/egl.h>
 #include <dlfcn.h>
 #include <link.h>
 #endif
@@ -28,6 +29,23 @@ void KeepGlDriverLoaded() {
     for (const std::string& m : modules)
         (void)dlopen(m.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
+}
+
+GlDriverPreload::GlDriverPreload() {
+#ifndef __EMSCRIPTEN__
+    _thread = std::thread([] {
+        const EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE) {
+            KeepGlDriverLoaded(); // so that letting the display go does not unload the driver
+            eglTerminate(display);
+        }
+        eglReleaseThread();
+    });
+#endif
+}
+
+GlDriverPreload::~GlDriverPreload() {
+    if (_thread.joinable()) _thread.join();
 }
 
 } // namespace engine

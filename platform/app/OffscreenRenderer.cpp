@@ -11,6 +11,7 @@
 #include "platform/core/Debug.h"
 #include "platform/render/gles/GlesBackend.h"
 #include "platform/render/gles/GlesContext.h"
+#include "platform/render/gles/GlesLog.h"
 
 namespace engine {
 namespace {
@@ -41,16 +42,13 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
     , _height(std::max(1, height)) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
+    if (_opener.joinable()) _opener.join();
     if (_context) _context->MakeCurrent();
     _backend.reset(); // GL objects go while their context is current
     _context.reset();
 }
 
-bool OffscreenRenderer::Open() {
-    if (_backend) return true;
-    if (_failed) return false;
-    FitRasteriserThreadsToTheAddressSpace();
-    std::string error;
+bool OffscreenRenderer::Build(std::string& error) {
     _context = GlesContext::Create({.title = "offscreen",
                                     .width = 16,
                                     .height = 16,
@@ -58,18 +56,59 @@ bool OffscreenRenderer::Open() {
                                     .resizable = false,
                                     .vsync = false},
                                    &error);
-    if (!_context) {
-        _failed = true;
-        Debug::LogError("Offscreen rendering is unavailable (" + error + "); nothing is drawn");
-        return false;
-    }
+    if (!_context) return false;
     KeepGlDriverLoaded();
     _backend = std::make_unique<GlesBackend>();
     _backend->UseOffscreenTarget(_width, _height);
     return true;
 }
 
+void OffscreenRenderer::Fail(const std::string& error) {
+    _failed = true;
+    Debug::LogError("Offscreen rendering is unavailable (" + error + "); nothing is drawn");
+}
+
+bool OffscreenRenderer::Open() {
+    TakeOver();
+    if (_backend) return true;
+    if (_failed) return false;
+    FitRasteriserThreadsToTheAddressSpace();
+    std::string error;
+    if (!Build(error)) Fail(error);
+    return !_failed;
+}
+
+void OffscreenRenderer::OpenInBackground() {
+#ifndef __EMSCRIPTEN__ // the page has one thread
+    if (_backend || _failed || _opener.joinable()) return;
+    FitRasteriserThreadsToTheAddressSpace(); // sets the driver's variable before any thread reads it
+    _opener = std::thread([this] {
+        GlesLogCapture capture;
+        _openerBuilt = Build(_openerError);
+        if (_context) _context->Release();
+        GlesContext::EndThread();
+        _openerLog = capture.Take();
+    });
+#endif
+}
+
+void OffscreenRenderer::TakeOver() {
+    if (!_opener.joinable()) return;
+    _opener.join();
+    GlesLogCapture::Replay(_openerLog);
+    _openerLog.clear();
+    if (!_openerBuilt) {
+        _backend.reset();
+        _context.reset();
+        Fail(_openerError);
+        return;
+    }
+    _context->MakeCurrent();
+    _backend->UseOffscreenTarget(_width, _height);
+}
+
 void OffscreenRenderer::Resize(int width, int height) {
+    TakeOver();
     _width = std::max(1, width);
     _height = std::max(1, height);
     if (_backend) _backend->UseOffscreenTarget(_width, _height);
@@ -89,7 +128,7 @@ std::shared_ptr<Texture> OffscreenRenderer::Render(RenderSystem& system) {
 }
 
 RenderStats OffscreenRenderer::Stats() const {
-    return _backend ? _backend->LastStats() : RenderStats{};
+    return IsOpen() ? _backend->LastStats() : RenderStats{};
 }
 
 } // namespace engine

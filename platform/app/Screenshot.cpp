@@ -1,67 +1,33 @@
 #include "platform/app/Screenshot.h"
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataFiles.h"
-
-// Private to this file so another copy of stb in the program cannot clash with it.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "platform/storage/PngEncoder.h"
 
 namespace engine {
 
-bool Screenshot::WritePng(const Texture& image, const std::string& path) {
-    const int w = image.Width(), h = image.Height();
-    if (w <= 0 || h <= 0) {
-        Debug::LogError("Screenshot '" + path + "': the image is empty; nothing written");
-        return false;
-    }
-    // PNG rows run top to bottom; the texture's bottom to top.
-    std::vector<unsigned char> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    const auto& pixels = image.GetPixels32();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Color32 c = pixels[static_cast<std::size_t>(x) +
-                                     static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w)];
-            unsigned char* out = &rows[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                        static_cast<std::size_t>(x)) *
-                                       4];
-            out[0] = c.r;
-            out[1] = c.g;
-            out[2] = c.b;
-            out[3] = c.a;
-        }
-    }
-    std::vector<std::uint8_t> encoded;
-    const auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-    };
-    if (!stbi_write_png_to_func(append, &encoded, w, h, 4, rows.data(), w * 4)) {
-        Debug::LogError("Screenshot '" + path + "' could not be encoded; nothing written");
-        return false;
-    }
+Status Screenshot::Save(const Texture& image, const std::string& path) {
+    if (image.Width() <= 0 || image.Height() <= 0)
+        return Status::Failure("'" + path + "': the image is empty; nothing written");
+    // The fast setting: a picture is written while the game plays, and is still lossless.
+    auto encoded = PngEncoder::Encode(image, PngCompression::Fast);
+    if (!encoded) return Status::Failure("'" + path + "': " + encoded.Error() + "; nothing written");
     // Whole or not at all: a full disk leaves no truncated picture behind.
-    if (Status written = DataFiles::WriteFileAtomic(path, encoded); !written) {
-        Debug::LogError("Screenshot " + written.Error());
-        return false;
-    }
-    return true;
+    return DataFiles::WriteFileAtomic(path, encoded.Value());
 }
 
-bool Screenshot::Capture(Runtime& runtime, const std::string& path, int width, int height) {
+bool Screenshot::WritePng(const Texture& image, const std::string& path) {
+    const Status saved = Save(image, path);
+    if (!saved) Debug::LogError("Screenshot " + saved.Error());
+    return saved.Ok();
+}
+
+std::shared_ptr<Texture> Screenshot::Render(Runtime& runtime, int width, int height) {
     std::unique_ptr<RenderSystem> temporary;
     RenderSystem* system = runtime.GetService<RenderSystem>();
     if (!system) {
@@ -77,9 +43,12 @@ bool Screenshot::Capture(Runtime& runtime, const std::string& path, int width, i
         renderer = own.get();
     }
     renderer->Resize(width, height);
-    const std::shared_ptr<Texture> image = renderer->Render(*system);
-    if (!image) return false;
-    if (!WritePng(*image, path)) return false;
+    return renderer->Render(*system);
+}
+
+bool Screenshot::Capture(Runtime& runtime, const std::string& path, int width, int height) {
+    const std::shared_ptr<Texture> image = Render(runtime, width, height);
+    if (!image || !WritePng(*image, path)) return false;
     Debug::Log("Screenshot written: " + path);
     return true;
 }

@@ -4,19 +4,27 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Texture.h"
+#include "platform/storage/Result.h"
 
 namespace engine {
 
 class Screenshot {
 public:
-    /// Writes `image` (bottom row first) to `path` as an 8-bit RGBA PNG; false (logged) on failure.
+    /// Writes `image` (bottom row first) to `path` as an 8-bit RGBA PNG, whole or not at all.
+    /// Logs nothing, so any thread may save.
+    [[nodiscard]] static Status Save(const Texture& image, const std::string& path);
+    /// Save, with the failure logged.
     [[nodiscard]] static bool WritePng(const Texture& image, const std::string& path);
-    /// Renders the current scene of `runtime` at width x height and writes it to `path`. Uses
-    /// the runtime's render system, or a temporary one when it has none.
+    /// Renders the current scene of `runtime` at width x height (bottom row first); nullptr
+    /// (logged) when no GL context can be made. Uses the runtime's render system and offscreen
+    /// renderer, or temporary ones when it has none.
+    [[nodiscard]] static std::shared_ptr<Texture> Render(Runtime& runtime, int width = 540, int height = 960);
+    /// Render, then WritePng to `path`.
     [[nodiscard]] static bool Capture(Runtime& runtime, const std::string& path, int width = 540,
                                       int height = 960);
 };

@@ -68,7 +68,7 @@ struct WindowedDriver::Impl {
     std::unique_ptr<ScreenTarget> target; // after the context: destroyed before it
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 lastFrame = 0;
-    double lastFrameWork = 0; // seconds of the last runtime frame
+    double lastFrameWork = 0; // seconds of the last runtime frame and its present
     bool quitting = false;
     bool minimized = false;
     SDL_FingerID finger = 0;
@@ -254,9 +254,9 @@ bool WindowedDriver::Step() {
     d.lastFrame = start;
     d.context->MakeCurrent();
     d.runtime.Frame(dt);
+    if (!d.minimized) d.context->Swap();
     d.lastFrameWork =
         static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(d.frequency);
-    if (!d.minimized) d.context->Swap();
 
     // Wait out the rest of the frame asleep, never spinning: a remainder under a millisecond is
     // given up (the next frame measures its real length).

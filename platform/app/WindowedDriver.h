@@ -41,7 +41,8 @@ public:
     bool Step();
     /// Whether the window was closed or the game asked to quit.
     [[nodiscard]] bool Quitting() const;
-    /// Seconds the last Step spent in the runtime's frame (without presenting or waiting).
+    /// Seconds the last Step spent on the runtime's frame and presenting it (a software driver
+    /// draws while presenting), without the wait for the frame cap.
     [[nodiscard]] double LastFrameSeconds() const;
 
 private:

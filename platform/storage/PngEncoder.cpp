@@ -17,6 +17,7 @@ struct EncodeJob {
     const Color32* pixels = nullptr;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    PngCompression compression = PngCompression::Small;
     std::vector<std::uint8_t>* out = nullptr;
     char error[200] = {};
 };
@@ -63,6 +64,10 @@ bool RunLibpng(EncodeJob& job) noexcept {
     png_set_write_fn(png, &job, WriteBytes, Flush);
     png_set_IHDR(png, info, job.width, job.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (job.compression == PngCompression::Fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_write_info(png, info);
     // Textures keep the bottom row first; PNG rows run top to bottom.
     for (png_uint_32 y = job.height; y-- > 0;)
@@ -74,7 +79,7 @@ bool RunLibpng(EncodeJob& job) noexcept {
 
 } // namespace
 
-Result<std::vector<std::uint8_t>> PngEncoder::Encode(const Texture& texture) {
+Result<std::vector<std::uint8_t>> PngEncoder::Encode(const Texture& texture, PngCompression compression) {
     using R = Result<std::vector<std::uint8_t>>;
     if (texture.Width() <= 0 || texture.Height() <= 0)
         return R::Failure("PNG: an empty texture cannot be encoded");
@@ -84,6 +89,7 @@ Result<std::vector<std::uint8_t>> PngEncoder::Encode(const Texture& texture) {
     job.pixels = texture.GetPixels32().data();
     job.width = static_cast<png_uint_32>(texture.Width());
     job.height = static_cast<png_uint_32>(texture.Height());
+    job.compression = compression;
     job.out = &out;
     if (!RunLibpng(job)) return R::Failure(std::string("PNG: encoding failed: ") + job.error);
     return out;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string>
+#include <system_error>
 
 #include "platform/core/Debug.h"
 
@@ -27,6 +29,8 @@ struct Font::Impl {
 namespace {
 
 constexpr int kMaxPages = 8;
+// Far above any real font; a guard against reading a huge file whole.
+constexpr std::streamoff kMaxFontBytes = std::streamoff{64} << 20;
 
 struct DefaultSlot {
     std::string path;
@@ -43,13 +47,28 @@ DefaultSlot& Slot(bool bold) {
 } // namespace
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Debug::LogError("Font file '" + path + "' cannot be read; text in this font is not drawn");
+    // One read of the whole file: a font is most of a megabyte, too much to take a byte at a
+    // time. Only a regular file has a size to trust (a folder's end may be anywhere).
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    std::ifstream file;
+    if (regular) file.open(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size > kMaxFontBytes) {
+        Debug::LogError("Font file '" + path + "' is too large (" + std::to_string(size) +
+                        " bytes); text in this font is not drawn");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (size >= 0) {
+        impl->data.resize(static_cast<std::size_t>(size));
+        file.seekg(0);
+        file.read(reinterpret_cast<char*>(impl->data.data()), static_cast<std::streamsize>(size));
+    }
+    if (size < 0 || !file) {
+        Debug::LogError("Font file '" + path + "' cannot be read; text in this font is not drawn");
+        return nullptr;
+    }
     const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         Debug::LogError("Font file '" + path + "' is not a TrueType font; text in this font is not drawn");

@@ -14,6 +14,7 @@
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/JsonUtility.h"
+#include "platform/storage/PngDecoder.h"
 #include "tests/app/AppProcess.h"
 #include "tests/support/SmallDisk.h"
 
@@ -143,6 +144,27 @@ TEST(Reliability, AHeadlessRunThatRendersNothingMakesNoGlContext) {
     EXPECT_FALSE(offscreen->IsOpen());
     session.reset();
     engine::SceneManager::ClearRegistry();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Reliability, ARunPictureThatCannotBeWrittenIsLoggedAndNotListedAndTheNextOneIs) {
+    const std::string dir = apptest::TempFolder("pictures");
+    const std::filesystem::path shots = std::filesystem::path(dir) / "screenshots";
+    std::filesystem::create_directories(shots / "run-1.png" / "inside"); // the rename into place fails
+    const auto r = RunStackrun({"--headless", "--autoplay", "--frames", "1800", "--data-dir", dir, "--mute"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("run-1.png"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("run picture '" + (shots / "run-1.png").string() + "' could not be written"),
+              std::string::npos)
+        << r.err;
+    const auto second = shots / "run-2.png";
+    ASSERT_NE(r.out.find("screenshot: " + second.string()), std::string::npos) << r.out;
+    const auto picture = engine::PngDecoder::DecodeFile(second);
+    ASSERT_TRUE(picture) << picture.Error();
+    EXPECT_EQ(picture.Value()->Width(), 540);
+    EXPECT_EQ(picture.Value()->Height(), 960);
+    for (const auto& entry : std::filesystem::directory_iterator(shots))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     std::filesystem::remove_all(dir);
 }
 

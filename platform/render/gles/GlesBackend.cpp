@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/render/gles/GlesLog.h"
 #include "platform/render/gles/GlesProgram.h"
 
 namespace engine {
@@ -206,8 +207,8 @@ void GlesBackend::Impl::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Debug::LogError("Offscreen target " + std::to_string(width) + "x" + std::to_string(height) +
-                        " is incomplete; the frame is lost");
+        GlesLog(LogLevel::Error, "Offscreen target " + std::to_string(width) + "x" + std::to_string(height) +
+                                     " is incomplete; the frame is lost");
     fboWidth = width;
     fboHeight = height;
 }
@@ -225,12 +226,12 @@ MeshEntry* GlesBackend::Impl::Prepare(const MeshPtr& mesh) {
 
     const std::size_t n = mesh->vertices.size();
     if (mesh->indices.size() % 3 != 0)
-        Debug::LogWarning("Mesh '" + mesh->name + "' has " + std::to_string(mesh->indices.size()) +
-                          " indices, not a multiple of 3; the extra ones are ignored");
+        GlesLog(LogLevel::Warning, "Mesh '" + mesh->name + "' has " + std::to_string(mesh->indices.size()) +
+                                       " indices, not a multiple of 3; the extra ones are ignored");
     for (std::uint32_t index : mesh->indices) {
         if (index >= n) {
-            Debug::LogError("Mesh '" + mesh->name + "' refers to vertex " + std::to_string(index) + " of " +
-                            std::to_string(n) + "; it is not drawn until fixed");
+            GlesLog(LogLevel::Error, "Mesh '" + mesh->name + "' refers to vertex " + std::to_string(index) +
+                                         " of " + std::to_string(n) + "; it is not drawn until fixed");
             return nullptr;
         }
     }
@@ -288,8 +289,9 @@ GLuint GlesBackend::Impl::Prepare(const TexturePtr& texture) {
     const auto& pixels = texture->GetPixels32();
     e.valid = w > 0 && h > 0 && pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (!e.valid) {
-        Debug::LogError("Texture '" + texture->name + "' (" + std::to_string(w) + "x" + std::to_string(h) +
-                        ") has " + std::to_string(pixels.size()) + " pixels; drawn plain white");
+        GlesLog(LogLevel::Error, "Texture '" + texture->name + "' (" + std::to_string(w) + "x" +
+                                     std::to_string(h) + ") has " + std::to_string(pixels.size()) +
+                                     " pixels; drawn plain white");
         return white;
     }
     if (!e.id) glGenTextures(1, &e.id);
@@ -529,7 +531,7 @@ void GlesBackend::Draw(const RenderFrame& frame) {
     for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
         if (d.glErrorsLogged < 8) {
             ++d.glErrorsLogged;
-            Debug::LogError("OpenGL ES error " + std::to_string(err) + " while drawing a frame");
+            GlesLog(LogLevel::Error, "OpenGL ES error " + std::to_string(err) + " while drawing a frame");
         }
     }
     if (++d.frames % 300 == 0) d.Purge();

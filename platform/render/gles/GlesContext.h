@@ -29,6 +29,11 @@ public:
     GlesContext& operator=(const GlesContext&) = delete;
 
     void MakeCurrent();
+    /// Leaves the context current on no thread, so that another thread can make it current.
+    void Release();
+    /// Frees what SDL keeps for the calling thread (its current context, its last error); the last
+    /// call of a thread other than the game's that made or used a context.
+    static void EndThread();
     /// Presents the default framebuffer.
     void Swap();
     /// Size of the drawable in pixels (may exceed the window size on high-density screens).

@@ -61,6 +61,8 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
 void GlesContext::MakeCurrent() {
     emscripten_webgl_make_context_current(_impl->context);
 }
+void GlesContext::Release() {} // the page has one thread
+void GlesContext::EndThread() {}
 void GlesContext::Swap() {}
 void GlesContext::DrawableSize(int& width, int& height) const {
     emscripten_get_canvas_element_size(kCanvas, &width, &height);

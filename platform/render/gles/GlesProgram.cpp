@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/render/gles/GlesLog.h"
 
 namespace engine {
 namespace gles_shaders {
@@ -126,8 +127,8 @@ GLuint Compile(const std::string& name, GLenum type, const std::string& source) 
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
     glGetShaderInfoLog(shader, length, nullptr, log.data());
-    Debug::LogError("Shader '" + name + "' (" + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                    ") does not compile: " + log.data());
+    GlesLog(LogLevel::Error, "Shader '" + name + "' (" + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                                 ") does not compile: " + log.data());
     glDeleteShader(shader);
     return 0;
 }
@@ -156,7 +157,7 @@ GlesProgram GlesProgram::Build(const std::string& name, const char* vertex, cons
     if (ok != GL_TRUE) {
         char log[1024] = {};
         glGetProgramInfoLog(id, sizeof log, nullptr, log);
-        Debug::LogError("Shader '" + name + "' does not link: " + log);
+        GlesLog(LogLevel::Error, "Shader '" + name + "' does not link: " + log);
         glDeleteProgram(id);
         return p;
     }

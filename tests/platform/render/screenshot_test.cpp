@@ -2,6 +2,7 @@
 // checked by sampling regions of the picture rather than pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SoftwareBackend.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -108,15 +110,45 @@ protected:
         return image;
     }
 
+    // The picture as GL draws it; the software backend draws the same frame, and must look the same.
     std::shared_ptr<Texture> Render() {
         auto image = offscreen.Render(render);
         if (!image) ADD_FAILURE() << "no offscreen context";
+        if (image && compareSoftware) ExpectSameLook(*image, *RenderSoftware());
         return image;
+    }
+
+    std::shared_ptr<Texture> RenderSoftware() {
+        render.RenderTo(software, kWidth, kHeight);
+        return software.TakePixels();
+    }
+
+    // Block by block (20 x 20 pixels) within a few levels, and only a few pixels (edges) further off.
+    static void ExpectSameLook(const Texture& gl, const Texture& cpu) {
+        ASSERT_EQ(cpu.Width(), gl.Width());
+        ASSERT_EQ(cpu.Height(), gl.Height());
+        constexpr int kBlock = 20;
+        for (int y = 0; y + kBlock <= gl.Height(); y += kBlock)
+            for (int x = 0; x + kBlock <= gl.Width(); x += kBlock) {
+                const Average a = Mean(gl, x, y, x + kBlock, y + kBlock),
+                              b = Mean(cpu, x, y, x + kBlock, y + kBlock);
+                const float worst = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                ASSERT_LE(worst, 6.0f) << "block at " << x << ", " << y;
+            }
+        std::size_t off = 0;
+        for (int y = 0; y < gl.Height(); ++y)
+            for (int x = 0; x < gl.Width(); ++x) {
+                const Color32 a = gl.GetPixel(x, y), b = cpu.GetPixel(x, y);
+                if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48) ++off;
+            }
+        EXPECT_LT(off, gl.GetPixels32().size() / 200) << "pixels far from GL's";
     }
 
     RenderSystem render{runtime};
     UiSystem ui{runtime};
     OffscreenRenderer offscreen{kWidth, kHeight};
+    SoftwareBackend software{kWidth, kHeight};
+    bool compareSoftware = true;
 };
 
 } // namespace
@@ -322,6 +354,7 @@ TEST_F(ScreenshotTest, ParticlesAndTrailsDrawWithTheColoursTheGameSets) {
 }
 
 TEST_F(ScreenshotTest, BrokenMeshOrTextureIsLoggedAndTheRestStillDraws) {
+    compareSoftware = false; // each backend logs what it cannot draw: the software one below
     MakeCamera();
     auto broken = std::make_shared<Mesh>();
     broken->name = "Broken";
@@ -365,4 +398,50 @@ TEST_F(ScreenshotTest, WorldSpaceCanvasesDrawInTheSceneForCamerasThatSeeTheirLay
     cam.cullingMask = ~(1u << 5);
     image = Render();
     ExpectColor(*image, 130, 420, 410, 540, 25.5f, 25.5f, 25.5f, "layer not seen", 3);
+}
+
+TEST_F(ScreenshotTest, ARendererMadeOnAnotherThreadDrawsWhatOneMadeHereDraws) {
+    MakeCamera();
+    GameObject::Create("Sun").AddComponent<Light>().GetTransform().SetRotation(Quaternion::Euler(30, 20, 0));
+    MakeCube({0, 0, 6}, 1.6f, std::make_shared<Material>(ShaderKind::Lit, Color(1, 0.5f, 0.2f)));
+    auto& canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    MakeImage(canvasObject.GetTransform(), {0, 0.5f}, {140, 0}, {200, 200}, Color(0, 0, 1, 0.5f));
+
+    OffscreenRenderer background(kWidth / 2, kHeight / 2);
+    background.OpenInBackground();
+    background.OpenInBackground(); // a second call while the first is under way changes nothing
+    const auto here = Render();
+    background.Resize(kWidth, kHeight); // takes the context over, at the size asked for last
+    const auto there = background.Render(render);
+    EXPECT_TRUE(background.IsOpen());
+    ASSERT_TRUE(here && there);
+    ASSERT_EQ(there->Width(), kWidth);
+    EXPECT_TRUE(here->GetPixels32() == there->GetPixels32());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
+}
+
+TEST_F(ScreenshotTest, TheSoftwareBackendLogsABrokenMeshAndTextureOnceAndDrawsTheRest) {
+    MakeCamera();
+    auto broken = std::make_shared<Mesh>();
+    broken->name = "Broken";
+    broken->vertices = {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}};
+    broken->indices = {0, 1, 7};
+    auto& bad = GameObject::Create("Bad");
+    bad.AddComponent<MeshFilter>(broken);
+    bad.AddComponent<MeshRenderer>().SetSharedMaterial(
+        std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+    auto empty = std::make_shared<Texture>();
+    empty->name = "Empty";
+    auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::Green());
+    material->SetMainTexture(empty);
+    MakeCube({0, 0, 6}, 2, material);
+    for (int i = 0; i < 2; ++i) {
+        const auto image = RenderSoftware();
+        ExpectColor(*image, 250, 460, 290, 500, 0, 255, 0, "the cube in its colour, the texture as white");
+        ExpectColor(*image, 10, 10, 60, 60, 25.5f, 25.5f, 25.5f, "the background");
+    }
+    EXPECT_EQ(log.Count("Mesh 'Broken' refers to vertex 7 of 3", LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count("Texture 'Empty' (0x0) has 0 pixels; drawn plain white", LogLevel::Error), 1u);
+    EXPECT_TRUE(software.TakePixels()->GetPixels32().empty()) << "the pixels were handed over";
 }

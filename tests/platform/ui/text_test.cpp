@@ -1,10 +1,14 @@
-// Text measuring, rich text, line layout, the overlay pass, and a missing font.
+// Text measuring, rich text, line layout, the overlay pass, and a missing or broken font.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "tests/platform/storage/TempFolder.h"
 #include "tests/platform/ui/UiFixture.h"
 
 using namespace engine;
@@ -155,4 +159,31 @@ TEST_F(TextTest, AMissingFontIsLoggedOnceAndTextIsSkippedWithoutACrash) {
     EXPECT_TRUE(overlay.vertices.empty());
     EXPECT_EQ(log.Count("/nonexistent/DejaVuSans.ttf", LogLevel::Error), 1u);
     EXPECT_NEAR(label.PreferredWidth(), 8 * 36 * 0.55f, 0.01f) << "an estimate keeps layouts going";
+}
+
+TEST_F(TextTest, AFontFileThatIsNoFontIsLoggedAndNotLoaded) {
+    enginetest::TempFolder folder;
+    std::filesystem::create_directories(folder / "folder.ttf");
+    enginetest::WriteBytes(folder / "empty.ttf", {});
+    enginetest::WriteBytes(folder / "text.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    const struct {
+        const char* file;
+        const char* logged;
+    } cases[] = {
+        {"missing.ttf", "cannot be read"},
+        {"folder.ttf", "cannot be read"},
+        {"empty.ttf", "is not a TrueType font"},
+        {"text.ttf", "is not a TrueType font"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        log.Clear();
+        const std::string path = (folder / c.file).string();
+        EXPECT_EQ(Font::Load(path), nullptr);
+        EXPECT_EQ(log.Count(path + "' " + c.logged, LogLevel::Error), 1u);
+    }
+    // The installed font, read whole, measures as before.
+    const auto font = Font::Load(Font::DefaultPath(false));
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->Advance(U'W', 40), font->Advance(U'i', 40) * 2);
 }

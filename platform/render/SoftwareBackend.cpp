@@ -1,0 +1,547 @@
+#include "platform/render/SoftwareBackend.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/core/Debug.h"
+#include "platform/render/Material.h"
+
+namespace engine {
+namespace {
+
+// What a vertex carries to the fragments: world position, normal, texture coordinates, colour.
+constexpr int kVaryings = 12;
+constexpr int kWorld = 0, kNormal = 3, kUv = 6, kColor = 8;
+
+struct Vertex {
+    float clip[4];
+    float v[kVaryings];
+};
+
+// A texture as the drawing threads read it; no pixels = plain white.
+struct Sampler {
+    const Color32* pixels = nullptr;
+    int width = 1, height = 1;
+    bool linear = false;
+    bool repeat = true;
+
+    [[nodiscard]] int Wrap(int i, int n) const {
+        return repeat ? ((i % n) + n) % n : std::clamp(i, 0, n - 1);
+    }
+    [[nodiscard]] std::array<float, 4> Texel(int x, int y) const {
+        const Color32 c = pixels[static_cast<std::size_t>(Wrap(x, width)) +
+                                 static_cast<std::size_t>(Wrap(y, height)) * static_cast<std::size_t>(width)];
+        return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    }
+    // As GL samples a texture without mipmaps: the nearest texel, or the four around the point.
+    [[nodiscard]] std::array<float, 4> Sample(float u, float v) const {
+        if (!pixels) return {1, 1, 1, 1};
+        const float x = u * static_cast<float>(width), y = v * static_cast<float>(height);
+        if (!linear) return Texel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        const float fx = x - 0.5f, fy = y - 0.5f;
+        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
+        const auto a = Texel(x0, y0), b = Texel(x0 + 1, y0), c = Texel(x0, y0 + 1), d = Texel(x0 + 1, y0 + 1);
+        std::array<float, 4> out{};
+        for (std::size_t i = 0; i < 4; ++i)
+            out[i] = (a[i] * (1 - ax) + b[i] * ax) * (1 - ay) + (c[i] * (1 - ax) + d[i] * ax) * ay;
+        return out;
+    }
+};
+
+// The uniforms of a camera pass.
+struct PassLight {
+    Vector3 lightDirection;
+    Color lightColor, ambient;
+    Vector3 camera;
+    FogData fog;
+};
+
+enum class ItemKind : std::uint8_t { Clear, Mesh, Sprite };
+
+// One step of the frame as the drawing threads see it, in draw order.
+struct Item {
+    ItemKind kind = ItemKind::Mesh;
+    // Clear
+    bool clearColor = false;
+    Color32 clearTo;
+    // Sprite: triangles of the frame's vertices, already transformed
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    // Mesh: each band transforms the instances itself (no frame-wide copy of them)
+    const Mesh* mesh = nullptr;
+    std::uint32_t meshIndexCount = 0; // whole triangles
+    const InstanceData* instances = nullptr;
+    std::uint32_t instanceCount = 0;
+    const Matrix4x4* viewProjection = nullptr;
+    ShaderKind shader = ShaderKind::Unlit;
+    Sampler sampler;
+    const PassLight* pass = nullptr;
+    bool depthTest = true, depthWrite = true, cull = true, blend = false;
+    Vector4 holePosition;
+    float holeRadius = 0, saturation = 0;
+    Color topColor = Color::White();
+};
+
+bool Lit(ShaderKind k) {
+    return k == ShaderKind::Lit || k == ShaderKind::Transparent || k == ShaderKind::Ground;
+}
+bool Fogged(ShaderKind k) {
+    return Lit(k) || k == ShaderKind::Unlit || k == ShaderKind::Hole;
+}
+
+std::array<float, 4> Transform(const Matrix4x4& m, float x, float y, float z) {
+    std::array<float, 4> r{};
+    for (int row = 0; row < 4; ++row)
+        r[static_cast<std::size_t>(row)] = m.m[row] * x + m.m[4 + row] * y + m.m[8 + row] * z + m.m[12 + row];
+    return r;
+}
+
+// As GL stores a colour in an 8-bit target: clamped, then to the nearest level.
+std::uint8_t ToByte(float x) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f));
+}
+
+// The frame's triangles and what to do with them, built on the caller's thread.
+struct FrameWork {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Item> items;
+    std::vector<PassLight> passes;
+    int width = 1, height = 1;
+};
+
+// The fragment programs of the GLES backend, on one fragment.
+bool ShadeMesh(const Item& item, const float* v, std::array<float, 4>& out) {
+    const PassLight& p = *item.pass;
+    if (item.shader == ShaderKind::Ground) {
+        const float dx = v[kWorld] - item.holePosition.x, dz = v[kWorld + 2] - item.holePosition.z;
+        if (dx * dx + dz * dz < item.holeRadius * item.holeRadius) return false;
+    }
+    const auto t = item.sampler.Sample(v[kUv], v[kUv + 1]);
+    std::array<float, 4> base{};
+    const float g = std::clamp(v[kUv + 1], 0.0f, 1.0f);
+    const float top[4] = {item.topColor.r, item.topColor.g, item.topColor.b, item.topColor.a};
+    for (int i = 0; i < 4; ++i) {
+        const float c = v[kColor + i];
+        base[static_cast<std::size_t>(i)] =
+            (item.shader == ShaderKind::Gradient ? c + (top[i] - c) * g : c) * t[static_cast<std::size_t>(i)];
+    }
+    float rgb[3] = {base[0], base[1], base[2]};
+    if (Lit(item.shader)) {
+        Vector3 n(v[kNormal], v[kNormal + 1], v[kNormal + 2]);
+        const float length2 = n.SqrMagnitude();
+        if (length2 > 0) n = n * (1.0f / std::sqrt(length2));
+        const float diffuse = std::max(Vector3::Dot(n, -p.lightDirection), 0.0f);
+        const float light[3] = {p.ambient.r + p.lightColor.r * diffuse,
+                                p.ambient.g + p.lightColor.g * diffuse,
+                                p.ambient.b + p.lightColor.b * diffuse};
+        for (int i = 0; i < 3; ++i)
+            rgb[i] *= std::min(light[i], 1.0f);
+    }
+    if (item.shader == ShaderKind::Hole) {
+        const float luma = rgb[0] * 0.299f + rgb[1] * 0.587f + rgb[2] * 0.114f;
+        for (float& c : rgb)
+            c = std::clamp(luma + (c - luma) * (1 + item.saturation), 0.0f, 1.0f);
+    }
+    if (Fogged(item.shader) && p.fog.enabled) {
+        const Vector3 d(v[kWorld] - p.camera.x, v[kWorld + 1] - p.camera.y, v[kWorld + 2] - p.camera.z);
+        const float f = std::clamp((p.fog.end - d.Magnitude()) / (p.fog.end - p.fog.start), 0.0f, 1.0f);
+        const float fog[3] = {p.fog.color.r, p.fog.color.g, p.fog.color.b};
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = fog[i] + (rgb[i] - fog[i]) * f;
+    }
+    out = {rgb[0], rgb[1], rgb[2], base[3]};
+    return true;
+}
+
+// One instance of a mesh item to clip space, with the varyings the mesh programs read.
+void TransformInstance(const Item& item, const InstanceData& instance, std::vector<Vertex>& out) {
+    const Mesh& mesh = *item.mesh;
+    const std::size_t n = mesh.vertices.size();
+    const bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uv.size() == n;
+    const Matrix4x4& model = instance.model;
+    // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales.
+    const Vector3 c0(model.m[0], model.m[1], model.m[2]), c1(model.m[4], model.m[5], model.m[6]),
+        c2(model.m[8], model.m[9], model.m[10]);
+    const Vector3 s2(std::max(Vector3::Dot(c0, c0), 1e-8f), std::max(Vector3::Dot(c1, c1), 1e-8f),
+                     std::max(Vector3::Dot(c2, c2), 1e-8f));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = mesh.vertices[i];
+        const Vector3 nm = hasNormals ? mesh.normals[i] : Vector3::Up();
+        const Vector2 uv = hasUv ? mesh.uv[i] : Vector2::Zero();
+        const auto world = Transform(model, p.x, p.y, p.z);
+        const auto clip = Transform(*item.viewProjection, world[0], world[1], world[2]);
+        const Vector3 normal = c0 * (nm.x / s2.x) + c1 * (nm.y / s2.y) + c2 * (nm.z / s2.z);
+        Vertex& v = out[i];
+        std::copy(clip.begin(), clip.end(), v.clip);
+        const float varyings[kVaryings] = {
+            world[0], world[1], world[2],         normal.x,         normal.y,         normal.z,
+            uv.x,     uv.y,     instance.color.r, instance.color.g, instance.color.b, instance.color.a};
+        std::copy(std::begin(varyings), std::end(varyings), v.v);
+    }
+}
+
+class Band {
+public:
+    Band(const FrameWork& work, Color32* color, float* depth, int y0, int y1, std::vector<Vertex>& scratch)
+        : _w(work)
+        , _scratch(scratch)
+        , _color(color)
+        , _depth(depth)
+        , _y0(y0)
+        , _y1(y1) {}
+
+    void Run() {
+        for (const Item& item : _w.items) {
+            if (item.kind == ItemKind::Clear) {
+                Clear(item);
+                continue;
+            }
+            if (item.kind == ItemKind::Mesh) {
+                const std::uint32_t* t = item.mesh->indices.data();
+                for (std::uint32_t k = 0; k < item.instanceCount; ++k) {
+                    TransformInstance(item, item.instances[k], _scratch);
+                    for (std::uint32_t i = 0; i + 2 < item.meshIndexCount; i += 3)
+                        ClipAndDraw(item, _scratch[t[i]], _scratch[t[i + 1]], _scratch[t[i + 2]]);
+                }
+                continue;
+            }
+            for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
+                const std::uint32_t* t = &_w.indices[item.firstIndex + i];
+                ClipAndDraw(item, _w.vertices[t[0]], _w.vertices[t[1]], _w.vertices[t[2]]);
+            }
+        }
+    }
+
+private:
+    void Clear(const Item& item) {
+        const auto from = static_cast<std::size_t>(_y0) * static_cast<std::size_t>(_w.width);
+        const auto to = static_cast<std::size_t>(_y1) * static_cast<std::size_t>(_w.width);
+        if (item.clearColor) std::fill(_color + from, _color + to, item.clearTo);
+        std::fill(_depth + from, _depth + to, 1.0f);
+    }
+
+    // Clips against the near and far planes (x and y are left to the bounds), then fans out.
+    void ClipAndDraw(const Item& item, const Vertex& a, const Vertex& b, const Vertex& c) {
+        std::array<Vertex, 9> poly{a, b, c}, next{};
+        std::size_t n = 3;
+        for (const float side : {1.0f, -1.0f}) { // z >= -w, then z <= w
+            std::size_t m = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Vertex& p = poly[i];
+                const Vertex& q = poly[(i + 1) % n];
+                const float dp = p.clip[3] + side * p.clip[2], dq = q.clip[3] + side * q.clip[2];
+                if (dp >= 0) next[m++] = p;
+                if ((dp >= 0) != (dq >= 0)) {
+                    const float t = dp / (dp - dq);
+                    Vertex& r = next[m++];
+                    for (int k = 0; k < 4; ++k)
+                        r.clip[k] = p.clip[k] + (q.clip[k] - p.clip[k]) * t;
+                    for (int k = 0; k < kVaryings; ++k)
+                        r.v[k] = p.v[k] + (q.v[k] - p.v[k]) * t;
+                }
+            }
+            poly = next;
+            n = m;
+            if (n < 3) return;
+        }
+        for (std::size_t i = 1; i + 1 < n; ++i)
+            Raster(item, poly[0], poly[i], poly[i + 1]);
+    }
+
+    struct Screen {
+        float x, y, z, invW;
+        const float* v;
+    };
+
+    Screen ToScreen(const Vertex& p) const {
+        const float invW = 1.0f / p.clip[3];
+        return {(p.clip[0] * invW * 0.5f + 0.5f) * static_cast<float>(_w.width),
+                (p.clip[1] * invW * 0.5f + 0.5f) * static_cast<float>(_w.height),
+                p.clip[2] * invW * 0.5f + 0.5f, invW, p.v};
+    }
+
+    static float Edge(const Screen& a, const Screen& b, float px, float py) {
+        return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+    }
+    // The fill rule: a pixel centre on an edge belongs to the triangle left of or below it.
+    static bool TopLeft(const Screen& a, const Screen& b) { return b.y < a.y || (b.y == a.y && b.x < a.x); }
+
+    void Raster(const Item& item, const Vertex& va, const Vertex& vb, const Vertex& vc) {
+        Screen s[3] = {ToScreen(va), ToScreen(vb), ToScreen(vc)};
+        float area = Edge(s[0], s[1], s[2].x, s[2].y);
+        if (area == 0 || !std::isfinite(area)) return;
+        // Clockwise on the screen is the front (the world is left-handed).
+        if (item.cull && area > 0) return;
+        if (area < 0) {
+            std::swap(s[1], s[2]);
+            area = -area;
+        }
+        const float minX = std::min({s[0].x, s[1].x, s[2].x}), maxX = std::max({s[0].x, s[1].x, s[2].x});
+        const float minY = std::min({s[0].y, s[1].y, s[2].y}), maxY = std::max({s[0].y, s[1].y, s[2].y});
+        const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+        const int x1 = std::min(_w.width, static_cast<int>(std::ceil(maxX)) + 1);
+        const int y0 = std::max(_y0, static_cast<int>(std::floor(minY)));
+        const int y1 = std::min(_y1, static_cast<int>(std::ceil(maxY)) + 1);
+        const bool tl[3] = {TopLeft(s[1], s[2]), TopLeft(s[2], s[0]), TopLeft(s[0], s[1])};
+        const Screen* from[3] = {&s[1], &s[2], &s[0]};
+        const Screen* to[3] = {&s[2], &s[0], &s[1]};
+        float stepX[3]; // each edge function grows by this a pixel to the right
+        for (int i = 0; i < 3; ++i)
+            stepX[i] = -(to[i]->y - from[i]->y);
+        const float invArea = 1.0f / area;
+        float v[kVaryings];
+        for (int y = y0; y < y1; ++y) {
+            const float py = static_cast<float>(y) + 0.5f;
+            const float px0 = static_cast<float>(x0) + 0.5f;
+            // The row's span: where no edge function is negative, with a pixel of margin each
+            // side (the test below stays exact).
+            float e[3];
+            float first = 0, last = static_cast<float>(x1 - x0);
+            for (int i = 0; i < 3; ++i) {
+                e[i] = Edge(*from[i], *to[i], px0, py);
+                if (stepX[i] > 0)
+                    first = std::max(first, std::floor(-e[i] / stepX[i]) - 1);
+                else if (stepX[i] < 0)
+                    last = std::min(last, std::floor(e[i] / -stepX[i]) + 2);
+                else if (e[i] < 0)
+                    last = -1;
+            }
+            if (!(first < last)) continue;
+            const int xs = x0 + static_cast<int>(first), xe = x0 + static_cast<int>(last);
+            for (int i = 0; i < 3; ++i)
+                e[i] += stepX[i] * first;
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(_w.width);
+            for (int x = xs; x < xe; ++x, e[0] += stepX[0], e[1] += stepX[1], e[2] += stepX[2]) {
+                if ((e[0] < 0 || (e[0] == 0 && !tl[0])) || (e[1] < 0 || (e[1] == 0 && !tl[1])) ||
+                    (e[2] < 0 || (e[2] == 0 && !tl[2])))
+                    continue;
+                const float l[3] = {e[0] * invArea, e[1] * invArea, e[2] * invArea};
+                const float z = l[0] * s[0].z + l[1] * s[1].z + l[2] * s[2].z;
+                const std::size_t at = row + static_cast<std::size_t>(x);
+                if (item.depthTest && !(z <= _depth[at])) continue;
+                float q[3] = {l[0] * s[0].invW, l[1] * s[1].invW, l[2] * s[2].invW};
+                const float invSum = 1.0f / (q[0] + q[1] + q[2]);
+                for (float& w : q)
+                    w *= invSum;
+                for (int k = 0; k < kVaryings; ++k)
+                    v[k] = q[0] * s[0].v[k] + q[1] * s[1].v[k] + q[2] * s[2].v[k];
+                std::array<float, 4> out{};
+                if (item.kind == ItemKind::Sprite) {
+                    const auto t = item.sampler.Sample(v[kUv], v[kUv + 1]);
+                    for (std::size_t i = 0; i < 4; ++i)
+                        out[i] = v[kColor + static_cast<int>(i)] * t[i];
+                } else if (!ShadeMesh(item, v, out)) {
+                    continue;
+                }
+                Write(item, at, out, z);
+            }
+        }
+    }
+
+    void Write(const Item& item, std::size_t at, const std::array<float, 4>& c, float z) {
+        Color32& dst = _color[at];
+        if (item.blend) {
+            const float a = c[3], keep = 1 - a;
+            dst = Color32(ToByte(c[0] * a + dst.r / 255.0f * keep), ToByte(c[1] * a + dst.g / 255.0f * keep),
+                          ToByte(c[2] * a + dst.b / 255.0f * keep), ToByte(a + dst.a / 255.0f * keep));
+        } else {
+            dst = Color32(ToByte(c[0]), ToByte(c[1]), ToByte(c[2]), ToByte(c[3]));
+        }
+        if (item.depthTest && item.depthWrite) _depth[at] = z;
+    }
+
+    const FrameWork& _w;
+    std::vector<Vertex>& _scratch; // one instance's vertices, sized by the caller
+    Color32* _color;
+    float* _depth;
+    int _y0, _y1;
+};
+
+} // namespace
+
+SoftwareBackend::SoftwareBackend(int width, int height, int threads)
+    : _width(std::max(1, width))
+    , _height(std::max(1, height))
+    , _threads(threads > 0
+                   ? threads
+                   : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads)) {}
+
+void SoftwareBackend::Resize(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+}
+
+void SoftwareBackend::Draw(const RenderFrame& frame) {
+    static const int holePositionId = Material::PropertyToID("_HolePosition");
+    static const int holeRadiusId = Material::PropertyToID("_HoleRadius");
+    static const int saturationId = Material::PropertyToID("_ColorSaturation");
+    static const int topColorId = Material::PropertyToID("_TopColor");
+    _stats = {};
+    FrameWork work;
+    work.width = _width;
+    work.height = _height;
+    work.passes.reserve(frame.CameraCount()); // items point into it
+    std::size_t largestMesh = 0;
+
+    // Samplers, checked here so that a broken texture is logged once and on this thread.
+    const auto sampler = [&](const TexturePtr& texture) {
+        Sampler s;
+        if (!texture) return s;
+        const int w = texture->Width(), h = texture->Height();
+        if (w <= 0 || h <= 0 ||
+            texture->GetPixels32().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+            if (_reported.insert(texture.get()).second)
+                Debug::LogError("Texture '" + texture->name + "' (" + std::to_string(w) + "x" +
+                                std::to_string(h) + ") has " + std::to_string(texture->GetPixels32().size()) +
+                                " pixels; drawn plain white");
+            return s;
+        }
+        s.pixels = texture->GetPixels32().data();
+        s.width = w;
+        s.height = h;
+        s.linear = texture->filterMode != FilterMode::Point;
+        s.repeat = texture->wrapMode == WrapMode::Repeat;
+        return s;
+    };
+    const auto clear = [&](bool color, const Color& c) {
+        Item item;
+        item.kind = ItemKind::Clear;
+        item.clearColor = color;
+        item.clearTo = Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        work.items.push_back(item);
+    };
+    const auto addGeometry = [&](const std::vector<DynamicVertex>& vertices,
+                                 const std::vector<std::uint32_t>& indices, const GeometryDraw& draw,
+                                 const Matrix4x4& viewProjection, Item item) {
+        item.kind = ItemKind::Sprite;
+        item.sampler = sampler(draw.texture);
+        item.firstIndex = static_cast<std::uint32_t>(work.indices.size());
+        const auto base = static_cast<std::uint32_t>(work.vertices.size());
+        std::uint32_t count = 0;
+        for (std::uint32_t i = draw.firstIndex; i < draw.firstIndex + draw.indexCount && i < indices.size();
+             ++i) {
+            const std::uint32_t index = indices[i];
+            if (index >= vertices.size()) continue;
+            const DynamicVertex& d = vertices[index];
+            Vertex out{};
+            const auto clip = Transform(viewProjection, d.position.x, d.position.y, d.position.z);
+            std::copy(clip.begin(), clip.end(), out.clip);
+            out.v[kUv] = d.uv.x;
+            out.v[kUv + 1] = d.uv.y;
+            out.v[kColor] = d.color.r / 255.0f;
+            out.v[kColor + 1] = d.color.g / 255.0f;
+            out.v[kColor + 2] = d.color.b / 255.0f;
+            out.v[kColor + 3] = d.color.a / 255.0f;
+            work.vertices.push_back(out);
+            work.indices.push_back(base + count++);
+        }
+        item.indexCount = count - count % 3;
+        work.items.push_back(item);
+        ++_stats.drawCalls;
+        _stats.triangles += item.indexCount / 3;
+    };
+    const auto addBatch = [&](const CameraPass& pass, const MeshBatch& batch, Item item) {
+        if (!batch.mesh || batch.instanceCount == 0) return;
+        const Mesh& mesh = *batch.mesh;
+        const std::size_t n = mesh.vertices.size();
+        for (std::uint32_t index : mesh.indices)
+            if (index >= n) {
+                if (_reported.insert(batch.mesh.get()).second)
+                    Debug::LogError("Mesh '" + mesh.name + "' refers to vertex " + std::to_string(index) +
+                                    " of " + std::to_string(n) + "; it is not drawn until fixed");
+                return;
+            }
+        const std::size_t indexCount = mesh.indices.size() - mesh.indices.size() % 3;
+        if (indexCount == 0) return;
+        item.kind = ItemKind::Mesh;
+        item.shader = batch.shader;
+        item.sampler = sampler(batch.texture);
+        if (batch.material) {
+            const Material& m = *batch.material;
+            item.holePosition = m.GetVector(holePositionId);
+            item.holeRadius = m.GetFloat(holeRadiusId);
+            item.saturation = m.GetFloat(saturationId);
+            item.topColor = m.HasProperty(topColorId) ? m.GetColor(topColorId) : Color::White();
+        }
+        item.mesh = &mesh;
+        item.meshIndexCount = static_cast<std::uint32_t>(indexCount);
+        item.instances = &pass.instances[batch.firstInstance];
+        item.instanceCount = batch.instanceCount;
+        item.viewProjection = &pass.viewProjection;
+        largestMesh = std::max(largestMesh, n);
+        work.items.push_back(item);
+        ++_stats.drawCalls;
+        ++_stats.batches;
+        _stats.instances += batch.instanceCount;
+        _stats.triangles += batch.instanceCount * static_cast<std::uint32_t>(indexCount / 3);
+    };
+
+    clear(true, Color(frame.backgroundColor.r, frame.backgroundColor.g, frame.backgroundColor.b, 1.0f));
+    for (std::size_t c = 0; c < frame.CameraCount(); ++c) {
+        const CameraPass& pass = frame.cameras[c];
+        if (pass.clearFlags == CameraClearFlags::SolidColor)
+            clear(true, pass.clearColor);
+        else if (pass.clearFlags == CameraClearFlags::Depth)
+            clear(false, {});
+        work.passes.push_back(
+            {pass.light.direction, pass.light.color, pass.light.ambient, pass.cameraPosition, pass.fog});
+        Item opaque;
+        opaque.pass = &work.passes.back();
+        for (std::uint32_t index : pass.opaque)
+            addBatch(pass, pass.batches[index], opaque);
+        Item blended = opaque;
+        blended.blend = true;
+        blended.depthWrite = false;
+        for (const TransparentItem& t : pass.transparent) {
+            if (t.kind == TransparentItem::Kind::Batch) {
+                addBatch(pass, pass.batches[t.index], blended);
+            } else {
+                Item ribbon = blended;
+                ribbon.cull = false; // ribbons and labels are seen from both sides
+                addGeometry(pass.vertices, pass.indices, pass.geometry[t.index], pass.viewProjection, ribbon);
+            }
+        }
+    }
+    Item overlay;
+    overlay.depthTest = false;
+    overlay.cull = false;
+    overlay.blend = true;
+    const Matrix4x4 ortho =
+        Matrix4x4::Ortho(0, static_cast<float>(frame.width), 0, static_cast<float>(frame.height), -1, 1);
+    for (const GeometryDraw& d : frame.overlay.draws)
+        addGeometry(frame.overlay.vertices, frame.overlay.indices, d, ortho, overlay);
+
+    // Both buffers live only as long as a picture needs them: the colours go to TakePixels.
+    const std::size_t pixels = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+    _color.assign(pixels, Color32());
+    std::vector<float> depth(pixels);
+    // Bands of rows, one a thread; this thread draws the first.
+    const int bands = std::min(_threads, _height);
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(bands - 1));
+    const auto rows = [&](int band) { return _height * band / bands; };
+    std::vector<std::vector<Vertex>> scratch(static_cast<std::size_t>(bands),
+                                             std::vector<Vertex>(largestMesh));
+    for (int b = 1; b < bands; ++b)
+        helpers.emplace_back([&, b] {
+            Band(work, _color.data(), depth.data(), rows(b), rows(b + 1),
+                 scratch[static_cast<std::size_t>(b)])
+                .Run();
+        });
+    Band(work, _color.data(), depth.data(), 0, rows(1), scratch[0]).Run();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+std::shared_ptr<Texture> SoftwareBackend::TakePixels() {
+    auto texture = std::make_shared<Texture>();
+    if (!_color.empty()) texture->SetPixels32(_width, _height, std::exchange(_color, {}));
+    return texture;
+}
+
+} // namespace engine
