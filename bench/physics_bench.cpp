@@ -143,7 +143,7 @@ void BM_PooledTilesBackAtALevelStart(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     std::vector<GameObject*> tiles;
     for (int row = 0; row < rows; ++row) {
-        for (float x : kLanes) {
+        for (std::size_t lane = 0; lane < std::size(kLanes); ++lane) {
             GameObject& block = GameObject::Create("RoadBlock");
             block.AddComponent<BoxCollider>(Vector3(kBlockSize, 0.4f, kBlockSize));
             tiles.push_back(&block);
