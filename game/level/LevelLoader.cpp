@@ -1,5 +1,6 @@
 #include "game/level/LevelLoader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -340,7 +341,11 @@ void SetCell(Transform& cell, bool open) {
 } // namespace
 
 void LevelLoader::DressMultiplier(GameObject& section, int m) {
-    section.SetName(names::FinishMultiplierPrefix + std::to_string(m));
+    // Formatted in place: the name is longer than a string's own buffer, and this runs for
+    // every section of every level start.
+    char name[40];
+    const int length = std::snprintf(name, sizeof name, "%s%d", names::FinishMultiplierPrefix, m);
+    section.SetName(std::string_view(name, static_cast<std::size_t>(std::max(length, 0))));
     const std::size_t look = static_cast<std::size_t>((m - 1) % 4);
     const engine::MaterialPtr& material = finishMaterials[look];
     if (auto* fm = section.GetComponent<FinishMultiplier>()) {

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/MeshFilter.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderListed.h"
@@ -20,9 +21,13 @@ class RenderQueue;
 /// Base of everything drawn with materials.
 class Renderer : public RenderListed<Renderer> {
 public:
+    /// In the object memory, so a renderer made again after one was destroyed allocates nothing.
+    using MaterialList = std::vector<MaterialPtr, ObjectAllocator<MaterialPtr>>;
     /// The materials, in sub-mesh order (the first one is "the" material).
-    [[nodiscard]] const std::vector<MaterialPtr>& SharedMaterials() const { return _materials; }
-    void SetSharedMaterials(std::vector<MaterialPtr> materials) { _materials = std::move(materials); }
+    [[nodiscard]] const MaterialList& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(const std::vector<MaterialPtr>& materials) {
+        _materials.assign(materials.begin(), materials.end());
+    }
     /// The first material, or nullptr.
     [[nodiscard]] const MaterialPtr& SharedMaterial() const;
     void SetSharedMaterial(MaterialPtr material);
@@ -40,7 +45,7 @@ public:
     virtual void Submit(RenderQueue& queue);
 
 private:
-    std::vector<MaterialPtr> _materials;
+    MaterialList _materials;
     MaterialPtr _instance; // the copy GetMaterial made, while it is still the first material
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
@@ -39,8 +40,8 @@ private:
         Vector3 position;
         double time;
     };
-    std::vector<Point> _points;
-    std::vector<DynamicVertex> _vertices; // scratch, reused
+    std::vector<Point, ObjectAllocator<Point>> _points; // recycled with the trails of destroyed shots
+    std::vector<DynamicVertex> _vertices;               // scratch, reused
     std::vector<std::uint32_t> _indices;
 };
 

@@ -87,8 +87,8 @@ private:
     return "\"" + c.GetGameObject().Name() + "\"";
 }
 
-template <class T>
-void EraseValue(std::vector<T>& v, const T& value) {
+template <class T, class A>
+void EraseValue(std::vector<T, A>& v, const T& value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
@@ -841,7 +841,7 @@ int PhysicsBackend::Resolve(const btCollisionObject* object, int childIndex) con
     if (u >= 0) return _colliders.IsLive(u) && _colliders[u].collider && !_colliders[u].parked ? u : -1;
     const int b = -u - 1;
     if (!_bodies.IsLive(b)) return -1;
-    const std::vector<int>& children = _bodies[b].children;
+    const RecordList& children = _bodies[b].children;
     if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size())
         return children[static_cast<std::size_t>(childIndex)];
     return children.size() == 1 ? children[0] : -1;

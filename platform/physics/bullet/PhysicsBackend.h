@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SlotTable.h"
@@ -85,12 +86,16 @@ struct ColliderRecord {
     bool parked = false;
 };
 
+/// A record's list of other records, in the object memory: records come and go with the objects
+/// (a burst's fragments), and a new list then reuses a destroyed one's memory.
+using RecordList = std::vector<int, ObjectAllocator<int>>;
+
 struct BodyRecord {
     Rigidbody* body = nullptr;          // non-owning; set while registered
     std::unique_ptr<btRigidBody> rigid; // dynamic bodies only
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<int> attached; // collider records moving with this body
-    std::vector<int> children; // compound child index -> collider record
+    RecordList attached; // collider records moving with this body
+    RecordList children; // compound child index -> collider record
     int layer = 0;
     int mask = 0;
     int link = -1; // the object's link record
@@ -107,7 +112,7 @@ struct BodyRecord {
 struct ObjectLink {
     const Transform* transform = nullptr; // identifies the owner; never followed
     int body = -1;
-    std::vector<int> colliders;
+    RecordList colliders;
 };
 
 /// The nearest hit of a capsule sweep.

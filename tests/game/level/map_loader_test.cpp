@@ -304,9 +304,9 @@ TEST_F(MapLoader, TheFinishLaysTenSectionsAndTheTenthIsClosedWithItsFinalBlock) 
         EXPECT_EQ(fm.leftX->GetText(), std::to_string(m) + "X");
         EXPECT_EQ(fm.rightX->GetText(), std::to_string(m) + "X");
         EXPECT_EQ(fm.leftCube->GetComponent<Renderer>()->SharedMaterials(),
-                  std::vector<MaterialPtr>{Loader().finishMaterials[l]});
+                  Renderer::MaterialList{Loader().finishMaterials[l]});
         EXPECT_EQ(fm.rightCube->GetComponent<Renderer>()->SharedMaterials(),
-                  std::vector<MaterialPtr>{Loader().finishMaterials[l]});
+                  Renderer::MaterialList{Loader().finishMaterials[l]});
         EXPECT_EQ(fm.centerCube->GetComponent<Renderer>()->SharedMaterial()->GetColor(),
                   Loader().finishColors[l]);
         Transform& t = section.GetTransform();
