@@ -5,7 +5,8 @@
 // Both sides use the same Bullet settings (no forced AABB updates, filters that create only
 // trigger pairs), so the ratio measures our layer: change tracking and sync, the overlap diff
 // and the delivery of enter / stay / exit callbacks. The "WithTower" pair also moves the tower
-// (one parent, 100 kinematic cubes) forward every step, as the running player does.
+// (one parent, 100 kinematic cubes) forward every step, as the running player does. Beside
+// them, the physics of a level start: pooled tiles switched off and handed out again.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -127,6 +128,66 @@ void BM_RunnerPhysicsStepWithTower(benchmark::State& state) {
     OurStep(state, true);
 }
 BENCHMARK(BM_RunnerPhysicsStepWithTower);
+
+// ---------------------------------------------------------------- a level start
+
+// The physics of a level start: `rows` rows of four pooled road blocks and one pooled cube to
+// collect (a kinematic trigger on the road) are switched off by a reset and handed out again
+// one row further on, as a pool lends them in another order, then one step takes them in.
+// "built" counts the Bullet objects made per level start (none: they are kept while off).
+void BM_PooledTilesBackAtALevelStart(benchmark::State& state) {
+    using namespace engine;
+    Debug::SetEchoToStderr(false);
+    Runtime runtime;
+    PhysicsWorld world(runtime);
+    const int rows = static_cast<int>(state.range(0));
+    std::vector<GameObject*> tiles;
+    for (int row = 0; row < rows; ++row) {
+        for (std::size_t lane = 0; lane < std::size(kLanes); ++lane) {
+            GameObject& block = GameObject::Create("RoadBlock");
+            block.AddComponent<BoxCollider>(Vector3(kBlockSize, 0.4f, kBlockSize));
+            tiles.push_back(&block);
+        }
+        GameObject& cube = GameObject::Create("Cube");
+        cube.AddComponent<BoxCollider>(Vector3(2, 0.5f, 2.5f)).SetIsTrigger(true);
+        cube.AddComponent<Rigidbody>().SetIsKinematic(true);
+        tiles.push_back(&cube);
+    }
+    auto place = [&](int shift) {
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const int row = (static_cast<int>(i) / 5 + shift) % rows;
+            const std::size_t k = i % 5;
+            const Vector3 at = k < 4 ? Vector3(kLanes[k], -0.2f, kBlockSize * float(row))
+                                     : Vector3(kLanes[std::size_t(row) % 4], 0, kBlockSize * float(row));
+            tiles[i]->GetTransform().SetPosition(at);
+        }
+    };
+    place(0);
+    world.OnPhysicsStep(kStep);
+    int shift = 0;
+    const std::uint64_t builtBefore = world.ObjectsBuilt();
+    benchsupport::AllocationScope allocations;
+    for (auto _ : state) {
+        for (GameObject* t : tiles)
+            t->SetActive(false);
+        world.OnPhysicsStep(kStep);
+        place(++shift);
+        for (GameObject* t : tiles)
+            t->SetActive(true);
+        world.OnPhysicsStep(kStep);
+    }
+    state.counters["built"] = benchmark::Counter(static_cast<double>(world.ObjectsBuilt() - builtBefore),
+                                                 benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PooledTilesBackAtALevelStart)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // ---------------------------------------------------------------- raw Bullet
 

@@ -56,18 +56,32 @@ void BM_RunnerFrame(benchmark::State& state) {
     }
     if (!GameManager::IsRunning()) state.SkipWithError("the run ended before the middle of level 3");
     benchsupport::AllocationScope allocations;
+    // The frames that start inside a run (not a menu, a reset or a level's layout), counted
+    // apart so the running game's own figure stays visible.
+    std::uint64_t runFrames = 0, runAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming(); // the bot's input is not part of the game's frame
         world.bot.BeforeFrame(world.frame++);
+        const bool running = GameManager::IsRunning();
         state.ResumeTiming();
+        const std::uint64_t before = benchsupport::AllocationCount();
         world.runtime.Frame(1.0f / 60);
+        if (running) {
+            ++runFrames;
+            runAllocations += benchsupport::AllocationCount() - before;
+        }
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["runAllocs"] =
+        runFrames ? static_cast<double>(runAllocations) / static_cast<double>(runFrames) : 0.0;
+    state.counters["runFrames"] = static_cast<double>(runFrames);
     state.counters["playerZ"] =
         Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0;
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+// The same 20,000 frames of play every time, so two builds compare like with like.
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_LoadMap(benchmark::State& state) {
     RunnerWorld world;

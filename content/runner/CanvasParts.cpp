@@ -8,17 +8,17 @@
 
 namespace content::runner::parts {
 
-engine::GameObject& Node(engine::Transform& parent, std::string name, engine::Vector2 anchor,
+engine::GameObject& Node(engine::Transform& parent, std::string_view name, engine::Vector2 anchor,
                          engine::Vector2 position, engine::Vector2 size) {
-    engine::GameObject& go = engine::GameObject::Create(std::move(name), parent);
+    engine::GameObject& go = engine::GameObject::Create(name, parent);
     go.SetLayer(engine::LayerMask::NameToLayer("UI"));
     static_cast<engine::RectTransform&>(go.GetTransform())
         .SetLayout(anchor, anchor, {0.5f, 0.5f}, position, size);
     return go;
 }
 
-engine::GameObject& Stretch(engine::Transform& parent, std::string name) {
-    engine::GameObject& go = engine::GameObject::Create(std::move(name), parent);
+engine::GameObject& Stretch(engine::Transform& parent, std::string_view name) {
+    engine::GameObject& go = engine::GameObject::Create(name, parent);
     go.SetLayer(engine::LayerMask::NameToLayer("UI"));
     static_cast<engine::RectTransform&>(go.GetTransform())
         .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -41,17 +41,16 @@ engine::Image& AddPanel(engine::GameObject& go, engine::Color color, float radiu
     return AddPicture(go, color, art::RoundedBox(w, h, r));
 }
 
-engine::Text& ShadowedLabel(engine::Transform& parent, std::string name, engine::Vector2 anchor,
+engine::Text& ShadowedLabel(engine::Transform& parent, std::string_view name, engine::Vector2 anchor,
                             engine::Vector2 position, engine::Vector2 size, std::string text,
                             const LabelStyle& style) {
     LabelStyle shadow = style;
     shadow.color = engine::Color(0.05f, 0.05f, 0.12f, 0.35f * style.color.a);
     const float offset = std::max(3.0f, style.size * 0.05f);
     AddLabel<engine::Text>(
-        Node(parent, name + "Shadow", anchor, {position.x + offset, position.y - offset}, size), text,
-        shadow);
-    return AddLabel<engine::Text>(Node(parent, std::move(name), anchor, position, size), std::move(text),
-                                  style);
+        Node(parent, std::string(name) + "Shadow", anchor, {position.x + offset, position.y - offset}, size),
+        text, shadow);
+    return AddLabel<engine::Text>(Node(parent, name, anchor, position, size), std::move(text), style);
 }
 
 } // namespace content::runner::parts

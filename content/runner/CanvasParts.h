@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
@@ -31,10 +32,10 @@ inline engine::Transform& T(engine::GameObject& go) {
 }
 
 /// A UI rectangle under `parent`, anchored at `anchor`, its centre at `position`.
-engine::GameObject& Node(engine::Transform& parent, std::string name, engine::Vector2 anchor,
+engine::GameObject& Node(engine::Transform& parent, std::string_view name, engine::Vector2 anchor,
                          engine::Vector2 position, engine::Vector2 size);
 /// A UI rectangle covering its parent.
-engine::GameObject& Stretch(engine::Transform& parent, std::string name);
+engine::GameObject& Stretch(engine::Transform& parent, std::string_view name);
 /// A tinted picture (a plain colour without a sprite) that is not a hit target.
 engine::Image& AddPicture(engine::GameObject& go, engine::Color color, engine::TexturePtr sprite = nullptr);
 /// A rounded box picture sized like its rectangle.
@@ -60,7 +61,7 @@ T& AddLabel(engine::GameObject& go, std::string text, const LabelStyle& style) {
     return label;
 }
 /// A label with a soft drop shadow drawn under it (as an earlier sibling).
-engine::Text& ShadowedLabel(engine::Transform& parent, std::string name, engine::Vector2 anchor,
+engine::Text& ShadowedLabel(engine::Transform& parent, std::string_view name, engine::Vector2 anchor,
                             engine::Vector2 position, engine::Vector2 size, std::string text,
                             const LabelStyle& style);
 

@@ -69,10 +69,10 @@ RunnerLook MakeRunnerLook() {
     return look;
 }
 
-engine::GameObject& Part(engine::Transform& parent, std::string name, const engine::MeshPtr& mesh,
+engine::GameObject& Part(engine::Transform& parent, std::string_view name, const engine::MeshPtr& mesh,
                          const engine::MaterialPtr& material, engine::Vector3 position, engine::Vector3 scale,
                          engine::Vector3 euler) {
-    engine::GameObject& go = engine::GameObject::Create(std::move(name), parent);
+    engine::GameObject& go = engine::GameObject::Create(name, parent);
     engine::Transform& t = go.GetTransform();
     t.SetLocalPosition(position);
     t.SetLocalScale(scale);
@@ -82,9 +82,9 @@ engine::GameObject& Part(engine::Transform& parent, std::string name, const engi
     return go;
 }
 
-engine::Text& WorldLabel(engine::Transform& parent, std::string name, engine::Vector3 position,
+engine::Text& WorldLabel(engine::Transform& parent, std::string_view name, engine::Vector3 position,
                          engine::Vector2 size, std::string text, float fontSize, engine::Color color) {
-    engine::GameObject& canvasObject = engine::GameObject::CreateUI(std::move(name));
+    engine::GameObject& canvasObject = engine::GameObject::CreateUI(name);
     auto& rect = static_cast<engine::RectTransform&>(canvasObject.GetTransform());
     rect.SetParent(&parent, false);
     rect.SetSizeDelta(size * 100.0f);

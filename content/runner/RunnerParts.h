@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -35,13 +36,13 @@ struct RunnerLook {
 [[nodiscard]] RunnerLook MakeRunnerLook();
 
 /// A child of `parent` drawing `mesh` in `material`, placed locally.
-engine::GameObject& Part(engine::Transform& parent, std::string name, const engine::MeshPtr& mesh,
+engine::GameObject& Part(engine::Transform& parent, std::string_view name, const engine::MeshPtr& mesh,
                          const engine::MaterialPtr& material, engine::Vector3 position, engine::Vector3 scale,
                          engine::Vector3 euler = engine::Vector3::Zero());
 
 /// A world-space canvas under `parent` with one centred label; `size` is the label's box in
 /// world units (1 world unit is 100 canvas units). Returns the label.
-engine::Text& WorldLabel(engine::Transform& parent, std::string name, engine::Vector3 position,
+engine::Text& WorldLabel(engine::Transform& parent, std::string_view name, engine::Vector3 position,
                          engine::Vector2 size, std::string text, float fontSize, engine::Color color);
 
 /// A particle burst on `go` drawn with `material` (tinting it later makes the object its own copy).

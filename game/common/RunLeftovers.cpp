@@ -20,10 +20,10 @@ void CollectTargets(engine::GameObject& root, std::vector<engine::ObjectId>& ids
 
 } // namespace
 
-void StopTweensIn(engine::GameObject& root) {
+void StopTweensIn(engine::GameObject& root, std::vector<engine::ObjectId>& ids) {
     // One pass over the tweens for the whole hierarchy: a runner with its tower is hundreds of
     // objects, and each single kill walks every tween.
-    std::vector<engine::ObjectId> ids;
+    ids.clear();
     CollectTargets(root, ids);
     engine::Tweens::KillTargets(ids);
 }
@@ -42,8 +42,8 @@ void FindLent(engine::Transform& root, std::vector<engine::Ref<engine::GameObjec
 
 } // namespace
 
-void ReturnLentBelow(engine::Transform& root) {
-    std::vector<engine::Ref<engine::GameObject>> lent; // returning re-parents: find first, then return
+void ReturnLentBelow(engine::Transform& root, std::vector<engine::Ref<engine::GameObject>>& lent) {
+    lent.clear(); // returning re-parents: find first, then return
     FindLent(root, lent);
     for (auto& go : lent)
         if (go) engine::ObjectPool::Return(*go);

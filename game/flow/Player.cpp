@@ -55,8 +55,8 @@ void Player::EndLastRun() {
     if (engine::GameObject* temp = engine::GameObject::Find(names::Temp))
         engine::Tweens::KillTarget(temp->GetTransform(), true);
     // Its motions of the runner, the tower and the effects stop; the level load puts them back.
-    runner::StopTweensIn(GetGameObject());
-    runner::ReturnLentBelow(GetTransform());
+    runner::StopTweensIn(GetGameObject(), _tweenTargets);
+    runner::ReturnLentBelow(GetTransform(), _lent);
     if (engine::GameObject* shots = engine::GameObject::Find(names::Bullets))
         runner::DestroyChildren(shots->GetTransform());
 }
@@ -74,7 +74,8 @@ void Player::OnGamePreReset() {
         confetti->SetActive(false);
     // Every active tile two levels below the pool transform goes back to its pool.
     if (UI* ui = UI::In(); ui && ui->poolTransform) {
-        std::vector<engine::Ref<engine::GameObject>> tiles;
+        std::vector<engine::Ref<engine::GameObject>>& tiles = _lent;
+        tiles.clear();
         engine::Transform& pools = *ui->poolTransform;
         for (std::size_t i = 0; i < pools.ChildCount(); ++i) {
             engine::Transform& holder = pools.GetChild(i);

@@ -33,5 +33,8 @@ private:
 
     static inline engine::Ref<Player> _player;
     std::vector<engine::Vector3> _brokenPartsLocalPositions;
+    // Kept between resets, so a reset allocates nothing for the objects it walks.
+    std::vector<engine::ObjectId> _tweenTargets;
+    std::vector<engine::Ref<engine::GameObject>> _lent;
     bool _isBroken = false;
 };

@@ -52,7 +52,14 @@ void SetFirstMaterialColor(GameObject& go, engine::Color color) {
 }
 
 void SetMaterials(GameObject& go, const engine::MaterialPtr& material) {
-    if (auto* r = go.GetComponent<engine::Renderer>()) r->SetSharedMaterials({material});
+    auto* r = go.GetComponent<engine::Renderer>();
+    if (!r) return;
+    // In place when it has one already: a new list for each cell of a pooled section was a
+    // level start's largest share of allocations.
+    if (r->SharedMaterials().size() == 1)
+        r->SetSharedMaterial(material);
+    else
+        r->SetSharedMaterials({material});
 }
 
 engine::TextBase* FirstChildText(GameObject& go) {

@@ -1,5 +1,7 @@
 #include "game/shooting/Gun.h"
 
+#include <memory>
+
 #include "game/common/Names.h"
 #include "game/common/ObjectManager.h"
 #include "game/common/Runner.h"
@@ -7,6 +9,7 @@
 #include "game/shooting/Projectile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace {}
 
@@ -51,12 +54,30 @@ void Gun::Shoot() {
         engine::GameObject& shot =
             projectile->Instantiate(muzzle->Position() + engine::Vector3(0, -1.5f, 2), muzzle->Rotation());
         // Before its first-active step, which is the next frame's.
-        if (auto* p = shot.GetComponent<Projectile>()) p->speed = muzzleVelocity;
+        if (auto* p = shot.GetComponent<Projectile>()) {
+            p->speed = muzzleVelocity;
+            p->tintedTrail = TintedTrailFor(shot, p->trailColour);
+        }
         engine::Vector3 local = om->stacks->LocalPosition();
         local.y -= runner::TowerCubeStep;
         om->stacks->SetLocalPosition(local);
         if (bullets) shot.GetTransform().SetParent(&bullets->GetTransform(), true);
     }
+}
+
+engine::MaterialPtr Gun::TintedTrailFor(engine::GameObject& shot, engine::Color colour) {
+    const auto* trail = shot.GetComponentInChildren<engine::TrailRenderer>(true);
+    const engine::MaterialPtr source = trail ? trail->SharedMaterial() : nullptr;
+    if (!source) return nullptr;
+    if (!_tintedTrail || source != _tintSource || source->Version() != _tintSourceVersion ||
+        !(colour == _tintColour)) {
+        _tintedTrail = std::make_shared<engine::Material>(*source);
+        _tintedTrail->SetColor("_TintColor", colour);
+        _tintSource = source;
+        _tintSourceVersion = source->Version();
+        _tintColour = colour;
+    }
+    return _tintedTrail;
 }
 
 void Gun::Aim(engine::Vector3 aimPoint) {

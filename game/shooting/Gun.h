@@ -12,6 +12,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/Material.h"
 
 class Gun : public engine::Component {
 public:
@@ -49,6 +50,14 @@ public:
 
 private:
     engine::Routine AnimateReload();
+    /// The trail material tinted for `shot`, made once for all shots with the same trail
+    /// and colour (and again when the trail's material changes); null when it has no trail.
+    engine::MaterialPtr TintedTrailFor(engine::GameObject& shot, engine::Color colour);
+
+    engine::MaterialPtr _tintedTrail;
+    engine::MaterialPtr _tintSource; // the trail's own material the tint was copied from
+    std::uint32_t _tintSourceVersion = 0;
+    engine::Color _tintColour;
 
     float nextShotTime = 0;
     bool triggerReleasedSinceLastShot = false;

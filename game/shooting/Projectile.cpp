@@ -64,9 +64,12 @@ void Projectile::Start() {
     std::vector<engine::Ref<engine::Collider>> overlaps;
     engine::Physics::OverlapSphere(GetTransform().Position(), 1.0f, overlaps, collisionMask);
     if (!overlaps.empty() && overlaps.front()) OnHitObject(*overlaps.front(), GetTransform().Position());
-    if (auto* trail = GetGameObject().GetComponentInChildren<engine::TrailRenderer>(true))
-        if (const engine::MaterialPtr& material = trail->GetMaterial())
+    if (auto* trail = GetGameObject().GetComponentInChildren<engine::TrailRenderer>(true)) {
+        if (tintedTrail)
+            trail->SetSharedMaterial(tintedTrail);
+        else if (const engine::MaterialPtr& material = trail->GetMaterial())
             material->SetColor("_TintColor", trailColour);
+    }
 }
 
 void Projectile::Update() {

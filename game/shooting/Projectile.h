@@ -9,12 +9,16 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/Material.h"
 
 class Projectile : public engine::Component {
 public:
     std::uint32_t collisionMask = 0; ///< layers of wall-block colliders
     engine::Color trailColour = engine::Color::White();
     float speed = 50; ///< world units per second; the gun sets its muzzle velocity
+    /// The trail's material already tinted trailColour, shared by a gun's shots (the gun sets
+    /// it); when null the projectile tints a copy of its own.
+    engine::MaterialPtr tintedTrail;
 
     void SetSpeed(float newSpeed) { speed = newSpeed; }
     /// The hit handling; `hitPoint` is not used.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 #include "framework/Events.h"
 #include "game/audio/SoundManager.h"
@@ -156,14 +157,16 @@ void CubeEnabler::EnterFinishBlock(GameObject& block) {
         const Transform* section = &block.GetTransform();
         for (int up = 0; up < 4 && section; ++up)
             section = section->Parent();
-        const std::string& name = section ? section->GetGameObject().Name() : std::string();
+        // A view, not a copy: section names are longer than a string keeps inline.
+        const std::string_view name =
+            section ? std::string_view(section->GetGameObject().Name()) : std::string_view();
         int multiplier = 0;
         if (name.size() > 16 &&
             std::from_chars(name.data() + 16, name.data() + name.size(), multiplier).ec == std::errc())
             whichMultiplier = multiplier;
         else
             engine::Debug::LogError("finish block \"" + block.Name() +
-                                    "\" is not inside a FinishMultiplierN section (\"" + name +
+                                    "\" is not inside a FinishMultiplierN section (\"" + std::string(name) +
                                     "\"); the multiplier stays " + std::to_string(whichMultiplier));
         if (visible >= 2) return;
     }

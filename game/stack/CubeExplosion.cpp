@@ -41,7 +41,8 @@ void CubeExplosion::explode() {
                 _pieces.emplace_back(createPiece(x, y, z));
 
     const Vector3 centre = GetTransform().Position();
-    for (const auto& collider : engine::Physics::OverlapSphere(centre, explosionRadius)) {
+    engine::Physics::OverlapSphere(centre, explosionRadius, _overlaps);
+    for (const auto& collider : _overlaps) {
         if (!collider) continue;
         if (engine::Rigidbody* body = collider->AttachedRigidbody())
             body->AddExplosionForce(explosionForce, centre, explosionRadius, explosionUpward);

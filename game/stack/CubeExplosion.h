@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -55,4 +56,5 @@ private:
     engine::MeshPtr _pieceMesh;         // one box shared by this component's fragments
     engine::MaterialPtr _pieceMaterial; // the object's own, read when it bursts
     std::vector<engine::Ref<engine::GameObject>> _pieces;
+    std::vector<engine::Ref<engine::Collider>> _overlaps; // the burst's reach, kept for its buffer
 };

@@ -38,9 +38,13 @@ std::unique_ptr<AudioBackend> AudioSystem::OpenBackend(bool headless) {
 void AudioSystem::Play(std::uint32_t voice, const AudioClipPtr& clip, std::string_view source, float volume,
                        bool muted) {
     const TimeState& clock = _runtime.Clock();
-    _played.push_back(
-        {clip->Name(), std::string(source), clock.frameCount, clock.realtimeSinceStartup, volume, muted});
-    if (_played.size() > RecordLimit) _played.pop_front();
+    PlayedClip& entry = _played.Next();
+    entry.clip.assign(clip->Name());
+    entry.source.assign(source);
+    entry.frame = clock.frameCount;
+    entry.realtime = clock.realtimeSinceStartup;
+    entry.volume = volume;
+    entry.muted = muted;
     ++_playedCount;
     _backend->Play(voice, clip, muted ? 0.0f : volume);
 }

@@ -1,15 +1,42 @@
 #include "platform/core/GameObject.h"
 
 #include <cassert>
+#include <string>
+#include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
+namespace {
+// Name buffers of destroyed objects, handed to the next objects with names too long to keep
+// inline: objects made and destroyed over and over take no memory for their names. Like object
+// memory, they are kept: at most as many as such names were ever alive at once.
+const std::size_t kInlineName = std::string().capacity();
 
-GameObject::GameObject(std::string name, bool rect)
-    : _name(std::move(name)) {
+std::vector<std::string>& SpareNames() {
+    // Never destroyed: objects that die during static destruction still hand their names back.
+    union Spares {
+        std::vector<std::string> list;
+        Spares()
+            : list() {}
+        ~Spares() {}
+    };
+    static Spares spares;
+    return spares.list;
+}
+} // namespace
+
+GameObject::GameObject(std::string_view name, bool rect) {
+    if (name.size() > kInlineName) {
+        auto& spares = SpareNames();
+        if (!spares.empty()) {
+            _name = std::move(spares.back());
+            spares.pop_back();
+        }
+    }
+    _name.assign(name);
     std::unique_ptr<Transform> transform(rect ? new RectTransform() : new Transform());
     transform->_gameObject = this;
     transform->_awoken = true;
@@ -18,19 +45,24 @@ GameObject::GameObject(std::string name, bool rect)
     _components.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
-
-GameObject& GameObject::Create(std::string name) {
-    return Runtime::Current().NewObject(std::move(name), false, nullptr);
+GameObject::~GameObject() {
+    if (_name.capacity() > kInlineName) {
+        auto& spares = SpareNames();
+        spares.push_back(std::move(_name));
+    }
 }
 
-GameObject& GameObject::CreateUI(std::string name) {
-    return Runtime::Current().NewObject(std::move(name), true, nullptr);
+GameObject& GameObject::Create(std::string_view name) {
+    return Runtime::Current().NewObject(name, false, nullptr);
 }
 
-GameObject& GameObject::Create(std::string name, Transform& parent) {
+GameObject& GameObject::CreateUI(std::string_view name) {
+    return Runtime::Current().NewObject(name, true, nullptr);
+}
+
+GameObject& GameObject::Create(std::string_view name, Transform& parent) {
     const bool rect = dynamic_cast<RectTransform*>(&parent) != nullptr;
-    return Runtime::Current().NewObject(std::move(name), rect, &parent);
+    return Runtime::Current().NewObject(name, rect, &parent);
 }
 
 void GameObject::SetLayer(int layer) {

@@ -40,18 +40,18 @@ constexpr std::uint32_t CallbackMaskOf() {
 class GameObject final : public Object {
 public:
     /// Creates an active root object in the current runtime (with a plain Transform).
-    static GameObject& Create(std::string name = "GameObject");
+    static GameObject& Create(std::string_view name = "GameObject");
     /// Creates an active object with a RectTransform (a UI rectangle).
-    static GameObject& CreateUI(std::string name = "GameObject");
+    static GameObject& CreateUI(std::string_view name = "GameObject");
     /// Creates an object under `parent` (local placement at identity).
-    static GameObject& Create(std::string name, Transform& parent);
+    static GameObject& Create(std::string_view name, Transform& parent);
 
     ~GameObject() override;
 
     [[nodiscard]] const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string_view name) { _name.assign(name); }
     [[nodiscard]] const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string_view tag) { _tag.assign(tag); }
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
     /// Physics / render layer 0..31.
     [[nodiscard]] int Layer() const { return _layer; }
@@ -137,7 +137,7 @@ private:
     friend class Runtime;
     friend class Transform;
     friend class Component;
-    GameObject(std::string name, bool rect);
+    GameObject(std::string_view name, bool rect);
 
     void Attach(std::unique_ptr<Component> component);
 
@@ -152,7 +152,7 @@ private:
     std::uint32_t _construction = 0; // id of the template/scene build in progress, 0 = none
     std::size_t _runtimeSlot = 0;
     Transform* _transform = nullptr; // == _components[0]
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>> _components;
 };
 
 void Destroy(GameObject& object);

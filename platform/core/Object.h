@@ -8,9 +8,12 @@
 // that is running.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/SlotTable.h"
 
 namespace engine {
@@ -55,6 +58,17 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects draw their memory from ObjectMemory, so a destroyed object's memory serves the
+    // next object of its size. (The virtual destructor hands delete the object's own size.)
+    static void* operator new(std::size_t bytes) { return ObjectMemory::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { ObjectMemory::Release(p, bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t align) {
+        return ::operator new(bytes, align);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
+    }
 
     [[nodiscard]] ObjectId Id() const { return _id; }
     /// False once the object has been destroyed (its memory may still be around until the

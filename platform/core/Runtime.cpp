@@ -214,8 +214,8 @@ void Runtime::LoadPendingScene() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& Runtime::NewObject(std::string name, bool rect, Transform* parent) {
-    std::unique_ptr<GameObject> owned(new GameObject(std::move(name), rect));
+GameObject& Runtime::NewObject(std::string_view name, bool rect, Transform* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(name, rect));
     GameObject& go = *owned;
     go._runtimeSlot = _objects.size();
     _objects.push_back(std::move(owned));
@@ -259,6 +259,9 @@ void Runtime::EndConstruction() {
     // Creation order is parent-first for recipes, which build the root before its children.
     for (auto& ref : built)
         if (GameObject* go = ref.Get(); go && go->_activeInHierarchy) RunEnableSteps(*go);
+    // Keep the buffer for the next build (unless a build run by the callbacks took another).
+    built.clear();
+    if (_constructed.empty() && _constructed.capacity() < built.capacity()) _constructed.swap(built);
 }
 
 void Runtime::OnComponentAttached(Component& c) {

@@ -192,7 +192,7 @@ private:
     };
 
     // object bookkeeping (called by GameObject)
-    GameObject& NewObject(std::string name, bool rect, Transform* parent);
+    GameObject& NewObject(std::string_view name, bool rect, Transform* parent);
     void AddRoot(GameObject& go);
     void RemoveRoot(GameObject& go);
     void OnComponentAttached(Component& c);

@@ -8,12 +8,12 @@ namespace engine {
 
 Template::Template(std::string name, Recipe recipe, bool rect)
     : _name(std::move(name))
+    , _cloneName(_name + "(Clone)")
     , _recipe(std::move(recipe))
     , _rect(rect) {}
 
 GameObject& Template::Build(Transform* parent) const {
-    GameObject& root =
-        _rect ? GameObject::CreateUI(_name + "(Clone)") : GameObject::Create(_name + "(Clone)");
+    GameObject& root = _rect ? GameObject::CreateUI(_cloneName) : GameObject::Create(_cloneName);
     if (_recipe) Runtime::Guard([&] { _recipe(root); });
     if (parent) root.GetTransform().SetParent(parent, false);
     return root;

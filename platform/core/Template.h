@@ -50,6 +50,7 @@ private:
     GameObject& Build(Transform* parent) const;
 
     std::string _name;
+    std::string _cloneName; // the name of every copy
     Recipe _recipe;
     bool _rect = false;
     mutable std::vector<std::pair<bool (*)(const GameObject&), bool>> _probeCache;

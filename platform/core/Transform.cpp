@@ -202,8 +202,8 @@ std::size_t Transform::GetSiblingIndex() const {
 }
 
 namespace {
-template <class T>
-void MoveWithin(std::vector<T*>& list, T* item, std::size_t index) {
+template <class List, class T>
+void MoveWithin(List& list, T* item, std::size_t index) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;
     list.erase(it);

@@ -116,7 +116,7 @@ private:
     bool _queued = false; // in the runtime's changed list
     std::uint32_t _changeLink = 0;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    std::vector<Transform*, ObjectAllocator<Transform*>> _children;
 };
 
 /// A UI rectangle: placed by an anchored position inside its parent rectangle.

@@ -76,6 +76,9 @@ std::size_t PhysicsWorld::ColliderCount() const {
 std::size_t PhysicsWorld::BodyCount() const {
     return _backend->BodyCount();
 }
+std::uint64_t PhysicsWorld::ObjectsBuilt() const {
+    return _backend->ObjectsBuilt();
+}
 
 bool PhysicsWorld::Validate() const {
     return _backend->Validate();

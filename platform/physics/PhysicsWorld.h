@@ -51,6 +51,8 @@ public:
     /// Colliders and bodies currently in the world.
     [[nodiscard]] std::size_t ColliderCount() const;
     [[nodiscard]] std::size_t BodyCount() const;
+    /// Bullet objects built since the world began (a pooled object enabled again builds none).
+    [[nodiscard]] std::uint64_t ObjectsBuilt() const;
     /// Debug check: the record tables are consistent and every record and component name
     /// each other. Walks every record: for tests.
     [[nodiscard]] bool Validate() const;

@@ -19,10 +19,17 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Backend().AddBody(*this);
+    if (_backend && _parked)
+        _backend->UnparkBody(*this);
+    else if (PhysicsWorld* world = PhysicsWorld::Current())
+        world->Backend().AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
+    if (_backend && !_parked) _backend->ParkBody(*this);
+}
+
+void Rigidbody::OnDestroy() {
     if (_backend) _backend->RemoveBody(*this);
 }
 

@@ -64,6 +64,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// A dying body gives its parked record back at once, not when its memory goes.
+    void OnDestroy() override;
 
 private:
     friend class detail::PhysicsBackend;
@@ -78,6 +80,7 @@ private:
     Vector3 _angularVelocity;
     detail::PhysicsBackend* _backend = nullptr; // set while registered; the world clears it
     int _slot = -1;
+    bool _parked = false; // disabled while kinematic: its record waits for the next enable
 };
 
 } // namespace engine

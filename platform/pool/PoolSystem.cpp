@@ -1,5 +1,7 @@
 #include "platform/pool/PoolSystem.h"
 
+#include <algorithm>
+
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -16,8 +18,25 @@ PoolSystem::~PoolSystem() {
     if (_runtime.GetService<PoolSystem>() == this) _runtime.SetService<PoolSystem>(nullptr);
 }
 
-std::uint64_t PoolSystem::Key(ObjectId id) {
-    return (std::uint64_t(id.generation) << 32) | id.index;
+PoolSystem::Owner* PoolSystem::FindOwner(ObjectId id) {
+    if (id.generation == 0 || id.index >= _owners.size()) return nullptr;
+    Owner& owner = _owners[id.index];
+    return owner.generation == id.generation ? &owner : nullptr;
+}
+
+const PoolSystem::Owner* PoolSystem::FindOwner(ObjectId id) const {
+    return const_cast<PoolSystem*>(this)->FindOwner(id);
+}
+
+PoolSystem::Owner& PoolSystem::SetOwner(ObjectId id, std::uint32_t pool, bool idle) {
+    if (id.index >= _owners.size()) _owners.resize(std::max<std::size_t>(id.index + 1, 2 * _owners.size()));
+    Owner& owner = _owners[id.index];
+    owner = Owner{id.generation, pool, idle};
+    return owner;
+}
+
+void PoolSystem::DropOwner(ObjectId id) {
+    if (Owner* owner = FindOwner(id)) owner->generation = 0;
 }
 
 PoolSystem::Pool* PoolSystem::Find(std::string_view name) {
@@ -52,7 +71,7 @@ bool PoolSystem::Define(PoolDef def) {
     for (int i = 0; i < def.preload; ++i) {
         GameObject& made = Make(pool, index, false, Vector3::Zero(), Quaternion::Identity());
         pool.idle.emplace_back(made);
-        _owners[Key(made.Id())].idle = true;
+        FindOwner(made.Id())->idle = true;
     }
     return true;
 }
@@ -60,7 +79,7 @@ bool PoolSystem::Define(PoolDef def) {
 // Drops every handle of the pool; with `destroyIdle`, also destroys the idle objects still alive.
 void PoolSystem::Forget(Pool& pool, bool destroyIdle) {
     for (const auto& member : pool.members)
-        _owners.erase(Key(member.Id()));
+        DropOwner(member.Id());
     if (destroyIdle)
         for (const auto& idle : pool.idle)
             if (GameObject* go = idle.Get()) DestroyImmediate(*go);
@@ -95,13 +114,13 @@ GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vecto
     if (pool.members.size() >= 2 * pool.compactedSize + 64) {
         std::erase_if(pool.members, [this](const Ref<GameObject>& member) {
             if (member) return false;
-            _owners.erase(Key(member.Id()));
+            DropOwner(member.Id());
             return true;
         });
         pool.compactedSize = pool.members.size();
     }
     pool.members.emplace_back(*made);
-    _owners[Key(made->Id())] = Owner{index, false};
+    SetOwner(made->Id(), index, false);
     return *made;
 }
 
@@ -121,7 +140,7 @@ GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion 
         GameObject* go = pool.idle.back().Get();
         pool.idle.pop_back();
         if (!go) continue; // destroyed while idle
-        _owners[Key(go->Id())].idle = false;
+        if (Owner* owner = FindOwner(go->Id())) owner->idle = false;
         Transform& t = go->GetTransform();
         // Placed while still inactive, so OnEnable sees the new place.
         t.SetPositionAndRotation(position, rotation);
@@ -132,19 +151,18 @@ GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion 
 }
 
 bool PoolSystem::Return(GameObject& object) {
-    auto it = _owners.find(Key(object.Id()));
-    if (it != _owners.end()) {
-        Pool& pool = _pools[it->second.pool];
-        CheckHolder(pool);
-        it = _owners.find(Key(object.Id())); // a reset forgets the object
+    Owner* owner = FindOwner(object.Id());
+    if (owner) {
+        CheckHolder(_pools[owner->pool]);
+        owner = FindOwner(object.Id()); // a reset forgets the object
     }
-    if (it == _owners.end()) {
+    if (!owner) {
         Debug::LogError("ObjectPool: '" + object.Name() + "' belongs to no pool; left where it is");
         return false;
     }
-    if (it->second.idle) return true;
-    Pool& pool = _pools[it->second.pool];
-    it->second.idle = true;
+    if (owner->idle) return true;
+    Pool& pool = _pools[owner->pool];
+    owner->idle = true;
     object.SetActive(false);
     if (Transform* holder = pool.holder.Get()) object.GetTransform().SetParent(holder, false);
     pool.idle.emplace_back(object);
@@ -152,9 +170,9 @@ bool PoolSystem::Return(GameObject& object) {
 }
 
 bool PoolSystem::Owns(const GameObject& object) const {
-    auto it = _owners.find(Key(object.Id()));
-    if (it == _owners.end()) return false;
-    const Pool& pool = _pools[it->second.pool];
+    const Owner* owner = FindOwner(object.Id());
+    if (!owner) return false;
+    const Pool& pool = _pools[owner->pool];
     return pool.holder || pool.holder.Id().generation == 0; // not if the holder died unnoticed
 }
 

@@ -86,7 +86,10 @@ private:
         std::size_t compactedSize = 0;
         bool warnedNoHolder = false;
     };
+    // Who made an object, by its slot number: found without hashing, and a slot's entry is
+    // reused by the next object in that slot (a level start hands out thousands).
     struct Owner {
+        std::uint32_t generation = 0; // of the object it names; 0 for none
         std::uint32_t pool = 0;
         bool idle = false;
     };
@@ -94,7 +97,10 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    static std::uint64_t Key(ObjectId id);
+    Owner* FindOwner(ObjectId id);
+    [[nodiscard]] const Owner* FindOwner(ObjectId id) const;
+    Owner& SetOwner(ObjectId id, std::uint32_t pool, bool idle);
+    void DropOwner(ObjectId id);
 
     Pool* Find(std::string_view name);
     void CheckHolder(Pool& pool);
@@ -104,7 +110,7 @@ private:
     Runtime& _runtime;
     std::vector<Pool> _pools;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> _byName;
-    std::unordered_map<std::uint64_t, Owner> _owners;
+    std::vector<Owner> _owners; // by object slot
 };
 
 } // namespace engine

@@ -67,8 +67,11 @@ Tween Tween::SetTarget(const Object& target) {
         e->LogError("Tween.SetTarget: only float tweens and sequences take a linked target; ignored");
         return *this;
     }
+    const std::uint32_t index = _index;
+    if (r->hasTarget) e->UnlinkTarget(index);
     r->target = target.Id();
     r->hasTarget = true;
+    e->LinkTarget(index);
     return *this;
 }
 

@@ -68,6 +68,7 @@ void TweenEngine::KillTree(std::uint32_t index) {
     if (!r.alive) return;
     r.alive = false;
     r.pendingKill = r.pendingComplete = false;
+    if (r.hasTarget) UnlinkTarget(index);
     _dead.push_back(index);
     _rootsStale = true;
     if (r.isSequence)
@@ -101,17 +102,49 @@ void TweenEngine::KillAll(bool complete) {
     }
 }
 
+void TweenEngine::LinkTarget(std::uint32_t index) {
+    const std::uint32_t slot = At(index).target.index;
+    if (slot >= _firstOfSlot.size())
+        _firstOfSlot.resize(std::max<std::size_t>(slot + 1, 2 * _firstOfSlot.size()), kNone);
+    RecordData& d = *At(index).data;
+    d.prevOfSlot = kNone;
+    d.nextOfSlot = _firstOfSlot[slot];
+    if (d.nextOfSlot != kNone) At(d.nextOfSlot).data->prevOfSlot = index;
+    _firstOfSlot[slot] = index;
+}
+
+void TweenEngine::UnlinkTarget(std::uint32_t index) {
+    RecordData& d = *At(index).data;
+    if (d.prevOfSlot != kNone)
+        At(d.prevOfSlot).data->nextOfSlot = d.nextOfSlot;
+    else if (At(index).target.index < _firstOfSlot.size() && _firstOfSlot[At(index).target.index] == index)
+        _firstOfSlot[At(index).target.index] = d.nextOfSlot;
+    if (d.nextOfSlot != kNone) At(d.nextOfSlot).data->prevOfSlot = d.prevOfSlot;
+    d.prevOfSlot = d.nextOfSlot = kNone;
+}
+
 int TweenEngine::KillTarget(const Object& target, bool complete) {
     const ObjectId id = target.Id();
+    if (id.index >= _firstOfSlot.size()) return 0;
+    // Found first, then killed in creation order (as a walk of the roots meets them): the kill
+    // callbacks may change the lists, make tweens (left alone) or kill some of these.
+    const std::size_t begin = _killing.size();
+    for (std::uint32_t index = _firstOfSlot[id.index]; index != kNone; index = At(index).data->nextOfSlot) {
+        const Record& r = At(index);
+        if (r.alive && !r.nested && r.target == id) _killing.push_back(index);
+    }
+    std::sort(_killing.begin() + static_cast<std::ptrdiff_t>(begin), _killing.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return At(a).generation < At(b).generation; });
     int killed = 0;
-    const std::size_t count = _roots.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t index = _roots[k];
+    const std::size_t end = _killing.size();
+    for (std::size_t k = begin; k < end; ++k) {
+        const std::uint32_t index = _killing[k];
         const Record& r = At(index);
         if (!r.alive || r.nested || !r.hasTarget || r.target != id) continue;
         KillRecord(index, complete);
         ++killed;
     }
+    _killing.resize(begin);
     return killed;
 }
 

@@ -204,6 +204,7 @@ Tween TweenEngine::Create(TweenDef def) {
     r.property = def.property;
     r.target = needsObject ? def.target : ObjectId{};
     r.hasTarget = needsObject;
+    if (needsObject) LinkTarget(index);
     r.data->asset = std::move(def.asset);
     r.data->assetKey = def.assetKey;
     r.data->accessor = def.accessor;

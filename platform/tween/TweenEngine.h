@@ -110,6 +110,8 @@ public:
 
 private:
     friend class Tween;
+    void LinkTarget(std::uint32_t index);
+    void UnlinkTarget(std::uint32_t index);
     struct Record;
     struct RecordData;
     struct Element;
@@ -173,6 +175,11 @@ private:
     std::vector<std::uint32_t> _freeSequences; // pooled records with element capacity
     int _callbackDepth = 0;   // kills running callbacks; records must not be reused meanwhile
     bool _rootsStale = false; // _roots lists dead or nested records
+    // The live records naming an object in each object slot (any generation), linked through
+    // their data: killing the tweens of one object (every coin a reset switches off) walks its
+    // own tweens, not all of them.
+    std::vector<std::uint32_t> _firstOfSlot;
+    std::vector<std::uint32_t> _killing; // records one KillTarget kills (calls may nest)
     bool _updating = false;
 };
 

@@ -45,7 +45,9 @@ struct TweenEngine::RecordData {
     std::string textShown;
     std::size_t lastTyped = static_cast<std::size_t>(-1);
     std::vector<Element> elements;
-    double lastStart = 0; ///< sequences: where the last element went (for Join)
+    double lastStart = 0;             ///< sequences: where the last element went (for Join)
+    std::uint32_t prevOfSlot = kNone; ///< records naming an object in the same slot
+    std::uint32_t nextOfSlot = kNone;
 };
 
 /// What every update reads, packed into 128 bytes.

@@ -163,7 +163,11 @@ void TextLayout::Parse(std::string_view text, float fontSize, bool bold, bool ri
 }
 
 float TextLayout::PreferredWidth(std::string_view text, float fontSize, bool bold, bool rich) {
-    std::vector<StyledChar> chars;
+    // Buffers kept between calls (they hold nothing from one call to the next): a label
+    // measured at every change of its text allocates nothing once they have grown.
+    thread_local std::vector<StyledChar> chars;
+    thread_local std::vector<float> advances;
+    chars.clear();
     Parse(text, fontSize, bold, rich, chars);
     if (!FontFor(false)) {
         float widest = 0, line = 0;
@@ -173,7 +177,6 @@ float TextLayout::PreferredWidth(std::string_view text, float fontSize, bool bol
         }
         return widest;
     }
-    std::vector<float> advances;
     Measure(chars, advances);
     float widest = 0, line = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/bullet/Broadphase.h"
 
 namespace engine::detail {
 namespace {
@@ -48,6 +49,25 @@ public:
     }
 };
 
+// A parked collider (filter group 0) keeps the pairs it had, so parking costs no search of the
+// pair cache; they are skipped here until it is enabled again or Bullet drops them.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return !Parked(a) && !Parked(b) && btCollisionDispatcher::needsCollision(a, b);
+    }
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+        return !Parked(a) && !Parked(b) && btCollisionDispatcher::needsResponse(a, b);
+    }
+
+private:
+    static bool Parked(const btCollisionObject* o) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        return proxy && proxy->m_collisionFilterGroup == 0;
+    }
+};
+
 // Morton order of a point within the batch's bounds, 10 bits an axis.
 [[nodiscard]] std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent) {
     auto spread = [](btScalar v, btScalar range) {
@@ -79,8 +99,9 @@ void EraseValue(std::vector<T>& v, const T& value) {
 PhysicsBackend::PhysicsBackend(Runtime& runtime)
     : _runtime(runtime) {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _dispatcher = std::make_unique<Dispatcher>(_config.get());
+    _broadphase = std::make_unique<Broadphase>(
+        [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; });
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _config.get());
@@ -114,6 +135,7 @@ PhysicsBackend::~PhysicsBackend() {
             }
             r.body->_backend = nullptr;
             r.body->_slot = -1;
+            r.body->_parked = false;
         }
     });
     _colliders.Clear();
@@ -242,10 +264,10 @@ void PhysicsBackend::ParkCollider(Collider& collider) {
         return;
     }
     ErasePairsOf(slot);
-    // No filter passes a zero group and mask: no pair, contact or query meets it until enabled.
+    // No filter passes a zero group and mask: no new pair or query meets it until enabled, and
+    // the dispatcher skips the pairs it had.
     proxy->m_collisionFilterGroup = 0;
     proxy->m_collisionFilterMask = 0;
-    _broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, _dispatcher.get());
     r.object->setActivationState(ISLAND_SLEEPING);
     r.parked = true;
     collider._parked = true;
@@ -269,9 +291,11 @@ void PhysicsBackend::UnparkCollider(Collider& collider) {
 }
 
 void PhysicsBackend::PlaceUnparked() {
-    // Setting the bounds puts the proxy in the broadphase's set of moved proxies, whose pairs
-    // the next pass looks up, even where the bounds did not change.
-    Spread(_unparked, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); });
+    // Its pairs were not looked for while it was parked: the next broadphase pass finds them.
+    Spread(_unparked, [&](btCollisionObject& object) {
+        _world->updateSingleAabb(&object);
+        _broadphase->Revived(*object.getBroadphaseHandle());
+    });
     _unparked.clear();
 }
 
@@ -286,18 +310,59 @@ void PhysicsBackend::AddBody(Rigidbody& body) {
     r.attached.clear();
     r.children.clear();
     r.inWorld = false;
+    r.parked = false;
+    r.rescan = false;
     r.writtenBack = false;
     r.link = LinkOf(body.GetTransform());
     _links[r.link].body = slot;
     body._backend = this;
     body._slot = slot;
+    body._parked = false;
     body.GetTransform().SetChangeTracking(true);
     QueueBody(slot);
+    QueueCollidersBelow(body);
+}
+
+void PhysicsBackend::QueueCollidersBelow(Rigidbody& body) {
     // Colliders already in the world below the body now move with it.
     _scratchColliders.clear();
     body.GetGameObject().GetComponentsInChildren(_scratchColliders);
     for (Collider* c : _scratchColliders)
         if (c->_backend == this && c->_slot >= 0) QueueCollider(c->_slot);
+}
+
+void PhysicsBackend::ParkBody(Rigidbody& body) {
+    const int slot = body._slot;
+    if (body._backend != this || slot < 0) return;
+    BodyRecord& r = _bodies[slot];
+    if (r.rigid) {
+        RemoveBody(body);
+        return;
+    }
+    r.parked = true;
+    body._parked = true;
+    ++_parkedBodies;
+    // Those still enabled become static at the sync (FindBody passes a parked body); those
+    // parked with it keep their link to it.
+    for (int c : r.attached)
+        QueueCollider(c);
+}
+
+void PhysicsBackend::UnparkBody(Rigidbody& body) {
+    const int slot = body._slot;
+    if (body._backend != this || slot < 0) return;
+    BodyRecord& r = _bodies[slot];
+    if (r.parked) --_parkedBodies;
+    r.parked = false;
+    body._parked = false;
+    body.GetTransform().SetChangeTracking(true);
+    QueueBody(slot); // takes in a kinematic flag changed meanwhile
+    for (int c : r.attached)
+        QueueCollider(c);
+    if (r.rescan) {
+        r.rescan = false;
+        QueueCollidersBelow(body);
+    }
 }
 
 void PhysicsBackend::RemoveBody(Rigidbody& body) {
@@ -318,6 +383,9 @@ void PhysicsBackend::RemoveBody(Rigidbody& body) {
     DropRigid(slot);
     r.compound.reset();
     r.inWorld = false;
+    if (r.parked) --_parkedBodies;
+    r.parked = false;
+    body._parked = false;
     r.body = nullptr;
     if (r.link >= 0) {
         if (_links[r.link].body == slot) _links[r.link].body = -1;
@@ -410,7 +478,7 @@ void PhysicsBackend::SyncRecords() {
         const int slot = _queuedBodies[i];
         BodyRecord& r = _bodies[slot];
         r.queued = false;
-        if (r.body) RebuildBody(slot);
+        if (r.body && !r.parked) RebuildBody(slot);
     }
     _queuedBodies.clear();
     Spread(_pendingAdds, [&](btCollisionObject& object) {
@@ -465,12 +533,14 @@ void PhysicsBackend::ReleaseLink(int link) {
     _links.Free(static_cast<std::uint32_t>(link));
 }
 
-int PhysicsBackend::FindBody(const Collider& collider) const {
+int PhysicsBackend::FindBody(const Collider& collider) {
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
         const int link = FindLink(*t);
         if (link < 0) continue;
         const int body = _links[link].body;
-        if (body >= 0) return body;
+        if (body < 0) continue;
+        if (!_bodies[body].parked) return body;
+        _bodies[body].rescan = true;
     }
     return -1;
 }
@@ -584,6 +654,7 @@ void PhysicsBackend::AttachOwn(int slot) {
     if (r.role & kRoleTrigger)
         r.object->setCollisionFlags(r.object->getCollisionFlags() |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    ++_objectsBuilt;
     r.object->setUserIndex(slot);
     r.object->setUserIndex2(r.role);
     r.object->setUserIndex3(r.body >= 0 ? r.body + 1 : 0);
@@ -677,6 +748,7 @@ void PhysicsBackend::RebuildBody(int slot) {
         info.m_linearSleepingThreshold = kSleepThreshold;
         info.m_angularSleepingThreshold = kSleepThreshold;
         r.rigid = std::make_unique<btRigidBody>(info);
+        ++_objectsBuilt;
         r.rigid->setWorldTransform(pose);
         r.rigid->setInterpolationWorldTransform(pose);
         r.rigid->setLinearVelocity(ToBt(body._velocity));
@@ -707,6 +779,7 @@ void PhysicsBackend::RebuildBody(int slot) {
 
 void PhysicsBackend::BodyMoved(int slot) {
     BodyRecord& r = _bodies[slot];
+    if (r.parked) return;
     if (r.rigid && r.inWorld) {
         if (r.writtenBack) {
             r.writtenBack = false;
@@ -748,7 +821,7 @@ btRigidBody* PhysicsBackend::LiveBody(const Rigidbody& body) {
 
 Rigidbody* PhysicsBackend::BodyOfCollider(int slot) const {
     const ColliderRecord& r = _colliders[slot];
-    if (r.body < 0) return nullptr;
+    if (r.body < 0 || _bodies[r.body].parked) return nullptr; // the sync takes it off the body
     return _bodies[r.body].body;
 }
 

@@ -43,6 +43,8 @@ class Transform;
 
 namespace engine::detail {
 
+class Broadphase;
+
 /// Pairs of collider slots, lowest first, as one sortable key.
 [[nodiscard]] inline std::uint64_t PairKey(int a, int b) {
     const auto lo = static_cast<std::uint32_t>(a < b ? a : b);
@@ -94,7 +96,9 @@ struct BodyRecord {
     int link = -1; // the object's link record
     bool inWorld = false;
     bool queued = false;
-    bool writtenBack = false;        // its transform holds the pose the last step wrote
+    bool parked = false;      // disabled kinematic body: kept, with its colliders' records, for re-enabling
+    bool rescan = false;      // a collider below it was found while parked: look for it on re-enabling
+    bool writtenBack = false; // its transform holds the pose the last step wrote
     btVector3 stepVelocity{0, 0, 0}; // before the last step's solve, for contact reports
 };
 
@@ -139,6 +143,10 @@ public:
     void ColliderChanged(const Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    /// A disabled kinematic body: its record kept, so its colliders enabled with it again keep
+    /// their objects; it moves nothing meanwhile (a body with a simulated object is removed).
+    void ParkBody(Rigidbody& body);
+    void UnparkBody(Rigidbody& body);
     void BodyChanged(const Rigidbody& body);
     /// Registers colliders and bodies that were enabled before the world existed.
     void AdoptExisting();
@@ -190,7 +198,8 @@ public:
     bool queriesHitTriggers = true;
 
     [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount() - _parkedCount; }
-    [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount(); }
+    [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount() - _parkedBodies; }
+    [[nodiscard]] std::uint64_t ObjectsBuilt() const { return _objectsBuilt; }
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
 
@@ -258,7 +267,10 @@ private:
     /// parts by the hundred share a few meshes); built and logged as BuildShape does when new.
     void BuildSharedShape(BuiltShape& out, const Collider& collider, const ColliderShapeDesc& desc,
                           Vector3 scale, bool hull);
-    [[nodiscard]] int FindBody(const Collider& collider) const;
+    /// The nearest enabled body at or above the collider, or -1; a parked one passed on the way
+    /// is marked to look for it again.
+    [[nodiscard]] int FindBody(const Collider& collider);
+    void QueueCollidersBelow(Rigidbody& body);
     [[nodiscard]] btTransform ColliderPose(const ColliderRecord& record) const;
     [[nodiscard]] int RoleFor(const ColliderRecord& record, int body, bool& own) const;
     [[nodiscard]] btVector3 VelocityOf(int slot) const;
@@ -272,12 +284,14 @@ private:
     [[nodiscard]] std::uint8_t Classify(int a, int b) const;
     void GatherContacts(std::size_t begin, std::size_t end, int a, int b, Event& event);
     [[nodiscard]] bool EventAlive(const Event& event) const;
+    /// Forgets the slot's pairs before the next diff, so a collider back by then is met anew.
     void ErasePairsOf(int slot);
+    void ErasePendingPairs();
 
     Runtime& _runtime;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<Broadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;
@@ -306,10 +320,14 @@ private:
     std::vector<Collider*> _scratchColliders;
     bool _syncing = false;
     std::size_t _parkedCount = 0;
+    std::size_t _parkedBodies = 0;
+    std::uint64_t _objectsBuilt = 0;
 
     std::vector<Touch> _touches;
     std::vector<Pair> _pairs; // sorted by key: what touched after the last step
     std::vector<Pair> _nextPairs;
+    std::vector<std::uint8_t> _pairsToErase; // by collider slot
+    std::vector<int> _erasedSlots;
     std::vector<Event> _events;
     std::vector<RawContact> _contacts;
 

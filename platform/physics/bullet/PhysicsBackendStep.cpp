@@ -84,6 +84,7 @@ void PhysicsBackend::CollectTouches() {
         const btCollisionObject* o1 = m->getBody1();
         const int u0 = o0->getUserIndex(), u1 = o1->getUserIndex();
         if (u0 >= 0 && u1 >= 0) {
+            if (_colliders[u0].parked || _colliders[u1].parked) continue; // points from before it left
             float distance = BT_LARGE_FLOAT;
             for (int j = 0; j < points; ++j)
                 distance = std::min(distance, m->getContactPoint(j).getDistance());
@@ -119,6 +120,7 @@ std::uint8_t PhysicsBackend::Classify(int a, int b) const {
 }
 
 void PhysicsBackend::DiffPairs() {
+    ErasePendingPairs();
     _events.clear();
     _contacts.clear();
     _nextPairs.clear();
@@ -200,8 +202,24 @@ bool PhysicsBackend::EventAlive(const Event& e) const {
 }
 
 void PhysicsBackend::ErasePairsOf(int slot) {
-    std::erase_if(_pairs,
-                  [slot](const Pair& p) { return PairLow(p.key) == slot || PairHigh(p.key) == slot; });
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= _pairsToErase.size()) _pairsToErase.resize(std::max(index + 1, 2 * _pairsToErase.size()), 0);
+    if (_pairsToErase[index]) return;
+    _pairsToErase[index] = 1;
+    _erasedSlots.push_back(slot);
+}
+
+void PhysicsBackend::ErasePendingPairs() {
+    // One pass for every collider that left since the last step (a reset parks thousands).
+    if (_erasedSlots.empty()) return;
+    auto marked = [this](int slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        return index < _pairsToErase.size() && _pairsToErase[index] != 0; // none above the highest marked
+    };
+    std::erase_if(_pairs, [&](const Pair& p) { return marked(PairLow(p.key)) || marked(PairHigh(p.key)); });
+    for (int slot : _erasedSlots)
+        _pairsToErase[static_cast<std::size_t>(slot)] = 0;
+    _erasedSlots.clear();
 }
 
 void PhysicsBackend::Dispatch() {

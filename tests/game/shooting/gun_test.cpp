@@ -7,6 +7,7 @@
 #include "game/shooting/Gun.h"
 #include "game/shooting/GunController.h"
 #include "game/shooting/Projectile.h"
+#include "platform/render/TrailRenderer.h"
 #include "tests/game/level/RunnerTestKit.h"
 
 using namespace engine;
@@ -103,6 +104,45 @@ TEST_F(Shooting, AFiveShotMagazineEmptiesOnFiveFramesThenReloadsFor02Seconds) {
     EXPECT_GE(resumed - 4, 12u); // 0.2 s at 60 frames a second
     EXPECT_LE(resumed - 4, 14u);
     EXPECT_EQ(shots[resumed], 6u);
+}
+
+TEST_F(Shooting, ShotsShareOneTrailTintedTheirColourMadeAgainWhenTheTrailsMaterialChanges) {
+    StartRun();
+    RaiseTower(40);
+    TheGun().msBetweenShots = 10;
+    Controller().StartShooting(true);
+    struct Shot {
+        Ref<TrailRenderer> trail;
+        MaterialPtr fired; // the trail's material as the shot left the gun
+        Color colour;
+    };
+    auto fire = [&] {
+        const std::size_t before = InFlight();
+        Frames(1);
+        EXPECT_EQ(InFlight(), before + 1);
+        Transform& bullets = Named(names::Bullets).GetTransform();
+        GameObject& shot = bullets.GetChild(bullets.ChildCount() - 1).GetGameObject();
+        auto* trail = shot.GetComponentInChildren<TrailRenderer>(true);
+        return Shot{trail, trail ? trail->SharedMaterial() : nullptr,
+                    shot.GetComponent<Projectile>()->trailColour};
+    };
+    const Shot first = fire();
+    const Shot second = fire();
+    Frames(1); // both have started
+    ASSERT_TRUE(first.trail && second.trail && first.fired);
+    const MaterialPtr tinted = first.trail->SharedMaterial();
+    EXPECT_EQ(second.trail->SharedMaterial(), tinted) << "one tinted copy for the gun's shots";
+    EXPECT_NE(tinted, first.fired) << "the trail's own material stays untinted";
+    EXPECT_EQ(tinted->GetColor("_TintColor"), first.colour);
+    EXPECT_NE(first.fired->GetColor("_TintColor"), first.colour);
+
+    first.fired->SetFloat("_Glow", 2.0f); // the look changes mid-run
+    const Shot third = fire();
+    Frames(1);
+    ASSERT_TRUE(third.trail);
+    EXPECT_NE(third.trail->SharedMaterial(), tinted);
+    EXPECT_EQ(third.trail->SharedMaterial()->GetFloat("_Glow"), 2.0f);
+    EXPECT_EQ(third.trail->SharedMaterial()->GetColor("_TintColor"), third.colour);
 }
 
 TEST_F(Shooting, ASecondReloadRightAfterTheFirstDoesNothing) {

@@ -277,3 +277,22 @@ TEST_F(Contacts, AReceiverMayDestroyTheOtherBodyInsideItsContactCallback) {
     EXPECT_EQ(world.ColliderCount(), 1u);
     EXPECT_EQ(world.BodyCount(), 0u);
 }
+
+// A switched-off collider keeps the pairs it had with its neighbours: they must neither hold a
+// body up nor report anything until it is back.
+TEST_F(Contacts, ASwitchedOffFloorNeitherHoldsUpNorReportsTheBodyOnIt) {
+    std::vector<Collision> contacts;
+    GameObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& box = Box("Box", {0, 0.6f, 0}, Vector3::One(), Body::Dynamic);
+    box.AddComponent<ContactLog>(contacts);
+    Steps(120); // lands and falls asleep
+    ASSERT_EQ(contacts.size(), 1u);
+    floor.SetActive(false);
+    box.GetComponent<Rigidbody>()->SetVelocity({0, -0.1f, 0});
+    Steps(30);
+    EXPECT_LT(box.GetTransform().Position().y, -0.5f);
+    EXPECT_EQ(contacts.size(), 1u);
+    floor.SetActive(true); // the box is inside it now: solid again, and heard again
+    Steps(1);
+    EXPECT_EQ(contacts.size(), 2u);
+}

@@ -372,3 +372,54 @@ TEST_F(Triggers, CollidersEnabledAgainByThePoolMeetAVolumeAtRestWhereverTheyAreP
     Steps(1);
     EXPECT_EQ(world.ColliderCount(), 2u);
 }
+
+// A pooled tile with a kinematic body (a cube to collect): switched off and on again it keeps
+// its body and its Bullet object, and comes back where it is placed, still kinematic.
+TEST_F(Triggers, APooledTileWithABodyComesBackWithoutBuildingAnything) {
+    Box("Road", {0, -0.5f, 0}, {4, 1, 40});
+    GameObject& cube = Box("Cube", {0, 0, 0}, Vector3::One(), Body::Kinematic, true);
+    cube.AddComponent<TriggerLog>(entries, "cube");
+    Steps(2);
+    ASSERT_EQ(Count(entries, "cube.enter", "Road"), 1);
+    const std::uint64_t built = world.ObjectsBuilt();
+    for (int round = 1; round <= 3; ++round) {
+        cube.SetActive(false);
+        EXPECT_EQ(world.BodyCount(), 0u);
+        EXPECT_EQ(world.ColliderCount(), 1u);
+        cube.GetTransform().SetPosition({0, 0, 5.0f * float(round)});
+        cube.SetActive(true);
+        Steps(1);
+        EXPECT_EQ(Count(entries, "cube.enter", "Road"), 1 + round);
+        EXPECT_EQ(Physics::OverlapSphere({0, 0.3f, 5.0f * float(round)}, 0.1f).size(), 1u);
+        EXPECT_EQ(world.BodyCount(), 1u);
+    }
+    EXPECT_EQ(world.ObjectsBuilt(), built);
+
+    // Its body alone switched off: a static trigger on a static road hears nothing; back on,
+    // the tile is kinematic again.
+    Rigidbody& body = *cube.GetComponent<Rigidbody>();
+    body.SetEnabled(false);
+    Steps(3);
+    const int heard = static_cast<int>(entries.size());
+    Steps(3);
+    EXPECT_EQ(static_cast<int>(entries.size()), heard);
+    body.SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(Count(entries, "cube.enter", "Road"), 5);
+
+    // Made dynamic while switched off, it falls once back on.
+    cube.SetActive(false);
+    body.SetIsKinematic(false);
+    cube.GetTransform().SetPosition({20, 5, 0});
+    cube.SetActive(true);
+    Steps(30);
+    EXPECT_LT(cube.GetTransform().Position().y, 4.0f);
+
+    // Destroyed while switched off, it leaves at once.
+    cube.SetActive(false);
+    body.SetIsKinematic(true);
+    DestroyImmediate(cube);
+    EXPECT_TRUE(world.Validate());
+    EXPECT_EQ(world.BodyCount(), 0u);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+}

@@ -198,6 +198,23 @@ TEST_F(TweenTest, KillTargetKillsOnlyThatTargetsTweens) {
     EXPECT_TRUE(tb.IsActive());
 }
 
+// KillTarget answers at once for an object no tween names; a tween moved to another target, or
+// made after the last one of its target died, is still found.
+TEST_F(TweenTest, KillTargetFollowsTargetsChangedAndTweensMadeAgain) {
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b");
+    Tween moved = Tweens::Float(0, 1, 1.0f, [](float) {}).SetTarget(a).SetTarget(b);
+    EXPECT_EQ(Tweens::KillTarget(a), 0);
+    EXPECT_TRUE(moved.IsActive());
+    EXPECT_EQ(Tweens::KillTarget(b), 1);
+    for (int round = 0; round < 2; ++round) {
+        Tween again = Tweens::MoveX(a.GetTransform(), 5, 1.0f);
+        Frames(1);
+        EXPECT_EQ(Tweens::KillTarget(a.GetTransform()), 1) << round;
+        EXPECT_FALSE(again.IsActive()) << round;
+    }
+}
+
 TEST_F(TweenTest, KillTargetsKillsTheTweensOfEveryObjectNamedAndNoOther) {
     std::vector<Transform*> objects;
     for (int i = 0; i < 6; ++i)
