@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace stackrun {
 
@@ -14,6 +15,9 @@ struct FrameTimesReport {
     double maxUs = 0;
     double maxAfterFirstUs = 0; ///< the slowest frame but the first (which compiles and uploads)
     int overMs = 0;             ///< frames over 1 ms, after the first ten (start-up frames do more once)
+    /// From the process's start to the end of the first frame (in a window, of its present).
+    double startToFirstFrameUs = 0;
+    std::string startMeasuredFrom; ///< "launcher" (its launch time handed over) or "main"
 
     template <class Json>
     void JsonFields(Json& json) {
@@ -22,6 +26,8 @@ struct FrameTimesReport {
         json.Field("maxUs", maxUs);
         json.Field("maxAfterFirstUs", maxAfterFirstUs);
         json.Field("overMs", overMs);
+        json.Field("startToFirstFrameUs", startToFirstFrameUs);
+        json.Field("startMeasuredFrom", startMeasuredFrom);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/Assets.h"
+#include "app/LaunchClock.h"
 #include "app/Report.h"
 #include "app/SceneBots.h"
 #include "content/Content.h"
@@ -156,8 +157,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     engine::Random::InitState(_options.seed);
     engine::Application::SetPersistentDataPath(dataDir.string());
     _services = std::make_unique<engine::EngineServices>(
-        _runtime,
-        engine::EngineOptions{.persistentFolder = dataDir, .headlessAudio = _headless || _options.mute});
+        _runtime, engine::EngineOptions{.persistentFolder = dataDir,
+                                        .headlessAudio = _headless || _options.mute,
+                                        .audioDeviceLater = true});
     // A headless run that will take screenshots has the driver got ready while the game boots and
     // plays up to the first one (nothing else of a headless run uses SDL meanwhile).
     if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
@@ -250,14 +252,20 @@ bool GameSession::Step() {
     if (_over || (_limit >= 0 && _frame >= _limit)) return false;
     _script->Apply(_frame, _services->input);
     if (_bot) _bot->BeforeFrame(_frame);
+    std::chrono::steady_clock::time_point frameEnd;
     if (_window) {
         if (!_window->Step()) _over = true;
         _frameTimes->Add(_window->LastFrameSeconds() * 1e6);
+        frameEnd = _window->LastPresentEnd();
     } else {
         const auto start = std::chrono::steady_clock::now();
         _driver->Step();
-        _frameTimes->Add(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        frameEnd = std::chrono::steady_clock::now();
+        _frameTimes->Add(std::chrono::duration<double, std::micro>(frameEnd - start).count());
+    }
+    if (_frame == 0) {
+        NoteFirstFrame(frameEnd);
+        _services->OpenAudioDevice(); // after the first picture, on a thread of its own
     }
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
@@ -277,6 +285,18 @@ bool GameSession::Step() {
         (void)_services->settings->Flush();
     ++_frame;
     return !_over && (_limit < 0 || _frame < _limit);
+}
+
+void GameSession::NoteFirstFrame(std::chrono::steady_clock::time_point end) {
+    // A window that closed before its first frame presented nothing to time.
+    if (end.time_since_epoch().count() == 0) return;
+    _startToFirstFrameUs =
+        std::chrono::duration<double, std::micro>(end - LaunchClock::ProcessStart()).count();
+    std::ostringstream line;
+    line << "first frame " << (_window ? "presented " : "made ") << std::fixed << std::setprecision(1)
+         << _startToFirstFrameUs / 1000.0 << " ms after the start of "
+         << (LaunchClock::FromLauncher() ? "the launch" : "main");
+    engine::Debug::Log(line.str());
 }
 
 void GameSession::Run() {
@@ -324,6 +344,8 @@ void GameSession::PrintSummary(std::ostream& out) const {
 bool GameSession::WriteReport(const std::filesystem::path& path) const {
     Report report = BuildReport(_frame, _tracker, _log.Entries());
     report.frameTimes = _frameTimes->Summary();
+    report.frameTimes.startToFirstFrameUs = _startToFirstFrameUs;
+    report.frameTimes.startMeasuredFrom = LaunchClock::FromLauncher() ? "launcher" : "main";
     const std::string text = engine::JsonUtility::ToJson(report) + "\n";
     const auto written = engine::DataFiles::WriteFileAtomic(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

@@ -74,6 +74,8 @@ private:
     void CaptureRunPicture();
     /// Lists the run pictures the writer has finished (and logs the ones it could not write).
     void CollectRunPictures();
+    /// Logs and keeps how long the start took up to the end of the first frame.
+    void NoteFirstFrame(std::chrono::steady_clock::time_point end);
     /// Switches the settings store to `scene`'s progress folder (before the scene is built).
     void UseProgressOf(const std::string& scene);
 
@@ -99,6 +101,7 @@ private:
     int _storedLevelAtStart = 0;                               // levels finished before it, as stored
     int _limit = -1;
     int _frame = 0;
+    double _startToFirstFrameUs = 0;
     bool _over = false;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/app/EngineServices.h"
 
 #include "platform/analytics/JsonLinesAnalyticsSink.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/audio/sdl/LateAudioBackend.h"
+#endif
 #include "platform/core/Time.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/MemorySettingsBackend.h"
@@ -18,6 +21,19 @@ std::unique_ptr<SettingsStore> MakeSettings(Runtime& runtime, const EngineOption
     return std::make_unique<SettingsStore>(runtime, std::move(backend));
 }
 
+std::unique_ptr<AudioBackend> MakeAudio(const EngineOptions& options, LateAudioBackend*& late) {
+#ifndef __EMSCRIPTEN__
+    if (!options.headlessAudio && options.audioDeviceLater) {
+        auto backend = std::make_unique<LateAudioBackend>();
+        late = backend.get();
+        return backend;
+    }
+#else
+    (void)late;
+#endif
+    return AudioSystem::OpenBackend(options.headlessAudio);
+}
+
 } // namespace
 
 EngineServices::EngineServices(Runtime& rt, const EngineOptions& options)
@@ -31,7 +47,7 @@ EngineServices::EngineServices(Runtime& rt, const EngineOptions& options)
     , pools(rt)
     , analytics(rt)
     , analyticsRecord(analytics.AddSink<RecordingAnalyticsSink>())
-    , audio(rt, AudioSystem::OpenBackend(options.headlessAudio))
+    , audio(rt, MakeAudio(options, lateAudio))
     , render(rt) {
     runtime.SetService<EngineServices>(this);
     runtime.SetService<OffscreenRenderer>(&offscreen);
@@ -39,6 +55,12 @@ EngineServices::EngineServices(Runtime& rt, const EngineOptions& options)
         analytics.AddSink<JsonLinesAnalyticsSink>(options.persistentFolder);
         Application::SetPersistentDataPath(options.persistentFolder.string());
     }
+}
+
+void EngineServices::OpenAudioDevice() {
+#ifndef __EMSCRIPTEN__
+    if (lateAudio) lateAudio->StartOpening();
+#endif
 }
 
 EngineServices::~EngineServices() {

@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class LateAudioBackend;
+
 struct EngineOptions {
     /// Where progress and the analytics outbox are kept; empty = settings in memory only.
     std::filesystem::path persistentFolder;
@@ -35,6 +37,9 @@ struct EngineOptions {
     std::shared_ptr<std::map<std::string, SettingValue, std::less<>>> memorySettings;
     /// No sound device: the null audio backend records what would have played.
     bool headlessAudio = true;
+    /// With a sound device: opened on a thread when OpenAudioDevice is called, not while the
+    /// services are made (a window's start does not wait for it). Native builds only.
+    bool audioDeviceLater = false;
 };
 
 class EngineServices {
@@ -43,6 +48,9 @@ public:
     ~EngineServices();
     EngineServices(const EngineServices&) = delete;
     EngineServices& operator=(const EngineServices&) = delete;
+
+    /// Starts opening the sound device put off by `audioDeviceLater`; does nothing otherwise.
+    void OpenAudioDevice();
 
     Runtime& runtime;
     InputSystem input;
@@ -54,6 +62,8 @@ public:
     PoolSystem pools;
     AnalyticsService analytics;
     RecordingAnalyticsSink& analyticsRecord;
+    /// The sound device still to open when the options asked for it later; owned by `audio`.
+    LateAudioBackend* lateAudio = nullptr;
     AudioSystem audio;
     RenderSystem render;
     /// Screenshots of this runtime; its GL context is made at the first picture, never before.

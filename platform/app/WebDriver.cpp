@@ -70,6 +70,7 @@ struct WebDriver::Impl {
     std::unique_ptr<ScreenTarget> target; // after the context: destroyed before it
     double lastFrameMs = 0;               // 0: the next frame is a first one
     double frameCostMs = 0;               // the last Step's time in the runtime's frame
+    std::chrono::steady_clock::time_point frameEnd;
     bool hidden = false;
     bool touching = false;
     long finger = 0;
@@ -260,7 +261,12 @@ bool WebDriver::Step() {
     d.context->MakeCurrent();
     d.runtime.Frame(dt);
     d.frameCostMs = emscripten_get_now() - now;
+    d.frameEnd = std::chrono::steady_clock::now();
     return true;
+}
+
+std::chrono::steady_clock::time_point WebDriver::LastPresentEnd() const {
+    return _impl->frameEnd;
 }
 
 double WebDriver::LastFrameSeconds() const {

@@ -10,6 +10,7 @@
 // frame function to the browser's animation frames. Browser types stay inside the source file.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ public:
     [[nodiscard]] bool Quitting() const;
     /// Seconds the last Step spent in the runtime's frame (the browser presents afterwards).
     [[nodiscard]] double LastFrameSeconds() const;
+    /// When the last Step's frame ended (the page presents it right after); the epoch before the
+    /// first Step.
+    [[nodiscard]] std::chrono::steady_clock::time_point LastPresentEnd() const;
 
     /// Calls `frame` on every animation frame of the page until it returns false. Returns at
     /// once; whatever `frame` uses must outlive the loop (the page's whole life).

@@ -69,6 +69,7 @@ struct WindowedDriver::Impl {
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 lastFrame = 0;
     double lastFrameWork = 0; // seconds of the last runtime frame and its present
+    std::chrono::steady_clock::time_point presentedAt;
     bool quitting = false;
     bool minimized = false;
     SDL_FingerID finger = 0;
@@ -234,6 +235,10 @@ double WindowedDriver::LastFrameSeconds() const {
     return _impl->lastFrameWork;
 }
 
+std::chrono::steady_clock::time_point WindowedDriver::LastPresentEnd() const {
+    return _impl->presentedAt;
+}
+
 bool WindowedDriver::Quitting() const {
     return _impl->quitting || Application::QuitRequested();
 }
@@ -255,6 +260,7 @@ bool WindowedDriver::Step() {
     d.context->MakeCurrent();
     d.runtime.Frame(dt);
     if (!d.minimized) d.context->Swap();
+    d.presentedAt = std::chrono::steady_clock::now();
     d.lastFrameWork =
         static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(d.frequency);
 

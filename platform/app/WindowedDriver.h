@@ -8,6 +8,7 @@
 // SDL and GL types stay inside the source file.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,9 @@ public:
     /// Seconds the last Step spent on the runtime's frame and presenting it (a software driver
     /// draws while presenting), without the wait for the frame cap.
     [[nodiscard]] double LastFrameSeconds() const;
+    /// When the last Step's present returned (before the wait for the frame cap); the epoch
+    /// before the first Step.
+    [[nodiscard]] std::chrono::steady_clock::time_point LastPresentEnd() const;
 
 private:
     struct Impl;

@@ -4,6 +4,8 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/app/EngineServices.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/audio/sdl/LateAudioBackend.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/support/EngineTest.h"
 
@@ -28,4 +30,22 @@ TEST_F(EngineServicesTest, EveryServiceIsRegisteredAndSettingsCanOutliveTheBundl
     EXPECT_EQ(runtime.GetService<SettingsStore>(), nullptr);
     EngineServices again(runtime, {.memorySettings = data});
     EXPECT_EQ(PlayerPrefs::GetInt("level", 0), 3);
+}
+
+// A window's game: the device opens on a thread after the first frame; a sound played before is
+// recorded, and the ones after play on the device.
+TEST_F(EngineServicesTest, ASoundDevicePutOffOpensWhenAskedAndItsSoundsPlay) {
+    EngineServices services(runtime, {.headlessAudio = false, .audioDeviceLater = true});
+    const auto tone = AudioSynth::Tone("t", {.seconds = 1.0f, .sampleRate = 11025});
+    services.audio.Play(services.audio.NewVoice(), tone, "early", 1.0f, false);
+    EXPECT_EQ(services.audio.Backend().Name(), "null");
+    ASSERT_NE(services.lateAudio, nullptr);
+    services.OpenAudioDevice();
+    SdlAudioBackend* device = services.lateAudio->Poll(true);
+    ASSERT_NE(device, nullptr) << "SDL's dummy driver opens";
+    EXPECT_EQ(services.audio.Backend().Name(), "sdl");
+    const std::uint32_t voice = services.audio.NewVoice();
+    services.audio.Play(voice, tone, "later", 1.0f, false);
+    EXPECT_TRUE(device->IsVoicePlaying(voice));
+    EXPECT_EQ(services.audio.PlayedCount(), 2u);
 }
