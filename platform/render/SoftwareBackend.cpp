@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -77,6 +78,7 @@ struct Item {
     const InstanceData* instances = nullptr;
     std::uint32_t instanceCount = 0;
     const Matrix4x4* viewProjection = nullptr;
+    Vector3 lo, hi; // the mesh's vertex bounds, to pass over instances a band cannot see
     ShaderKind shader = ShaderKind::Unlit;
     Sampler sampler;
     const PassLight* pass = nullptr;
@@ -102,7 +104,8 @@ std::array<float, 4> Transform(const Matrix4x4& m, float x, float y, float z) {
 
 // As GL stores a colour in an 8-bit target: clamped, then to the nearest level.
 std::uint8_t ToByte(float x) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f));
+    // Non-negative after the clamp, so adding a half and truncating rounds as lround does.
+    return static_cast<std::uint8_t>(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // The frame's triangles and what to do with them, built on the caller's thread.
@@ -204,6 +207,7 @@ public:
             if (item.kind == ItemKind::Mesh) {
                 const std::uint32_t* t = item.mesh->indices.data();
                 for (std::uint32_t k = 0; k < item.instanceCount; ++k) {
+                    if (!Reaches(item, item.instances[k].model)) continue;
                     TransformInstance(item, item.instances[k], _scratch);
                     for (std::uint32_t i = 0; i + 2 < item.meshIndexCount; i += 3)
                         ClipAndDraw(item, _scratch[t[i]], _scratch[t[i + 1]], _scratch[t[i + 2]]);
@@ -218,6 +222,38 @@ public:
     }
 
 private:
+    // Whether an instance may cover a pixel of this band: the corners of its mesh's box in clip
+    // space are not all beyond one clip plane nor, when all are in front of the eye, all above
+    // or below the band's rows. (Each band transforms its own instances: most of a level lies
+    // behind the camera, past the far plane or in another band.)
+    bool Reaches(const Item& item, const Matrix4x4& model) const {
+        int beyond[6] = {};
+        bool inFront = true;
+        float minY = std::numeric_limits<float>::infinity(), maxY = -minY;
+        for (int i = 0; i < 8; ++i) {
+            const float x = (i & 1) ? item.hi.x : item.lo.x, y = (i & 2) ? item.hi.y : item.lo.y,
+                        z = (i & 4) ? item.hi.z : item.lo.z;
+            const auto world = Transform(model, x, y, z);
+            const auto c = Transform(*item.viewProjection, world[0], world[1], world[2]);
+            beyond[0] += c[0] < -c[3];
+            beyond[1] += c[0] > c[3];
+            beyond[2] += c[1] < -c[3];
+            beyond[3] += c[1] > c[3];
+            beyond[4] += c[2] < -c[3];
+            beyond[5] += c[2] > c[3];
+            if (c[3] <= 0) {
+                inFront = false;
+            } else {
+                const float sy = (c[1] / c[3] * 0.5f + 0.5f) * static_cast<float>(_w.height);
+                minY = std::min(minY, sy);
+                maxY = std::max(maxY, sy);
+            }
+        }
+        for (const int n : beyond)
+            if (n == 8) return false;
+        return !inFront || (maxY >= static_cast<float>(_y0) - 1 && minY <= static_cast<float>(_y1) + 1);
+    }
+
     void Clear(const Item& item) {
         const auto from = static_cast<std::size_t>(_y0) * static_cast<std::size_t>(_w.width);
         const auto to = static_cast<std::size_t>(_y1) * static_cast<std::size_t>(_w.width);
@@ -469,6 +505,12 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
             item.topColor = m.HasProperty(topColorId) ? m.GetColor(topColorId) : Color::White();
         }
         item.mesh = &mesh;
+        // From the vertices themselves: a mesh's stored bounds may predate its last edit.
+        item.lo = item.hi = mesh.vertices.empty() ? Vector3::Zero() : mesh.vertices.front();
+        for (const Vector3& p : mesh.vertices) {
+            item.lo = Vector3::Min(item.lo, p);
+            item.hi = Vector3::Max(item.hi, p);
+        }
         item.meshIndexCount = static_cast<std::uint32_t>(indexCount);
         item.instances = &pass.instances[batch.firstInstance];
         item.instanceCount = batch.instanceCount;
