@@ -31,6 +31,7 @@ struct Sampler {
     bool repeat = true;
 
     [[nodiscard]] int Wrap(int i, int n) const {
+        if (i >= 0 && i < n) return i; // most texels: no division
         return repeat ? ((i % n) + n) % n : std::clamp(i, 0, n - 1);
     }
     [[nodiscard]] std::array<float, 4> Texel(int x, int y) const {
