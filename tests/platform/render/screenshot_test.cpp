@@ -90,6 +90,18 @@ protected:
         return cam;
     }
 
+    // "Broken": a triangle naming a vertex it does not have.
+    static void MakeBrokenMesh() {
+        auto broken = std::make_shared<Mesh>();
+        broken->name = "Broken";
+        broken->vertices = {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}};
+        broken->indices = {0, 1, 7};
+        auto& bad = GameObject::Create("Bad");
+        bad.AddComponent<MeshFilter>(broken);
+        bad.AddComponent<MeshRenderer>().SetSharedMaterial(
+            std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+    }
+
     GameObject& MakeCube(Vector3 position, float size, MaterialPtr material) {
         auto& go = GameObject::Create("Cube");
         go.GetTransform().SetPosition(position);
@@ -356,14 +368,7 @@ TEST_F(ScreenshotTest, ParticlesAndTrailsDrawWithTheColoursTheGameSets) {
 TEST_F(ScreenshotTest, BrokenMeshOrTextureIsLoggedAndTheRestStillDraws) {
     compareSoftware = false; // each backend logs what it cannot draw: the software one below
     MakeCamera();
-    auto broken = std::make_shared<Mesh>();
-    broken->name = "Broken";
-    broken->vertices = {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}};
-    broken->indices = {0, 1, 7};
-    auto& bad = GameObject::Create("Bad");
-    bad.AddComponent<MeshFilter>(broken);
-    bad.AddComponent<MeshRenderer>().SetSharedMaterial(
-        std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+    MakeBrokenMesh();
     auto texture = std::make_shared<Texture>(4, 4, Color32(0, 255, 0, 255));
     auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::White());
     material->SetMainTexture(texture);
@@ -423,14 +428,7 @@ TEST_F(ScreenshotTest, ARendererMadeOnAnotherThreadDrawsWhatOneMadeHereDraws) {
 
 TEST_F(ScreenshotTest, TheSoftwareBackendLogsABrokenMeshAndTextureOnceAndDrawsTheRest) {
     MakeCamera();
-    auto broken = std::make_shared<Mesh>();
-    broken->name = "Broken";
-    broken->vertices = {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}};
-    broken->indices = {0, 1, 7};
-    auto& bad = GameObject::Create("Bad");
-    bad.AddComponent<MeshFilter>(broken);
-    bad.AddComponent<MeshRenderer>().SetSharedMaterial(
-        std::make_shared<Material>(ShaderKind::Unlit, Color::Red()));
+    MakeBrokenMesh();
     auto empty = std::make_shared<Texture>();
     empty->name = "Empty";
     auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::Green());
