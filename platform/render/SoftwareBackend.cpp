@@ -105,8 +105,7 @@ std::array<float, 4> Transform(const Matrix4x4& m, float x, float y, float z) {
 
 // As GL stores a colour in an 8-bit target: clamped, then to the nearest level.
 std::uint8_t ToByte(float x) {
-    // Non-negative after the clamp, so adding a half and truncating rounds as lround does.
-    return static_cast<std::uint8_t>(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f));
 }
 
 // The frame's triangles and what to do with them, built on the caller's thread.
