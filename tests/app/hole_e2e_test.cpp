@@ -12,6 +12,7 @@
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngDecoder.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/FolderTest.h"
 
 using apptest::RunStackrun;
 
@@ -57,16 +58,7 @@ private:
     std::string _old;
 };
 
-class HoleE2E : public ::testing::Test {
-protected:
-    std::string dir = apptest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Script(const std::string& text) {
-        const std::string path = dir + "/script.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
-};
+using HoleE2E = apptest::FolderTest;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngEncoder.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/FolderTest.h"
 
 using apptest::RunStackrun;
 
@@ -45,16 +46,7 @@ const std::string kStraightWin = "................\n.cccccccccc....F\n..........
 // A wall of the hardest class straight ahead: the gun cannot shoot it down in time.
 const std::string kWallAhead = ".......\n......4\n.......\n.......\n";
 
-class RunnerE2E : public ::testing::Test {
-protected:
-    std::string dir = apptest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Script(const std::string& text) {
-        const std::string path = dir + "/script.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
-};
+using RunnerE2E = apptest::FolderTest;
 
 } // namespace
 
