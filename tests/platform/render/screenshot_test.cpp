@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/app/Screenshot.h"
@@ -442,4 +443,45 @@ TEST_F(ScreenshotTest, TheSoftwareBackendLogsABrokenMeshAndTextureOnceAndDrawsTh
     EXPECT_EQ(log.Count("Mesh 'Broken' refers to vertex 7 of 3", LogLevel::Error), 1u);
     EXPECT_EQ(log.Count("Texture 'Empty' (0x0) has 0 pixels; drawn plain white", LogLevel::Error), 1u);
     EXPECT_TRUE(software.TakePixels()->GetPixels32().empty()) << "the pixels were handed over";
+}
+
+// A run picture is captured on the game's thread and drawn on another while the game goes on:
+// what it shows is the frame as it was, and the next capture sees every change since.
+TEST_F(ScreenshotTest, ACapturedFrameDrawsAsItWasWhateverTheSceneDoesNext) {
+    MakeCamera();
+    auto texture = std::make_shared<Texture>(2, 2, Color32(255, 0, 0, 255));
+    auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::White());
+    material->SetMainTexture(texture);
+    auto mesh = Mesh::CreateBox();
+    auto& cube = GameObject::Create("Cube");
+    cube.GetTransform().SetPosition({0, 0, 6});
+    cube.GetTransform().SetLocalScale(Vector3(2, 2, 2));
+    cube.AddComponent<MeshFilter>(mesh);
+    cube.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+
+    render.RenderTo(software, kWidth, kHeight);
+    const SoftwareBackend::Drawing drawing = software.TakeDrawing();
+    EXPECT_TRUE(software.TakePixels()->GetPixels32().empty()) << "the capture was handed over";
+    // The scene changes before the picture is drawn: new pixels, a mesh edited in place.
+    texture->SetPixels32(2, 2, std::vector<Color32>(4, Color32(0, 0, 255, 255)));
+    for (Vector3& v : mesh->vertices)
+        v = v * 0.5f;
+    mesh->MarkChanged();
+
+    std::shared_ptr<Texture> before, again;
+    std::thread painter([&] {
+        before = drawing();
+        again = drawing();
+    });
+    painter.join();
+    ASSERT_TRUE(before && again);
+    ExpectColor(*before, 250, 460, 290, 500, 255, 0, 0, "the cube's middle, red as captured");
+    ExpectColor(*before, 130, 460, 160, 500, 255, 0, 0, "the whole cube, as captured");
+    EXPECT_TRUE(before->GetPixels32() == again->GetPixels32()) << "a drawing draws the same each time";
+
+    const auto after = RenderSoftware();
+    ExpectColor(*after, 250, 460, 290, 500, 0, 0, 255, "the cube's middle in its new pixels");
+    ExpectColor(*after, 130, 460, 160, 500, 25.5f, 25.5f, 25.5f, "the half-size cube leaves this bare", 3);
+    DestroyImmediate(cube);
+    ExpectColor(*RenderSoftware(), 250, 460, 290, 500, 25.5f, 25.5f, 25.5f, "nothing once it is gone", 3);
 }
