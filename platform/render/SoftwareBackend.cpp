@@ -31,6 +31,15 @@ struct Vertex {
     float v[kVaryings];
 };
 
+// Byte levels as floats, as dividing by 255 makes them: a division a channel cost more than the
+// rest of a bilinear sample.
+constexpr std::array<float, 256> kLevels = [] {
+    std::array<float, 256> levels{};
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = static_cast<float>(i) / 255.0f;
+    return levels;
+}();
+
 // A texture as the drawing threads read it; no pixels = plain white.
 struct Sampler {
     const Color32* pixels = nullptr;
@@ -42,20 +51,26 @@ struct Sampler {
         if (i >= 0 && i < n) return i; // most texels: no division
         return repeat ? ((i % n) + n) % n : std::clamp(i, 0, n - 1);
     }
-    [[nodiscard]] std::array<float, 4> Texel(int x, int y) const {
-        const Color32 c = pixels[static_cast<std::size_t>(Wrap(x, width)) +
-                                 static_cast<std::size_t>(Wrap(y, height)) * static_cast<std::size_t>(width)];
-        return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    [[nodiscard]] std::size_t Column(int x) const { return static_cast<std::size_t>(Wrap(x, width)); }
+    [[nodiscard]] std::size_t Row(int y) const {
+        return static_cast<std::size_t>(Wrap(y, height)) * static_cast<std::size_t>(width);
+    }
+    [[nodiscard]] std::array<float, 4> Texel(std::size_t at) const {
+        const Color32 c = pixels[at];
+        return {kLevels[c.r], kLevels[c.g], kLevels[c.b], kLevels[c.a]};
     }
     // As GL samples a texture without mipmaps: the nearest texel, or the four around the point.
     [[nodiscard]] std::array<float, 4> Sample(float u, float v) const {
         if (!pixels) return {1, 1, 1, 1};
         const float x = u * static_cast<float>(width), y = v * static_cast<float>(height);
-        if (!linear) return Texel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        if (!linear)
+            return Texel(Column(static_cast<int>(std::floor(x))) + Row(static_cast<int>(std::floor(y))));
         const float fx = x - 0.5f, fy = y - 0.5f;
         const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
         const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
-        const auto a = Texel(x0, y0), b = Texel(x0 + 1, y0), c = Texel(x0, y0 + 1), d = Texel(x0 + 1, y0 + 1);
+        const std::size_t left = Column(x0), right = Column(x0 + 1), low = Row(y0), high = Row(y0 + 1);
+        const auto a = Texel(left + low), b = Texel(right + low), c = Texel(left + high),
+                   d = Texel(right + high);
         std::array<float, 4> out{};
         for (std::size_t i = 0; i < 4; ++i)
             out[i] = (a[i] * (1 - ax) + b[i] * ax) * (1 - ay) + (c[i] * (1 - ax) + d[i] * ax) * ay;
@@ -119,9 +134,12 @@ std::array<float, 4> Transform(const Matrix4x4& m, float x, float y, float z) {
     return r;
 }
 
-// As GL stores a colour in an 8-bit target: clamped, then to the nearest level.
+// As GL stores a colour in an 8-bit target: clamped, then to the nearest level, halves up (as
+// lround does, without its call: this runs four times a pixel).
 std::uint8_t ToByte(float x) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f));
+    const float s = (x > 0 ? (x < 1 ? x : 1.0f) : 0.0f) * 255.0f; // NaN is 0
+    const int whole = static_cast<int>(s);                        // s >= 0: truncation is the floor
+    return static_cast<std::uint8_t>(whole + (s - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 // The fragment programs of the GLES backend, on one fragment.
@@ -380,7 +398,12 @@ private:
         for (int i = 0; i < 3; ++i)
             stepX[i] = -(to[i]->y - from[i]->y);
         const float invArea = 1.0f / area;
+        // Only what varies is interpolated: a mesh's colour is its instance's, a sprite has no
+        // world position nor normal.
+        const bool mesh = item.kind == ItemKind::Mesh;
+        const int vFrom = mesh ? kWorld : kUv, vTo = mesh ? kColor : kVaryings;
         float v[kVaryings];
+        std::copy(s[0].v, s[0].v + kVaryings, v);
         for (int y = y0; y < y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             const float px0 = static_cast<float>(x0) + 0.5f;
@@ -414,7 +437,7 @@ private:
                 const float invSum = 1.0f / (q[0] + q[1] + q[2]);
                 for (float& w : q)
                     w *= invSum;
-                for (int k = 0; k < kVaryings; ++k)
+                for (int k = vFrom; k < vTo; ++k)
                     v[k] = q[0] * s[0].v[k] + q[1] * s[1].v[k] + q[2] * s[2].v[k];
                 std::array<float, 4> out{};
                 if (item.kind == ItemKind::Sprite) {
@@ -433,8 +456,8 @@ private:
         Color32& dst = _color[at];
         if (item.blend) {
             const float a = c[3], keep = 1 - a;
-            dst = Color32(ToByte(c[0] * a + dst.r / 255.0f * keep), ToByte(c[1] * a + dst.g / 255.0f * keep),
-                          ToByte(c[2] * a + dst.b / 255.0f * keep), ToByte(a + dst.a / 255.0f * keep));
+            dst = Color32(ToByte(c[0] * a + kLevels[dst.r] * keep), ToByte(c[1] * a + kLevels[dst.g] * keep),
+                          ToByte(c[2] * a + kLevels[dst.b] * keep), ToByte(a + kLevels[dst.a] * keep));
         } else {
             dst = Color32(ToByte(c[0]), ToByte(c[1]), ToByte(c[2]), ToByte(c[3]));
         }
