@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -142,47 +146,33 @@ std::uint8_t ToByte(float x) {
     return static_cast<std::uint8_t>(whole + (s - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
-// The fragment programs of the GLES backend, on one fragment.
-bool ShadeMesh(const Item& item, const PassLight& p, const float* v, std::array<float, 4>& out) {
-    if (item.shader == ShaderKind::Ground) {
-        const float dx = v[kWorld] - item.holePosition.x, dz = v[kWorld + 2] - item.holePosition.z;
-        if (dx * dx + dz * dz < item.holeRadius * item.holeRadius) return false;
-    }
-    const auto t = item.sampler.Sample(v[kUv], v[kUv + 1]);
-    std::array<float, 4> base{};
-    const float g = std::clamp(v[kUv + 1], 0.0f, 1.0f);
-    const float top[4] = {item.topColor.r, item.topColor.g, item.topColor.b, item.topColor.a};
-    for (int i = 0; i < 4; ++i) {
-        const float c = v[kColor + i];
-        base[static_cast<std::size_t>(i)] =
-            (item.shader == ShaderKind::Gradient ? c + (top[i] - c) * g : c) * t[static_cast<std::size_t>(i)];
-    }
-    float rgb[3] = {base[0], base[1], base[2]};
-    if (Lit(item.shader)) {
-        Vector3 n(v[kNormal], v[kNormal + 1], v[kNormal + 2]);
-        const float length2 = n.SqrMagnitude();
-        if (length2 > 0) n = n * (1.0f / std::sqrt(length2));
-        const float diffuse = std::max(Vector3::Dot(n, -p.lightDirection), 0.0f);
-        const float light[3] = {p.ambient.r + p.lightColor.r * diffuse,
-                                p.ambient.g + p.lightColor.g * diffuse,
-                                p.ambient.b + p.lightColor.b * diffuse};
-        for (int i = 0; i < 3; ++i)
-            rgb[i] *= std::min(light[i], 1.0f);
-    }
-    if (item.shader == ShaderKind::Hole) {
-        const float luma = rgb[0] * 0.299f + rgb[1] * 0.587f + rgb[2] * 0.114f;
-        for (float& c : rgb)
-            c = std::clamp(luma + (c - luma) * (1 + item.saturation), 0.0f, 1.0f);
-    }
-    if (Fogged(item.shader) && p.fog.enabled) {
-        const Vector3 d(v[kWorld] - p.camera.x, v[kWorld + 1] - p.camera.y, v[kWorld + 2] - p.camera.z);
-        const float f = std::clamp((p.fog.end - d.Magnitude()) / (p.fog.end - p.fog.start), 0.0f, 1.0f);
-        const float fog[3] = {p.fog.color.r, p.fog.color.g, p.fog.color.b};
-        for (int i = 0; i < 3; ++i)
-            rgb[i] = fog[i] + (rgb[i] - fog[i]) * f;
-    }
-    out = {rgb[0], rgb[1], rgb[2], base[3]};
-    return true;
+// Four pixels of a row at once, as GCC's and Clang's vector types (SSE2 on x86-64, NEON on
+// ARM): each lane computes what the one-pixel code computes, in the same order.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16))); // lanes of comparisons: -1 true, 0 false
+
+F4 Splat(float x) {
+    return F4{x, x, x, x};
+}
+F4 Select(I4 mask, F4 yes, F4 no) {
+    return std::bit_cast<F4>((std::bit_cast<I4>(yes) & mask) | (std::bit_cast<I4>(no) & ~mask));
+}
+F4 Min(F4 a, F4 b) {
+    return Select(b < a, b, a);
+}
+F4 Max(F4 a, F4 b) {
+    return Select(a < b, b, a);
+}
+// As std::clamp(x, 0, 1), except that NaN is 0.
+F4 Clamp01(F4 x) {
+    return Select(x > 0, Select(x < 1, x, Splat(1)), Splat(0));
+}
+F4 Sqrt(F4 x) {
+#if defined(__SSE2__)
+    return _mm_sqrt_ps(x);
+#else
+    return F4{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+#endif
 }
 
 // One instance of a mesh item to clip space, with the varyings the mesh programs read.
@@ -401,9 +391,7 @@ private:
         // Only what varies is interpolated: a mesh's colour is its instance's, a sprite has no
         // world position nor normal.
         const bool mesh = item.kind == ItemKind::Mesh;
-        const int vFrom = mesh ? kWorld : kUv, vTo = mesh ? kColor : kVaryings;
-        float v[kVaryings];
-        std::copy(s[0].v, s[0].v + kVaryings, v);
+        float v[kVaryings] = {};
         for (int y = y0; y < y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             const float px0 = static_cast<float>(x0) + 0.5f;
@@ -425,6 +413,10 @@ private:
             for (int i = 0; i < 3; ++i)
                 e[i] += stepX[i] * first;
             const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(_f.width);
+            if (mesh) {
+                MeshRow(item, s, e, stepX, tl, invArea, row, xs, xe);
+                continue;
+            }
             for (int x = xs; x < xe; ++x, e[0] += stepX[0], e[1] += stepX[1], e[2] += stepX[2]) {
                 if ((e[0] < 0 || (e[0] == 0 && !tl[0])) || (e[1] < 0 || (e[1] == 0 && !tl[1])) ||
                     (e[2] < 0 || (e[2] == 0 && !tl[2])))
@@ -437,19 +429,126 @@ private:
                 const float invSum = 1.0f / (q[0] + q[1] + q[2]);
                 for (float& w : q)
                     w *= invSum;
-                for (int k = vFrom; k < vTo; ++k)
+                for (int k = kUv; k < kVaryings; ++k)
                     v[k] = q[0] * s[0].v[k] + q[1] * s[1].v[k] + q[2] * s[2].v[k];
+                const auto t = item.sampler.Sample(v[kUv], v[kUv + 1]);
                 std::array<float, 4> out{};
-                if (item.kind == ItemKind::Sprite) {
-                    const auto t = item.sampler.Sample(v[kUv], v[kUv + 1]);
-                    for (std::size_t i = 0; i < 4; ++i)
-                        out[i] = v[kColor + static_cast<int>(i)] * t[i];
-                } else if (!ShadeMesh(item, _f.passes[item.pass], v, out)) {
-                    continue;
-                }
+                for (std::size_t i = 0; i < 4; ++i)
+                    out[i] = v[kColor + static_cast<int>(i)] * t[i];
                 Write(item, at, out, z);
             }
         }
+    }
+
+    // A mesh's pixels [xs, xe) of a row, four at a time; `e` holds the edge functions at xs.
+    void MeshRow(const Item& item, const Screen (&s)[3], const float (&e)[3], const float (&stepX)[3],
+                 const bool (&tl)[3], float invArea, std::size_t row, int xs, int xe) {
+        const PassLight& p = _f.passes[item.pass];
+        const F4 lane{0, 1, 2, 3};
+        I4 tie[3]; // where an edge function of 0 is inside
+        for (int i = 0; i < 3; ++i)
+            tie[i] = I4{} - static_cast<std::int32_t>(tl[i]);
+        const float* color = s[0].v + kColor; // the instance's, at every vertex
+        for (int x = xs; x < xe; x += 4) {
+            const F4 k = lane + static_cast<float>(x - xs);
+            I4 live = (lane + static_cast<float>(x)) < static_cast<float>(xe);
+            F4 l[3];
+            for (int i = 0; i < 3; ++i) {
+                const F4 ei = e[i] + stepX[i] * k;
+                live &= (ei > 0) | ((ei == 0) & tie[i]);
+                l[i] = ei * invArea;
+            }
+            if (!AnyLane(live)) continue;
+            const F4 z = l[0] * s[0].z + l[1] * s[1].z + l[2] * s[2].z;
+            const std::size_t at = row + static_cast<std::size_t>(x);
+            const std::size_t d = at - _depthOrigin;
+            const int lanes = std::min(4, xe - x);
+            if (item.depthTest) {
+                F4 stored = Splat(0);
+                for (int j = 0; j < lanes; ++j)
+                    stored[j] = _depth[d + static_cast<std::size_t>(j)];
+                live &= z <= stored;
+                if (!AnyLane(live)) continue;
+            }
+            F4 q[3] = {l[0] * s[0].invW, l[1] * s[1].invW, l[2] * s[2].invW};
+            const F4 invSum = 1.0f / (q[0] + q[1] + q[2]);
+            for (F4& w : q)
+                w *= invSum;
+            F4 v[kColor];
+            for (int j = 0; j < kColor; ++j)
+                v[j] = q[0] * s[0].v[j] + q[1] * s[1].v[j] + q[2] * s[2].v[j];
+            F4 out[4];
+            live &= Shade(item, p, v, color, live, out);
+            for (int j = 0; j < lanes; ++j) {
+                if (!live[j]) continue;
+                Write(item, at + static_cast<std::size_t>(j), {out[0][j], out[1][j], out[2][j], out[3][j]},
+                      z[j]);
+            }
+        }
+    }
+
+    static bool AnyLane(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+
+    // The fragment programs of the GLES backend's mesh shaders on four pixels, of which the
+    // lanes of `live` are drawn; the lanes they cut away (the hole in the ground) are 0 in the
+    // mask returned.
+    static I4 Shade(const Item& item, const PassLight& p, const F4 (&v)[kColor], const float* color, I4 live,
+                    F4 (&out)[4]) {
+        I4 keep = ~I4{};
+        if (item.shader == ShaderKind::Ground) {
+            const F4 dx = v[kWorld] - item.holePosition.x, dz = v[kWorld + 2] - item.holePosition.z;
+            keep = ~(dx * dx + dz * dz < item.holeRadius * item.holeRadius);
+        }
+        F4 t[4] = {Splat(1), Splat(1), Splat(1), Splat(1)};
+        if (item.sampler.pixels)
+            for (int j = 0; j < 4; ++j) {
+                if (!(live[j] & keep[j])) continue;
+                const auto texel = item.sampler.Sample(v[kUv][j], v[kUv + 1][j]);
+                for (std::size_t c = 0; c < 4; ++c)
+                    t[c][j] = texel[c];
+            }
+        F4 base[4];
+        const float top[4] = {item.topColor.r, item.topColor.g, item.topColor.b, item.topColor.a};
+        const bool gradient = item.shader == ShaderKind::Gradient;
+        const F4 g = Clamp01(v[kUv + 1]);
+        for (int i = 0; i < 4; ++i) {
+            const float c = color[i];
+            base[i] = (gradient ? c + (top[i] - c) * g : Splat(c)) * t[i];
+        }
+        F4 rgb[3] = {base[0], base[1], base[2]};
+        if (Lit(item.shader)) {
+            F4 n[3] = {v[kNormal], v[kNormal + 1], v[kNormal + 2]};
+            const F4 length2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+            const I4 some = length2 > 0;
+            const F4 scale = Select(some, 1.0f / Sqrt(Select(some, length2, Splat(1))), Splat(1));
+            for (F4& c : n)
+                c = Select(some, c * scale, c);
+            const Vector3 toLight = -p.lightDirection;
+            const F4 diffuse = Max(n[0] * toLight.x + n[1] * toLight.y + n[2] * toLight.z, Splat(0));
+            const float ambient[3] = {p.ambient.r, p.ambient.g, p.ambient.b};
+            const float light[3] = {p.lightColor.r, p.lightColor.g, p.lightColor.b};
+            for (int i = 0; i < 3; ++i)
+                rgb[i] *= Min(ambient[i] + light[i] * diffuse, Splat(1));
+        }
+        if (item.shader == ShaderKind::Hole) {
+            const F4 luma = rgb[0] * 0.299f + rgb[1] * 0.587f + rgb[2] * 0.114f;
+            for (F4& c : rgb)
+                c = Clamp01(luma + (c - luma) * (1 + item.saturation));
+        }
+        if (Fogged(item.shader) && p.fog.enabled) {
+            const F4 dx = v[kWorld] - p.camera.x, dy = v[kWorld + 1] - p.camera.y,
+                     dz = v[kWorld + 2] - p.camera.z;
+            const F4 distance = Sqrt(dx * dx + dy * dy + dz * dz);
+            const F4 f = Clamp01((p.fog.end - distance) / (p.fog.end - p.fog.start));
+            const float fog[3] = {p.fog.color.r, p.fog.color.g, p.fog.color.b};
+            for (int i = 0; i < 3; ++i)
+                rgb[i] = fog[i] + (rgb[i] - fog[i]) * f;
+        }
+        out[0] = rgb[0];
+        out[1] = rgb[1];
+        out[2] = rgb[2];
+        out[3] = base[3];
+        return keep;
     }
 
     void Write(const Item& item, std::size_t at, const std::array<float, 4>& c, float z) {
