@@ -167,6 +167,12 @@ F4 Max(F4 a, F4 b) {
 F4 Clamp01(F4 x) {
     return Select(x > 0, Select(x < 1, x, Splat(1)), Splat(0));
 }
+// ToByte on four values.
+I4 ToBytes(F4 x) {
+    const F4 s = Clamp01(x) * 255.0f;
+    const I4 whole = __builtin_convertvector(s, I4);                 // s >= 0: truncation is the floor
+    return whole - (s - __builtin_convertvector(whole, F4) >= 0.5f); // true is -1
+}
 F4 Sqrt(F4 x) {
 #if defined(__SSE2__)
     return _mm_sqrt_ps(x);
@@ -321,6 +327,13 @@ private:
 
     // Clips against the near and far planes (x and y are left to the bounds), then fans out.
     void ClipAndDraw(const Item& item, const Vertex& a, const Vertex& b, const Vertex& c) {
+        const auto between = [](const Vertex& p) {
+            return p.clip[3] + p.clip[2] >= 0 && p.clip[3] - p.clip[2] >= 0;
+        };
+        if (between(a) && between(b) && between(c)) { // most triangles: nothing to clip
+            Raster(item, a, b, c);
+            return;
+        }
         std::array<Vertex, 9> poly{a, b, c}, next{};
         std::size_t n = 3;
         for (const float side : {1.0f, -1.0f}) { // z >= -w, then z <= w
@@ -479,11 +492,35 @@ private:
                 v[j] = q[0] * s[0].v[j] + q[1] * s[1].v[j] + q[2] * s[2].v[j];
             F4 out[4];
             live &= Shade(item, p, v, color, live, out);
+            WriteLanes(item, at, lanes, live, out, z);
+        }
+    }
+
+    // Write on the live lanes of four pixels from `at`.
+    void WriteLanes(const Item& item, std::size_t at, int lanes, I4 live, F4 (&c)[4], F4 z) {
+        if (item.blend) {
+            F4 dst[4];
             for (int j = 0; j < lanes; ++j) {
-                if (!live[j]) continue;
-                Write(item, at + static_cast<std::size_t>(j), {out[0][j], out[1][j], out[2][j], out[3][j]},
-                      z[j]);
+                const Color32 d = _color[at + static_cast<std::size_t>(j)];
+                dst[0][j] = kLevels[d.r];
+                dst[1][j] = kLevels[d.g];
+                dst[2][j] = kLevels[d.b];
+                dst[3][j] = kLevels[d.a];
             }
+            const F4 a = c[3], keep = 1 - a;
+            for (int i = 0; i < 3; ++i)
+                c[i] = c[i] * a + dst[i] * keep;
+            c[3] = a + dst[3] * keep;
+        }
+        const I4 bytes[4] = {ToBytes(c[0]), ToBytes(c[1]), ToBytes(c[2]), ToBytes(c[3])};
+        const bool depthWrite = item.depthTest && item.depthWrite;
+        for (int j = 0; j < lanes; ++j) {
+            if (!live[j]) continue;
+            const std::size_t pixel = at + static_cast<std::size_t>(j);
+            _color[pixel] =
+                Color32(static_cast<std::uint8_t>(bytes[0][j]), static_cast<std::uint8_t>(bytes[1][j]),
+                        static_cast<std::uint8_t>(bytes[2][j]), static_cast<std::uint8_t>(bytes[3][j]));
+            if (depthWrite) _depth[pixel - _depthOrigin] = z[j];
         }
     }
 
