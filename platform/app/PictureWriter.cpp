@@ -50,11 +50,13 @@ std::size_t PictureWriter::Pending() const {
 
 namespace {
 
-// Below the game's threads, so that on a machine with few cores the frame loop keeps its own;
-// the drawing's helper threads inherit it. Best effort: a refusal leaves the usual priority.
+// The lowest nice level, so that on a machine with few cores the frame loop keeps its own; the
+// drawing's helper threads inherit it. (Not an idle-only policy: a busy machine would starve
+// the pictures, and the game with them once their queue is full.) Best effort: a refusal
+// leaves the usual priority.
 void LowerThisThreadsPriority() {
 #if defined(__linux__)
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 #endif
 }
 
