@@ -9,6 +9,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/GameObject.h"
@@ -485,3 +489,26 @@ TEST_F(ScreenshotTest, ACapturedFrameDrawsAsItWasWhateverTheSceneDoesNext) {
     DestroyImmediate(cube);
     ExpectColor(*RenderSoftware(), 250, 460, 290, 500, 25.5f, 25.5f, 25.5f, "nothing once it is gone", 3);
 }
+
+#if defined(__linux__)
+// A machine of two cores (here: this thread pinned to two) draws pictures beside the game's
+// thread on one thread, not eight.
+TEST(SoftwareBackendThreads, DrawingBesideTheGameLeavesItsCoreToTheGame) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "fewer than two cores to pin to";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+    const int pinned = SoftwareBackend::SpareThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(SoftwareBackend::SpareThreads(),
+              std::clamp(CPU_COUNT(&before) - 1, 1, SoftwareBackend::MaxThreads));
+}
+#endif
