@@ -146,8 +146,8 @@ std::uint8_t ToByte(float x) {
     return static_cast<std::uint8_t>(whole + (s - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
-// Four pixels of a row at once, as GCC's and Clang's vector types (SSE2 on x86-64, NEON on
-// ARM): each lane computes what the one-pixel code computes, in the same order.
+// Four pixels of a row at once, in GCC's and Clang's vector types (SSE2 on x86-64, NEON on ARM,
+// no flags beyond the baseline): each lane computes what the GLES programs compute for a pixel.
 using F4 = float __attribute__((vector_size(16)));
 using I4 = std::int32_t __attribute__((vector_size(16))); // lanes of comparisons: -1 true, 0 false
 
@@ -401,10 +401,8 @@ private:
         for (int i = 0; i < 3; ++i)
             stepX[i] = -(to[i]->y - from[i]->y);
         const float invArea = 1.0f / area;
-        // Only what varies is interpolated: a mesh's colour is its instance's, a sprite has no
-        // world position nor normal.
         const bool mesh = item.kind == ItemKind::Mesh;
-        float v[kVaryings] = {};
+        float v[kVaryings] = {}; // a sprite's: no world position nor normal to interpolate
         for (int y = y0; y < y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             const float px0 = static_cast<float>(x0) + 0.5f;
@@ -487,7 +485,7 @@ private:
             const F4 invSum = 1.0f / (q[0] + q[1] + q[2]);
             for (F4& w : q)
                 w *= invSum;
-            F4 v[kColor];
+            F4 v[kColor]; // not the colour: a mesh's is its instance's
             for (int j = 0; j < kColor; ++j)
                 v[j] = q[0] * s[0].v[j] + q[1] * s[1].v[j] + q[2] * s[2].v[j];
             F4 out[4];
