@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -155,7 +154,8 @@ F4 Splat(float x) {
     return F4{x, x, x, x};
 }
 F4 Select(I4 mask, F4 yes, F4 no) {
-    return std::bit_cast<F4>((std::bit_cast<I4>(yes) & mask) | (std::bit_cast<I4>(no) & ~mask));
+    return __builtin_bit_cast(F4,
+                              (__builtin_bit_cast(I4, yes) & mask) | (__builtin_bit_cast(I4, no) & ~mask));
 }
 F4 Min(F4 a, F4 b) {
     return Select(b < a, b, a);
@@ -844,8 +844,9 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
         item.mesh = mesh.get();
         item.firstInstance = static_cast<std::uint32_t>(work.instances.size());
         item.instanceCount = batch.instanceCount;
-        work.instances.insert(work.instances.end(), pass.instances.begin() + batch.firstInstance,
-                              pass.instances.begin() + batch.firstInstance + batch.instanceCount);
+        const auto first = pass.instances.begin() + static_cast<std::ptrdiff_t>(batch.firstInstance);
+        work.instances.insert(work.instances.end(), first,
+                              first + static_cast<std::ptrdiff_t>(batch.instanceCount));
         work.largestMesh = std::max(work.largestMesh, mesh->vertices.size());
         work.items.push_back(item);
         ++_stats.drawCalls;
