@@ -120,6 +120,9 @@ GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vecto
         pool.compactedSize = pool.members.size();
     }
     pool.members.emplace_back(*made);
+    // Every member can come back at once (a reset returns a whole level): room for all of
+    // them now, so handing objects back never allocates.
+    if (pool.idle.capacity() < pool.members.capacity()) pool.idle.reserve(pool.members.capacity());
     SetOwner(made->Id(), index, false);
     return *made;
 }
@@ -165,6 +168,8 @@ bool PoolSystem::Return(GameObject& object) {
     owner->idle = true;
     object.SetActive(false);
     if (Transform* holder = pool.holder.Get()) object.GetTransform().SetParent(holder, false);
+    // Full only when objects died while idle: drop those instead of growing.
+    if (pool.idle.size() == pool.idle.capacity()) std::erase_if(pool.idle, [](const Ref<GameObject>& r) { return !r; });
     pool.idle.emplace_back(object);
     return true;
 }

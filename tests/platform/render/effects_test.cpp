@@ -16,7 +16,8 @@ using namespace engine;
 
 class EffectsTest : public enginetest::EngineTest {};
 
-TEST_F(EffectsTest, ProceduralBoxBuildsItsSizeIntoTheMeshFilterAndRebuildsInPlace) {
+TEST_F(EffectsTest, ProceduralBoxesOfOneSizeShareAMeshAndAResizeTakesAnother) {
+    const std::size_t sizesBefore = ProceduralBox::SharedMeshCount();
     auto& wall = GameObject::Create("WallStackHolder");
     auto& shape = wall.AddComponent<ProceduralBox>();
     auto* filter = wall.GetComponent<MeshFilter>();
@@ -24,18 +25,27 @@ TEST_F(EffectsTest, ProceduralBoxBuildsItsSizeIntoTheMeshFilterAndRebuildsInPlac
     ASSERT_EQ(filter->sharedMesh, shape.GetMesh());
     EXPECT_EQ(filter->sharedMesh->GetBounds().Size(), Vector3(1, 1, 1));
 
-    const MeshPtr mesh = shape.GetMesh();
-    const auto version = mesh->Version();
+    auto& other = GameObject::Create("Other").AddComponent<ProceduralBox>();
+    EXPECT_EQ(other.GetMesh(), shape.GetMesh()) << "one mesh for one size";
+
     shape.SetSize({3, 10, 2});
     EXPECT_EQ(shape.height, 10.0f);
-    EXPECT_EQ(shape.GetMesh(), mesh) << "the same mesh, refilled";
-    EXPECT_GT(mesh->Version(), version);
-    EXPECT_EQ(mesh->GetBounds().Size(), Vector3(3, 10, 2));
-    EXPECT_EQ(mesh->GetBounds().center, Vector3::Zero());
+    EXPECT_EQ(filter->sharedMesh, shape.GetMesh()) << "the filter follows";
+    EXPECT_EQ(shape.GetMesh()->GetBounds().Size(), Vector3(3, 10, 2));
+    EXPECT_EQ(shape.GetMesh()->GetBounds().center, Vector3::Zero());
+    EXPECT_EQ(other.GetMesh()->GetBounds().Size(), Vector3(1, 1, 1)) << "the other box keeps its size";
+    EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore + 2);
 
     shape.height = -4; // nonsense sizes build a flat box, not a turned-out one
     shape.Rebuild();
-    EXPECT_EQ(mesh->GetBounds().Size().y, 0.0f);
+    EXPECT_EQ(shape.GetMesh()->GetBounds().Size().y, 0.0f);
+    EXPECT_EQ(shape.GetMesh(), ProceduralBox::SharedMesh({3, 0, 2}));
+
+    // The 3 x 10 x 2 mesh had no holder left; the rest go with their boxes.
+    EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore + 2);
+    DestroyImmediate(other.GetGameObject());
+    DestroyImmediate(wall);
+    EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore);
 }
 
 TEST_F(EffectsTest, ParticlesBurstOnEveryEnableFallAndDieDeterministically) {
