@@ -190,7 +190,8 @@ void CubeEnabler::FinishLevel() {
     Torvane::Events::LevelFinished.Call();
     // The section's name is longer than a string keeps inline: built on the stack.
     char sectionName[32];
-    const int length = std::snprintf(sectionName, sizeof sectionName, "%s%d", names::FinishMultiplierPrefix, n);
+    const int length =
+        std::snprintf(sectionName, sizeof sectionName, "%s%d", names::FinishMultiplierPrefix, n);
     const std::string_view wanted(sectionName, static_cast<std::size_t>(std::max(length, 0)));
     if (GameObject* section = GameObject::Find(wanted)) {
         Transform& t = section->GetTransform();

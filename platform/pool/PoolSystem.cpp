@@ -169,7 +169,8 @@ bool PoolSystem::Return(GameObject& object) {
     object.SetActive(false);
     if (Transform* holder = pool.holder.Get()) object.GetTransform().SetParent(holder, false);
     // Full only when objects died while idle: drop those instead of growing.
-    if (pool.idle.size() == pool.idle.capacity()) std::erase_if(pool.idle, [](const Ref<GameObject>& r) { return !r; });
+    if (pool.idle.size() == pool.idle.capacity())
+        std::erase_if(pool.idle, [](const Ref<GameObject>& r) { return !r; });
     pool.idle.emplace_back(object);
     return true;
 }

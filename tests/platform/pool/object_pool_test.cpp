@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/pool/ObjectPool.h"
+#include "tests/platform/support/CountedNew.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -184,6 +185,38 @@ TEST_F(ObjectPoolTest, RedefiningAPoolForgetsItsOldObjects) {
     EXPECT_FALSE(idleRef);
     EXPECT_FALSE(ObjectPool::Return(lent));
     EXPECT_EQ(ObjectPool::Get("Cubes", {}).GetTransform().Parent(), &newHolder);
+}
+
+TEST_F(ObjectPoolTest, HandingBackALevelLargerThanAnyBeforeAllocatesNothing) {
+    Transform& holder = MakeHolder("CubesHolder");
+    ObjectPool::Define({.name = "Cubes",
+                        .prefab = std::make_shared<Template>("Cube", [](GameObject&) {}),
+                        .holder = holder});
+    std::vector<GameObject*> lent;
+    lent.reserve(300);
+    auto lend = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            lent.push_back(&ObjectPool::Get("Cubes", {0, 0, float(i)}));
+    };
+    auto handBack = [&] {
+        for (GameObject* go : lent)
+            ObjectPool::Return(*go);
+        lent.clear();
+    };
+    lend(40);
+    handBack();
+    lend(300); // a bigger level: the pool makes what it lacks
+    long allocations = 0;
+    {
+        testalloc::CountAllocations count;
+        handBack(); // the reset after it
+        lend(300);  // the same level again
+        handBack();
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(pools.IdleCount("Cubes"), 300u);
+    EXPECT_EQ(pools.LiveCount("Cubes"), 300u);
 }
 
 TEST(ObjectPoolWithoutService, GetThrowsAndReturnLogs) {

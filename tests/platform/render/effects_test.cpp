@@ -10,6 +10,7 @@
 #include "platform/render/ProceduralPose.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "tests/platform/support/CountedNew.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -45,7 +46,28 @@ TEST_F(EffectsTest, ProceduralBoxesOfOneSizeShareAMeshAndAResizeTakesAnother) {
     EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore + 2);
     DestroyImmediate(other.GetGameObject());
     DestroyImmediate(wall);
+    Frames(1);
     EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore);
+}
+
+TEST_F(EffectsTest, AFreshParticleSystemBurstsWithoutAllocating) {
+    auto& go = GameObject::Create("Confetti");
+    go.SetActive(false);
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.burstCount = 40;
+    ps.randomSeed = 7;
+    long allocations = 0;
+    {
+        testalloc::CountAllocations count;
+        ps.Play();
+        ps.Play(); // a second burst over the first
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(ps.Particles().size(), 40u);
+    ps.Emit(
+        static_cast<int>(ParticleSystem::ReservedParticles)); // beyond the room: it grows, nothing is lost
+    EXPECT_EQ(ps.Particles().size(), 40u + ParticleSystem::ReservedParticles);
 }
 
 TEST_F(EffectsTest, ParticlesBurstOnEveryEnableFallAndDieDeterministically) {
