@@ -187,6 +187,26 @@ TEST_F(ObjectPoolTest, RedefiningAPoolForgetsItsOldObjects) {
     EXPECT_EQ(ObjectPool::Get("Cubes", {}).GetTransform().Parent(), &newHolder);
 }
 
+TEST_F(ObjectPoolTest, ReserveMakesIdleCopiesUpToACountAndLendsThemInTheOrderMade) {
+    Transform& holder = MakeHolder("CubesHolder");
+    ObjectPool::Define({.name = "Cubes", .prefab = cube, .holder = holder});
+    ObjectPool::Get("Cubes", {});
+    trace.Clear();
+    EXPECT_EQ(ObjectPool::Reserve("Cubes", 4), 3u) << "the lent one counts";
+    EXPECT_EQ(ObjectPool::Reserve("Cubes", 2), 0u);
+    EXPECT_EQ(ObjectPool::Reserve("Coins", 2), 0u) << "no such pool";
+    EXPECT_EQ(pools.IdleCount("Cubes"), 3u);
+    EXPECT_EQ(trace.Joined(), "") << "no Awake before first use";
+
+    std::vector<GameObject*> taken;
+    for (int i = 0; i < 3; ++i)
+        taken.push_back(&ObjectPool::Get("Cubes", {float(i), 0, 0}));
+    EXPECT_EQ(pools.LiveCount("Cubes"), 4u) << "nothing new was made";
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], &holder.GetChild(i + 1).GetGameObject()) << "lent in the order made: " << i;
+    EXPECT_EQ(trace.Joined(), "awake enable@0,0 awake enable@1,0 awake enable@2,0");
+}
+
 TEST_F(ObjectPoolTest, HandingBackALevelLargerThanAnyBeforeAllocatesNothing) {
     Transform& holder = MakeHolder("CubesHolder");
     ObjectPool::Define({.name = "Cubes",
