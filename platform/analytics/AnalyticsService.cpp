@@ -41,17 +41,14 @@ void AssignText(AnalyticsValue& value, std::string_view text) {
         value = std::string(text);
 }
 
-constexpr std::size_t kReportProperties = 4;
-constexpr std::size_t kTimestampRoom = 32;
-
 } // namespace
 
 AnalyticsService::AnalyticsService(Runtime& runtime, std::string sessionId)
     : _runtime(runtime)
     , _session(sessionId.empty() ? NewSessionId() : std::move(sessionId)) {
     _runtime.SetService<AnalyticsService>(this);
-    _report.properties.reserve(kReportProperties);
-    _report.timestamp.reserve(kTimestampRoom);
+    _report.properties.reserve(AnalyticsPropertyRoom);
+    _report.timestamp.reserve(AnalyticsTextRoom);
     _report.session = _session;
 }
 

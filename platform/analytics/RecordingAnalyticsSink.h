@@ -33,9 +33,9 @@ private:
         const std::size_t from = _slots.size();
         _slots.resize(slots);
         for (std::size_t i = from; i < slots; ++i) {
-            _slots[i].properties.reserve(4);
-            _slots[i].timestamp.reserve(32);
-            _slots[i].session.reserve(32);
+            _slots[i].properties.reserve(AnalyticsPropertyRoom);
+            _slots[i].timestamp.reserve(AnalyticsTextRoom);
+            _slots[i].session.reserve(AnalyticsTextRoom);
         }
     }
 
