@@ -14,6 +14,9 @@ using engine::Vector3;
 
 void CubeExplosion::Awake() {
     if (!_pieceMesh) _pieceMesh = engine::ProceduralBox::SharedMesh(Vector3::One());
+    // A burst's reach holds the fragments of the last few bursts as well as its own.
+    const auto edge = static_cast<std::size_t>(cubesInRow > 0 ? cubesInRow : 0);
+    _overlaps.reserve(4 * edge * edge * edge);
 }
 
 void CubeExplosion::Start() {

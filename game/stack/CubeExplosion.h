@@ -36,7 +36,7 @@ public:
     /// Physics layer (0..31) of the fragments.
     int pieceLayer = 0;
 
-    /// Takes the fragments' box mesh, so the first burst builds none.
+    /// Takes the fragments' box mesh and room for a burst's reach, so a burst builds neither.
     void Awake() override;
     void Start() override;
     /// Hides the object, creates the fragments and pushes the bodies around it. Does nothing
