@@ -6,19 +6,29 @@
 // removed and inserted twice. Here:
 // - bounds set to what they already are change nothing: the proxy's pairs stand;
 // - a static proxy that has settled is moved within the settled tree. Its new pairs are with
-//   moving proxies (which the next pass searches anyway) or with settled ones that are not
-//   static (statics never pair with statics), so before that pass the few settled non-static
-//   proxies look up their pairs;
+//   moving proxies (which the pass searches anyway) or with settled ones that are not static
+//   (statics never pair with statics), so after that pass the few settled non-static proxies
+//   look up their pairs in the settled tree (those the pass has just settled among them);
 // - Revived is for a proxy whose filter let nothing through and now lets pairs through again
-//   (a parked collider enabled where it stood): a static one is looked up for as above, another
-//   goes into the moving tree.
+//   (a parked collider enabled where it stood): a static one is looked up for as above; another
+//   that has settled stays in the settled tree and looks up its own pairs there after the pass.
+//   A pooled tile laid out where it lay last time so costs a search, not four tree updates (out
+//   of the settled tree, into the moving one, and back two passes later). The look-ups go in
+//   spatial order, so each walks branches the last one brought into the cache.
 // The role of an object is read from its user index 2, as the pair filter does.
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace engine::detail {
+
+/// Morton order of a point within a box of size `extent` (`offset` from its low corner), 10
+/// bits an axis: neighbours in space get nearby keys.
+[[nodiscard]] std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent);
 
 class Broadphase final : public btDbvtBroadphase {
 public:
@@ -30,13 +40,24 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     /// `proxy` may pair again where it stands; its pairs are found by the next pass.
     void Revived(btBroadphaseProxy& proxy);
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    /// Proxies in the moving tree (for tests: a tile enabled where it stood adds none).
+    [[nodiscard]] int MovingCount() const { return m_sets[0].m_leaves; }
 
 private:
-    /// Adds the pairs the filter lets through between `proxy` and every proxy it overlaps.
+    /// Adds the pairs the filter lets through between `proxy` and every settled proxy it overlaps.
     void FindPairs(btDbvtProxy& proxy);
 
+    struct LookUp {
+        std::uint32_t key;
+        btDbvtProxy* proxy;
+    };
+    static constexpr std::size_t kSortLookUpsAbove = 64;
+
     bool (*_isStatic)(const btCollisionObject&);
-    btNodeStack _stack;        // reused by every look-up
+    btNodeStack _stack;                 // reused by every look-up
+    std::vector<btDbvtProxy*> _revived; // settled non-static proxies to look up
+    std::vector<LookUp> _lookUps;
     bool _lookUpStill = false; // the settled non-static proxies look up their pairs first
 };
 

@@ -68,20 +68,23 @@ private:
     }
 };
 
-// Morton order of a point within the batch's bounds, 10 bits an axis.
-[[nodiscard]] std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent) {
-    auto spread = [](btScalar v, btScalar range) {
-        const btScalar t = range > 0 ? v / range : 0;
-        auto q = static_cast<std::uint32_t>(std::clamp(t, btScalar(0), btScalar(1)) * 1023.0f);
-        q = (q | (q << 16)) & 0x030000FFu;
-        q = (q | (q << 8)) & 0x0300F00Fu;
-        q = (q | (q << 4)) & 0x030C30C3u;
-        q = (q | (q << 2)) & 0x09249249u;
-        return q;
+// Whether `o` is in the broadphase with the bounds the world's update would give it now (the
+// shape's box widened by the contact threshold): a tile laid out where it lay moves nothing.
+[[nodiscard]] bool InPlace(const btCollisionObject& o) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return false;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= margin;
+    hi += margin;
+    auto same = [](const btVector3& a, const btVector3& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
     };
-    return spread(offset.x(), extent.x()) | (spread(offset.y(), extent.y()) << 1) |
-           (spread(offset.z(), extent.z()) << 2);
+    return same(proxy->m_aabbMin, lo) && same(proxy->m_aabbMax, hi);
 }
+
+void Unmoved(btCollisionObject&) {}
 
 [[nodiscard]] std::string ObjectName(const Collider& c) {
     return "\"" + c.GetGameObject().Name() + "\"";
@@ -199,6 +202,10 @@ bool PhysicsBackend::Validate() const {
     return ok;
 }
 
+std::size_t PhysicsBackend::MovingProxies() const {
+    return static_cast<std::size_t>(_broadphase->MovingCount());
+}
+
 void PhysicsBackend::QueueCollider(int slot) {
     ColliderRecord& r = _colliders[slot];
     if (r.queued) return;
@@ -292,10 +299,14 @@ void PhysicsBackend::UnparkCollider(Collider& collider) {
 
 void PhysicsBackend::PlaceUnparked() {
     // Its pairs were not looked for while it was parked: the next broadphase pass finds them.
-    Spread(_unparked, [&](btCollisionObject& object) {
-        _world->updateSingleAabb(&object);
-        _broadphase->Revived(*object.getBroadphaseHandle());
-    });
+    auto revived = [&](btCollisionObject& object) { _broadphase->Revived(*object.getBroadphaseHandle()); };
+    Spread(
+        _unparked,
+        [&](btCollisionObject& object) {
+            _world->updateSingleAabb(&object);
+            revived(object);
+        },
+        revived);
     _unparked.clear();
 }
 
@@ -406,12 +417,16 @@ void PhysicsBackend::BodyChanged(const Rigidbody& body) {
 
 // ---------------------------------------------------------------- sync
 
-template <class Fn>
-void PhysicsBackend::Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn) {
+template <class Fn, class Unmoved>
+void PhysicsBackend::Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn,
+                            Unmoved&& unmoved) {
     _placements.clear();
     for (const auto& [slot, generation] : slots) {
         const ColliderRecord* r = _colliders.Find(static_cast<std::uint32_t>(slot), generation);
-        if (r && r->state == ColliderRecord::State::Own && r->object)
+        if (!r || r->state != ColliderRecord::State::Own || !r->object) continue;
+        if (InPlace(*r->object))
+            unmoved(*r->object);
+        else
             _placements.push_back({0, r->object.get()});
     }
     if (_placements.size() < kSpreadAbove) {
@@ -451,7 +466,8 @@ void PhysicsBackend::Sync() {
 
 void PhysicsBackend::FlushAabbs() {
     PlaceUnparked();
-    Spread(_pendingAabbs, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); });
+    Spread(
+        _pendingAabbs, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); }, Unmoved);
     _pendingAabbs.clear();
     for (const auto& [slot, generation] : _pendingBodyAabbs) {
         const BodyRecord* r = _bodies.Find(static_cast<std::uint32_t>(slot), generation);
@@ -481,14 +497,17 @@ void PhysicsBackend::SyncRecords() {
         if (r.body && !r.parked) RebuildBody(slot);
     }
     _queuedBodies.clear();
-    Spread(_pendingAdds, [&](btCollisionObject& object) {
-        if (object.getBroadphaseHandle()) return; // detached and attached again in this sync
-        const ColliderRecord& r = _colliders[object.getUserIndex()];
-        AddToWorld(object, r.layer, r.mask);
-        // Bullet adds it with bounds the step widens by the contact margin: widened now, in this
-        // order, rather than by the step in creation order.
-        _world->updateSingleAabb(&object);
-    });
+    Spread(
+        _pendingAdds,
+        [&](btCollisionObject& object) {
+            if (object.getBroadphaseHandle()) return; // detached and attached again in this sync
+            const ColliderRecord& r = _colliders[object.getUserIndex()];
+            AddToWorld(object, r.layer, r.mask);
+            // Bullet adds it with bounds the step widens by the contact margin: widened now, in this
+            // order, rather than by the step in creation order.
+            _world->updateSingleAabb(&object);
+        },
+        Unmoved);
     _pendingAdds.clear();
     _retired.clear();
     _syncing = false;

@@ -205,6 +205,7 @@ public:
     [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount() - _parkedCount; }
     [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount() - _parkedBodies; }
     [[nodiscard]] std::uint64_t ObjectsBuilt() const { return _objectsBuilt; }
+    [[nodiscard]] std::size_t MovingProxies() const;
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
 
@@ -245,10 +246,10 @@ private:
     void FlushAabbs();
     /// Bounds of the colliders enabled again, and the pairs a still neighbour would not bring.
     void PlaceUnparked();
-    /// Calls `fn` on the own objects of the live slots; a large batch in an order that keeps the
-    /// broadphase tree balanced.
-    template <class Fn>
-    void Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn);
+    /// Calls `fn` on the own objects of the live slots whose broadphase bounds no longer fit
+    /// (a large batch in an order that keeps the tree balanced), `unmoved` on the others.
+    template <class Fn, class Unmoved>
+    void Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn, Unmoved&& unmoved);
     void QueueCollider(int slot);
     void QueueBody(int slot);
     void TransformChanged(Transform& transform);
