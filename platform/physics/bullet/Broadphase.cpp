@@ -41,8 +41,9 @@ std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent) {
            (spread(offset.z(), extent.z()) << 2);
 }
 
-Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&))
-    : _isStatic(isStatic) {}
+Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&))
+    : _isStatic(isStatic)
+    , _missed(missed) {}
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
@@ -59,20 +60,18 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     proxy->m_aabbMax = aabbMax;
     m_needcleanup = true; // the pairs it left behind go in the broadphase's own clean-up
     _lookUpStill = true;
+    _stillMoved.push_back(proxy);
 }
 
-void Broadphase::Revived(btBroadphaseProxy& absproxy) {
+void Broadphase::Revived(btBroadphaseProxy& absproxy, bool missedPairs) {
     auto& proxy = static_cast<btDbvtProxy&>(absproxy);
-    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-    if (object && _isStatic(*object))
-        _lookUpStill = true;
-    else if (proxy.stage == STAGECOUNT) // in the moving tree, the pass searches its pairs
-        _revived.push_back(&proxy);
+    if (missedPairs && proxy.stage == STAGECOUNT) _revived.push_back(&proxy);
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     // Only between a query's sync and the next pass is the list not empty.
     if (!_revived.empty()) std::erase(_revived, static_cast<btDbvtProxy*>(proxy));
+    if (!_stillMoved.empty()) std::erase(_stillMoved, static_cast<btDbvtProxy*>(proxy));
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -81,19 +80,35 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // included) looks up its pairs in the settled tree.
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     _lookUps.clear();
+    bool everyNonStatic = false;
     if (_lookUpStill) {
-        // Every settled non-static proxy, the revived ones among them.
+        // The statics moved within the settled tree, or every settled non-static proxy, whichever
+        // are fewer (a level laid out moves a thousand road tiles under a few hundred pickups).
         _lookUpStill = false;
         for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p; p = p->links[1]) {
             const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
-            if (p->m_collisionFilterGroup != 0 && object && !_isStatic(*object)) _lookUps.push_back({0, p});
+            if (object && !_isStatic(*object)) _lookUps.push_back({0, p});
         }
-    } else {
-        for (btDbvtProxy* p : _revived) {
-            // One that moved since is in the moving tree; one parked again pairs with nothing.
-            if (p->stage == STAGECOUNT && p->m_collisionFilterGroup != 0) _lookUps.push_back({0, p});
+        everyNonStatic = _lookUps.size() <= _stillMoved.size();
+        if (!everyNonStatic) {
+            _lookUps.clear();
+            for (btDbvtProxy* p : _stillMoved)
+                if (p->stage == STAGECOUNT) _lookUps.push_back({0, p});
         }
     }
+    _stillMoved.clear();
+    for (btDbvtProxy* p : _revived) {
+        // One that moved since is in the moving tree.
+        const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (p->stage == STAGECOUNT && object && !(everyNonStatic && !_isStatic(*object)))
+            _lookUps.push_back({0, p});
+    }
+    // A switched-off proxy (parked again, or one the pass skips) looks when switched on again.
+    std::erase_if(_lookUps, [this](const LookUp& l) {
+        if (l.proxy->m_collisionFilterGroup != 0) return false;
+        _missed(*static_cast<btCollisionObject*>(l.proxy->m_clientObject));
+        return true;
+    });
     _revived.clear();
     if (_lookUps.size() >= kSortLookUpsAbove) {
         // Neighbours one after another walk the same branches of the trees, still in the cache.

@@ -36,8 +36,13 @@ class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            if (p0->m_collisionFilterGroup == 0)
+                MarkMissedPair(*static_cast<btCollisionObject*>(p0->m_clientObject));
+            if (p1->m_collisionFilterGroup == 0)
+                MarkMissedPair(*static_cast<btCollisionObject*>(p1->m_clientObject));
             return false;
+        }
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const int bodyA = a->getUserIndex3(), bodyB = b->getUserIndex3();
@@ -104,7 +109,8 @@ PhysicsBackend::PhysicsBackend(Runtime& runtime)
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<Dispatcher>(_config.get());
     _broadphase = std::make_unique<Broadphase>(
-        [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; });
+        [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; },
+        MarkMissedPair);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _config.get());
@@ -298,8 +304,13 @@ void PhysicsBackend::UnparkCollider(Collider& collider) {
 }
 
 void PhysicsBackend::PlaceUnparked() {
-    // Its pairs were not looked for while it was parked: the next broadphase pass finds them.
-    auto revived = [&](btCollisionObject& object) { _broadphase->Revived(*object.getBroadphaseHandle()); };
+    // Those that move are searched by the next broadphase pass; those that stay look up their
+    // pairs only when a search met them while they were parked.
+    auto revived = [&](btCollisionObject& object) {
+        const bool missed = object.getUserIndex2() & kMissedPair;
+        object.setUserIndex2(object.getUserIndex2() & ~kMissedPair);
+        _broadphase->Revived(*object.getBroadphaseHandle(), missed);
+    };
     Spread(
         _unparked,
         [&](btCollisionObject& object) {

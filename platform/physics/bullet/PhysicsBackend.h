@@ -11,6 +11,8 @@
 // - Every object carries its layer bit as filter group and the matrix row as mask, and its role
 //   (static / kinematic / dynamic, trigger) in its user index 2, which the pair filter reads:
 //   pairs that could never produce a message or a response are never created.
+// - A parked (switched-off) object keeps its pairs and filters out new ones; a pair search that
+//   meets it marks it, and only a marked one looks for pairs when enabled again where it stood.
 // - Overlaps and contacts are read from the contact manifolds after each step and diffed with
 //   the previous step's set (Bullet has no enter / stay / exit). Triggers are ordinary objects
 //   without contact response, not ghost objects, so one pass serves both kinds.
@@ -67,7 +69,15 @@ enum Role : int {
     kRoleMotion = 3,
     kRoleTrigger = 4,
     kRoleController = 8,
+    /// Not a role: set on a parked object that a pair search met, so that enabled again where it
+    /// stood it looks for the pairs it missed (without it, the pairs it kept are all it has).
+    kMissedPair = 16,
 };
+
+/// Marks a parked object that a pair search met.
+inline void MarkMissedPair(btCollisionObject& object) {
+    object.setUserIndex2(object.getUserIndex2() | kMissedPair);
+}
 
 struct ColliderRecord {
     enum class State : std::uint8_t { Detached, Own, Child };
