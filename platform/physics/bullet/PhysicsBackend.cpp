@@ -89,7 +89,7 @@ private:
     return same(proxy->m_aabbMin, lo) && same(proxy->m_aabbMax, hi);
 }
 
-void Unmoved(btCollisionObject&) {}
+void StaysPut(btCollisionObject&) {}
 
 [[nodiscard]] std::string ObjectName(const Collider& c) {
     return "\"" + c.GetGameObject().Name() + "\"";
@@ -478,7 +478,7 @@ void PhysicsBackend::Sync() {
 void PhysicsBackend::FlushAabbs() {
     PlaceUnparked();
     Spread(
-        _pendingAabbs, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); }, Unmoved);
+        _pendingAabbs, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); }, StaysPut);
     _pendingAabbs.clear();
     for (const auto& [slot, generation] : _pendingBodyAabbs) {
         const BodyRecord* r = _bodies.Find(static_cast<std::uint32_t>(slot), generation);
@@ -518,7 +518,7 @@ void PhysicsBackend::SyncRecords() {
             // order, rather than by the step in creation order.
             _world->updateSingleAabb(&object);
         },
-        Unmoved);
+        StaysPut);
     _pendingAdds.clear();
     _retired.clear();
     _syncing = false;
