@@ -104,6 +104,16 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    out.clear();
+    Runtime::Current().FindAllWithTag(tag, out);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+    if (_tag == tag) return;
+    Runtime::Current().Retag(*this, tag);
+}
+
 void GameObject::DontDestroyOnLoad() {
     _transform->Root().GetGameObject()._survivesSceneLoad = true;
 }
