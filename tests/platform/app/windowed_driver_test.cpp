@@ -224,7 +224,7 @@ TEST_F(WindowedDriverTest, AWindowThatCannotBeMadeInTheBackgroundIsReportedAfter
     EXPECT_TRUE(window.Failed());
     EXPECT_FALSE(window.IsOpen());
     EXPECT_EQ(render.Backend(), nullptr) << "no stand-in left behind";
-    EXPECT_EQ(render.FramesDrawn(), 1u) << "built, not drawn";
+    EXPECT_EQ(render.FramesDrawn(), 1u) << "the frame went to the stand-in, which had no window to draw into";
     EXPECT_FALSE(window.Step()) << "no further frames";
     EXPECT_FALSE(window.Open());
     EXPECT_EQ(log.Count("Cannot open the game window", LogLevel::Error), 1u);
