@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -105,15 +106,20 @@ struct WindowedDriver::Impl {
     std::string openerError;
     GlesLogCapture::Entries openerLog;
     bool failed = false;
+    std::atomic<bool> opened{false}; // the opener is done, made or not
 
     // Stands in as the render system's backend during the first frame of a window still being
     // made: the frame is built meanwhile, and only its drawing waits for the window.
     class StandIn final : public RenderBackend {
     public:
-        explicit StandIn(Impl& impl)
-            : _impl(impl) {}
+        StandIn(Impl& impl, RenderSystem& render)
+            : _impl(impl)
+            , _render(render) {}
         void Draw(const RenderFrame& frame) override {
             PaintTextures(frame);
+            // Pictures of later screens, for as long as the window keeps the game waiting.
+            while (!_impl.opened.load(std::memory_order_acquire) && _render.PaintNextAhead()) {
+            }
             if (_impl.TakeOver()) _impl.target->Backend().Draw(frame);
         }
         [[nodiscard]] RenderStats LastStats() const override {
@@ -122,6 +128,7 @@ struct WindowedDriver::Impl {
 
     private:
         Impl& _impl;
+        RenderSystem& _render;
     };
 
     Impl(Runtime& rt, WindowedDriverOptions o)
@@ -329,6 +336,7 @@ void WindowedDriver::OpenInBackground() {
         }
         GlesContext::EndThread();
         d.openerLog = capture.Take();
+        d.opened.store(true, std::memory_order_release);
     });
 }
 
@@ -370,7 +378,7 @@ bool WindowedDriver::Step() {
     d.lastFrame = start;
     auto* render = opening ? d.runtime.GetService<RenderSystem>() : nullptr;
     if (render) {
-        Impl::StandIn standIn(d);
+        Impl::StandIn standIn(d, *render);
         render->SetBackend(&standIn);
         d.runtime.Frame(dt);
         if (render->Backend() == &standIn) render->SetBackend(nullptr);
