@@ -385,7 +385,10 @@ bool WindowedDriver::Step() {
         if (!d.TakeOver()) return true; // a frame that drew nothing still waits here
     } else {
         // Without a render system the window's target brings its own, which must exist first.
-        if (opening && !d.TakeOver()) return true;
+        if (opening && !d.TakeOver()) {
+            d.runtime.Frame(dt); // undrawn, as with a stand-in that found no window
+            return true;
+        }
         d.context->MakeCurrent();
         d.runtime.Frame(dt);
     }
