@@ -71,8 +71,9 @@ void BM_RunnerFrame(benchmark::State& state) {
             runAllocations += benchsupport::AllocationCount() - before;
         }
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    // Read before the counters are written: adding them allocates.
+    const auto frameAllocations = static_cast<double>(allocations.Count());
+    state.counters["allocs"] = benchmark::Counter(frameAllocations, benchmark::Counter::kAvgIterations);
     state.counters["runAllocs"] =
         runFrames ? static_cast<double>(runAllocations) / static_cast<double>(runFrames) : 0.0;
     state.counters["runFrames"] = static_cast<double>(runFrames);

@@ -325,7 +325,9 @@ void Base::KillSequences(bool complete) {
     left.swap(sequences);
     for (engine::Tween s : left)
         s.Kill(false);
-    sequences.clear();
+    // Empty, as before, but on the old buffer: the next sequence takes no new memory.
+    left.clear();
+    sequences.swap(left);
 }
 
 bool Base::ContainsSequence(std::string_view id) const {

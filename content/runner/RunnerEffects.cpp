@@ -76,9 +76,13 @@ void FragmentBursts::Awake() {
     cube.SetLayer(layers::Decor);
     cube.AddComponent<engine::MeshFilter>(engine::Mesh::CreateBox());
     cube.AddComponent<engine::MeshRenderer>();
-    cube.AddComponent<CubeExplosion>().pieceLayer = layers::Decor;
+    auto& explosion = cube.AddComponent<CubeExplosion>();
+    explosion.pieceLayer = layers::Decor;
     cube.SetActive(false);
     _cube = cube;
+    // Room for the fragments of a few bursts in the air at once (each flies FragmentLifetime).
+    const auto edge = static_cast<std::size_t>(std::max(explosion.cubesInRow, 0));
+    _fragments.reserve(4 * edge * edge * edge);
 }
 
 void FragmentBursts::OnDestroy() {

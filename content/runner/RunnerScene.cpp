@@ -6,6 +6,7 @@
 #include "content/generated/ObstacleShapes.h"
 #include "content/menu/Menu.h"
 #include "content/runner/LevelSource.h"
+#include "content/runner/PoolWarmUp.h"
 #include "content/runner/RunnerCamera.h"
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerEnemies.h"
@@ -134,6 +135,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     loader.finishColors = look.finishColors;
     const auto& walls = WallStackColors();
     loader.wallStackColors.assign(walls.begin(), walls.end());
+    WarmTilePools(loader);
 
     BuildCamera(*rig.player);
     BuildEffects(look, rig);

@@ -77,6 +77,11 @@ void Player::OnGamePreReset() {
         std::vector<engine::Ref<engine::GameObject>>& tiles = _lent;
         tiles.clear();
         engine::Transform& pools = *ui->poolTransform;
+        // Room for every pooled tile at once, so a larger level's reset does not grow the list.
+        std::size_t pooled = 0;
+        for (std::size_t i = 0; i < pools.ChildCount(); ++i)
+            pooled += pools.GetChild(i).ChildCount();
+        tiles.reserve(pooled);
         for (std::size_t i = 0; i < pools.ChildCount(); ++i) {
             engine::Transform& holder = pools.GetChild(i);
             for (std::size_t k = 0; k < holder.ChildCount(); ++k) {

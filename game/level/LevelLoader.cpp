@@ -129,9 +129,9 @@ void LevelLoader::LoadMap() {
     // 4. The informational line.
     const int index = Gulfway::LevelsManager::GetCurrentLevelIndex();
     _loadNumber = index + 1;
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d.png", _loadNumber);
-    engine::Debug::Log(std::string("LOAD LEVEL :: ") + name);
+    char line[48]; // on the stack: the line is longer than a string keeps inline
+    std::snprintf(line, sizeof line, "LOAD LEVEL :: %04d.png", _loadNumber);
+    engine::Debug::Log(line);
     // 5. Whatever is still under the loader.
     EmptyMap();
     // 6-7. The tiles, column by column; 8. the road.

@@ -1,6 +1,8 @@
 #include "game/stack/CubeEnabler.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -186,7 +188,12 @@ void CubeEnabler::FinishLevel() {
         Gulfway::CoinManager::ChangeCoinsCount(total - coins);
     }
     Torvane::Events::LevelFinished.Call();
-    if (GameObject* section = GameObject::Find(names::FinishMultiplierPrefix + std::to_string(n))) {
+    // The section's name is longer than a string keeps inline: built on the stack.
+    char sectionName[32];
+    const int length =
+        std::snprintf(sectionName, sizeof sectionName, "%s%d", names::FinishMultiplierPrefix, n);
+    const std::string_view wanted(sectionName, static_cast<std::size_t>(std::max(length, 0)));
+    if (GameObject* section = GameObject::Find(wanted)) {
         Transform& t = section->GetTransform();
         for (std::size_t i = 0; i < t.ChildCount(); ++i)
             if (GameObject& child = t.GetChild(i).GetGameObject(); child.Name() == names::Confetti)

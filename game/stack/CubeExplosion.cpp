@@ -6,10 +6,18 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ProceduralBox.h"
 #include "platform/render/Renderer.h"
 
 using engine::GameObject;
 using engine::Vector3;
+
+void CubeExplosion::Awake() {
+    if (!_pieceMesh) _pieceMesh = engine::ProceduralBox::SharedMesh(Vector3::One());
+    // A burst's reach holds the fragments of the last few bursts as well as its own.
+    const auto edge = static_cast<std::size_t>(cubesInRow > 0 ? cubesInRow : 0);
+    _overlaps.reserve(4 * edge * edge * edge);
+}
 
 void CubeExplosion::Start() {
     ComputePivot();
@@ -50,7 +58,7 @@ void CubeExplosion::explode() {
 }
 
 GameObject& CubeExplosion::createPiece(int x, int y, int z) {
-    if (!_pieceMesh) _pieceMesh = engine::Mesh::CreateBox();
+    if (!_pieceMesh) _pieceMesh = engine::ProceduralBox::SharedMesh(Vector3::One());
     if (!_pieceMaterial) _pieceMaterial = std::make_shared<engine::Material>();
     GameObject& piece = GameObject::Create("Cube");
     piece.SetLayer(pieceLayer);

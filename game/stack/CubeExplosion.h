@@ -36,6 +36,8 @@ public:
     /// Physics layer (0..31) of the fragments.
     int pieceLayer = 0;
 
+    /// Takes the fragments' box mesh and room for a burst's reach, so a burst builds neither.
+    void Awake() override;
     void Start() override;
     /// Hides the object, creates the fragments and pushes the bodies around it. Does nothing
     /// while the object is already switched off (a second call would burst a hidden cube).
@@ -53,7 +55,7 @@ private:
 
     float cubesPivotDistance = 0;
     engine::Vector3 cubesPivot;
-    engine::MeshPtr _pieceMesh;         // one box shared by this component's fragments
+    engine::MeshPtr _pieceMesh;         // the unit box every fragment shows
     engine::MaterialPtr _pieceMaterial; // the object's own, read when it bursts
     std::vector<engine::Ref<engine::GameObject>> _pieces;
     std::vector<engine::Ref<engine::Collider>> _overlaps; // the burst's reach, kept for its buffer

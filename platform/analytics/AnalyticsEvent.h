@@ -2,6 +2,7 @@
 // time and session the service stamps on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@
 namespace engine {
 
 using AnalyticsValue = std::variant<bool, std::int64_t, double, std::string>;
+
+/// Room an event kept for refilling is given up front, so a game report fits without
+/// allocating: its properties, and each of its texts (a timestamp is 24, a session 32).
+inline constexpr std::size_t AnalyticsPropertyRoom = 4;
+inline constexpr std::size_t AnalyticsTextRoom = 32;
 
 struct AnalyticsEvent {
     std::string name;                                               ///< "game_started", "game_finished"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <string_view>
 
 #include "platform/core/Runtime.h"
 
@@ -19,7 +20,7 @@ std::string NewSessionId() {
     return text;
 }
 
-std::string UtcNow() {
+void WriteUtcNow(std::string& out) {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
@@ -29,7 +30,15 @@ std::string UtcNow() {
     char text[40];
     const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
     std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(millis));
-    return text;
+    out.assign(text); // into the string's own room when it has some
+}
+
+// Sets `value` to `text`, reusing the string it already holds.
+void AssignText(AnalyticsValue& value, std::string_view text) {
+    if (auto* held = std::get_if<std::string>(&value))
+        held->assign(text);
+    else
+        value = std::string(text);
 }
 
 } // namespace
@@ -38,6 +47,9 @@ AnalyticsService::AnalyticsService(Runtime& runtime, std::string sessionId)
     : _runtime(runtime)
     , _session(sessionId.empty() ? NewSessionId() : std::move(sessionId)) {
     _runtime.SetService<AnalyticsService>(this);
+    _report.properties.reserve(AnalyticsPropertyRoom);
+    _report.timestamp.reserve(AnalyticsTextRoom);
+    _report.session = _session;
 }
 
 AnalyticsService::~AnalyticsService() {
@@ -45,15 +57,27 @@ AnalyticsService::~AnalyticsService() {
 }
 
 void AnalyticsService::GameStarted(std::string_view levelNumber) {
-    Send({GameStartedEvent, {{"level", std::string(levelNumber)}}, {}, {}});
+    _report.name = GameStartedEvent;
+    _report.properties.resize(1);
+    _report.properties[0].first = "level";
+    AssignText(_report.properties[0].second, levelNumber);
+    Deliver(_report);
 }
 
 void AnalyticsService::GameFinished(bool won, double score) {
-    Send({GameFinishedEvent, {{"won", won}, {"score", score}}, {}, {}});
+    _report.name = GameFinishedEvent;
+    _report.properties.resize(2);
+    _report.properties[0] = {"won", won};
+    _report.properties[1] = {"score", score};
+    Deliver(_report);
 }
 
 void AnalyticsService::Send(AnalyticsEvent event) {
-    event.timestamp = UtcNow();
+    Deliver(event);
+}
+
+void AnalyticsService::Deliver(AnalyticsEvent& event) {
+    WriteUtcNow(event.timestamp);
     event.session = _session;
     ++_sent;
     for (auto& sink : _sinks)

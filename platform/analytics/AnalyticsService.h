@@ -4,7 +4,8 @@
 // A runtime service (Analytics is its static facade). It stamps each report with the UTC time
 // and a session id (random per service, drawn outside the game's seeded generator so reports
 // never change a run) and hands it to every sink, in the order they were added. The sinks are
-// owned by the service. Reports as sent:
+// owned by the service. The two game reports are filled into one event kept by the service,
+// so a report allocates nothing once the service is built. Reports as sent:
 //   "game_started"  {"level": "<level number text>"}
 //   "game_finished" {"won": <bool>, "score": <number>}
 #pragma once
@@ -54,8 +55,11 @@ public:
     [[nodiscard]] std::size_t SentCount() const { return _sent; }
 
 private:
+    void Deliver(AnalyticsEvent& event);
+
     Runtime& _runtime;
     std::string _session;
+    AnalyticsEvent _report; // refilled by each game report
     std::vector<std::unique_ptr<AnalyticsSink>> _sinks;
     std::size_t _sent = 0;
 };

@@ -39,13 +39,20 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
+bool Debug::IsHeard(LogLevel level) {
+    const LogState& state = State();
+    return !state.sinks.empty() || (state.echo && level >= state.echoLevel);
+}
+
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
-    LogEntry entry{level, std::string(message)};
     if (state.echo && level >= state.echoLevel) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
                      LogLevelName(level).data(), static_cast<int>(message.size()), message.data());
     }
+    // The entry is built only for sinks: a line nobody keeps costs no heap.
+    if (state.sinks.empty()) return;
+    LogEntry entry{level, std::string(message)};
     // A sink may remove itself while being called: walk a snapshot of the ids.
     for (std::size_t i = 0; i < state.sinks.size(); ++i) {
         Sink sink = state.sinks[i].sink;

@@ -37,6 +37,9 @@ public:
     static void LogException(const std::exception& error);
     static void LogException(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    /// Whether a line at `level` reaches a sink or stderr; callers that build a line from
+    /// parts check it first so a line nobody reads is never formatted.
+    [[nodiscard]] static bool IsHeard(LogLevel level);
 
     /// Adds a sink; returns its id for RemoveSink. Sinks live for the process unless removed.
     static int AddSink(Sink sink);

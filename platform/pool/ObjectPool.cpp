@@ -34,6 +34,11 @@ bool ObjectPool::Return(Component& component) {
     return Return(component.GetGameObject());
 }
 
+std::size_t ObjectPool::Reserve(std::string_view name, std::size_t count) {
+    PoolSystem* system = System();
+    return system ? system->Reserve(name, count) : 0;
+}
+
 bool ObjectPool::Has(std::string_view name) {
     const PoolSystem* system = System();
     return system && system->Has(name);

@@ -2,6 +2,7 @@
 // the way game code takes tiles from pools and hands them back.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/core/Quaternion.h"
@@ -23,6 +24,8 @@ public:
     static bool Return(GameObject& object);
     /// Returns the component's game object.
     static bool Return(Component& component);
+    /// See PoolSystem::Reserve; 0 without a pool service.
+    static std::size_t Reserve(std::string_view name, std::size_t count);
     /// Whether a pool of that name is defined.
     [[nodiscard]] static bool Has(std::string_view name);
     /// Whether a pool made `object` (idle or lent).

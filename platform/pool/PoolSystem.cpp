@@ -68,12 +68,32 @@ bool PoolSystem::Define(PoolDef def) {
     pool.prefab = std::move(def.prefab);
     pool.holder = def.holder;
     pool.warnedNoHolder = false;
-    for (int i = 0; i < def.preload; ++i) {
-        GameObject& made = Make(pool, index, false, Vector3::Zero(), Quaternion::Identity());
-        pool.idle.emplace_back(made);
-        FindOwner(made.Id())->idle = true;
-    }
+    for (int i = 0; i < def.preload; ++i)
+        MakeIdle(pool, index);
     return true;
+}
+
+void PoolSystem::MakeIdle(Pool& pool, std::uint32_t index) {
+    GameObject& made = Make(pool, index, false, Vector3::Zero(), Quaternion::Identity());
+    pool.idle.emplace_back(made);
+    FindOwner(made.Id())->idle = true;
+}
+
+std::size_t PoolSystem::Reserve(std::string_view name, std::size_t count) {
+    auto it = _byName.find(name);
+    if (it == _byName.end()) return 0;
+    Pool& pool = _pools[it->second];
+    CheckHolder(pool);
+    if (!pool.holder) return 0; // copies would land at the scene root
+    std::size_t live = 0;
+    for (const auto& member : pool.members)
+        live += member ? 1 : 0;
+    std::size_t made = 0;
+    for (; live + made < count; ++made)
+        MakeIdle(pool, it->second);
+    // Lent in the order they were made, as copies made on demand would have been.
+    std::reverse(pool.idle.end() - static_cast<std::ptrdiff_t>(made), pool.idle.end());
+    return made;
 }
 
 // Drops every handle of the pool; with `destroyIdle`, also destroys the idle objects still alive.
@@ -120,6 +140,9 @@ GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vecto
         pool.compactedSize = pool.members.size();
     }
     pool.members.emplace_back(*made);
+    // Every member can come back at once (a reset returns a whole level): room for all of
+    // them now, so handing objects back never allocates.
+    if (pool.idle.capacity() < pool.members.capacity()) pool.idle.reserve(pool.members.capacity());
     SetOwner(made->Id(), index, false);
     return *made;
 }
@@ -165,6 +188,9 @@ bool PoolSystem::Return(GameObject& object) {
     owner->idle = true;
     object.SetActive(false);
     if (Transform* holder = pool.holder.Get()) object.GetTransform().SetParent(holder, false);
+    // Full only when objects died while idle: drop those instead of growing.
+    if (pool.idle.size() == pool.idle.capacity())
+        std::erase_if(pool.idle, [](const Ref<GameObject>& r) { return !r; });
     pool.idle.emplace_back(object);
     return true;
 }

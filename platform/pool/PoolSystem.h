@@ -61,6 +61,10 @@ public:
     bool Define(PoolDef def);
     /// Whether a pool of that name is defined.
     [[nodiscard]] bool Has(std::string_view name) const;
+    /// Makes idle copies (inactive, their Awake waiting for first use, as preloaded ones) until
+    /// pool `name` has `count` live objects, so lending that many later builds nothing. Returns
+    /// how many it made; 0 for an unknown pool or one whose holder is gone.
+    std::size_t Reserve(std::string_view name, std::size_t count);
 
     /// An object of pool `name`, active, at the world `position` and `rotation`, under the
     /// pool's holder. Throws PoolError when there is no such pool.
@@ -106,6 +110,7 @@ private:
     void CheckHolder(Pool& pool);
     void Forget(Pool& pool, bool destroyIdle);
     GameObject& Make(Pool& pool, std::uint32_t index, bool active, Vector3 position, Quaternion rotation);
+    void MakeIdle(Pool& pool, std::uint32_t index);
 
     Runtime& _runtime;
     std::vector<Pool> _pools;

@@ -8,6 +8,7 @@
 // engine's stream whatever its particle count.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace engine {
 
 class ParticleSystem : public Component {
 public:
+    /// Particles a system has room for from its construction (more than any content burst),
+    /// so bursting allocates nothing; a larger emission still grows the room.
+    static constexpr std::size_t ReservedParticles = 48;
+
+    ParticleSystem() { _particles.reserve(ReservedParticles); }
+
     struct Particle {
         Vector3 position;       ///< world
         Vector3 velocity;       ///< world units per second

@@ -3,6 +3,7 @@
 // through the touch pad; together they use every kind of tile.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -178,6 +179,20 @@ protected:
 TEST_F(ShippedRuns, EveryLevelLaysOutAtEachResetWithoutAnError) {
     LoadRunner(levels);
     Frames(2);
+    // The scene filled its tile pools for the largest level: no level start copies a tile.
+    const std::array tilePools = {pools::Cubes,
+                                  pools::Coins,
+                                  pools::WallStackHolders,
+                                  pools::WaterBlocksHolder,
+                                  pools::Finish,
+                                  pools::FinishMultipliers,
+                                  pools::FinishBlankHolders,
+                                  pools::Separators,
+                                  pools::SmallSeparators,
+                                  pools::RoadBlocksHolder};
+    std::vector<std::size_t> made;
+    for (const char* pool : tilePools)
+        made.push_back(services->pools.LiveCount(pool));
     for (std::size_t round = 0; round < 2 * levels.size(); ++round) {
         const std::size_t index = round % levels.size();
         PlayerPrefs::SetInt("level", static_cast<int>(round));
@@ -191,6 +206,8 @@ TEST_F(ShippedRuns, EveryLevelLaysOutAtEachResetWithoutAnError) {
     }
     for (const auto& e : log.Entries())
         EXPECT_LT(e.level, LogLevel::Warning) << e.message;
+    for (std::size_t i = 0; i < tilePools.size(); ++i)
+        EXPECT_EQ(services->pools.LiveCount(tilePools[i]), made[i]) << tilePools[i];
 }
 
 TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {

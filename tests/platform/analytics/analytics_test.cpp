@@ -9,6 +9,7 @@
 #include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/storage/JsonUtility.h"
 #include "tests/platform/storage/TempFolder.h"
+#include "tests/platform/support/CountedNew.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -72,6 +73,38 @@ TEST_F(AnalyticsTest, GameReportsReachEverySinkStampedWithTimeAndSession) {
         << "each service draws its own session";
     EXPECT_EQ(started.timestamp.size(), std::string("2025-01-01T12:00:00.123Z").size());
     EXPECT_EQ(started.timestamp.back(), 'Z');
+}
+
+TEST_F(AnalyticsTest, GameReportsAllocateNothingOnceBuiltAndTheRecordKeepsEveryOne) {
+    AnalyticsService service(runtime);
+    auto& record = service.AddSink<RecordingAnalyticsSink>();
+    constexpr std::size_t kRuns = RecordingAnalyticsSink::InitialSlots / 2;
+    long allocations = 0;
+    {
+        testalloc::CountAllocations count;
+        for (std::size_t run = 0; run < kRuns; ++run) {
+            Analytics::GameStarted("12");
+            Analytics::GameFinished(run % 2 == 0, static_cast<double>(run));
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    // Past the slots built up front: the record grows and still drops nothing.
+    Analytics::GameStarted("13");
+    const auto events = record.Events();
+    ASSERT_EQ(events.size(), 2 * kRuns + 1);
+    EXPECT_EQ(std::get<std::string>(*events[0].Find("level")), "12");
+    const AnalyticsEvent& lastFinished = events[2 * kRuns - 1];
+    EXPECT_EQ(lastFinished.name, "game_finished");
+    EXPECT_EQ(std::get<bool>(*lastFinished.Find("won")), false);
+    EXPECT_EQ(std::get<double>(*lastFinished.Find("score")), static_cast<double>(kRuns - 1));
+    EXPECT_EQ(lastFinished.Find("level"), nullptr) << "the kept report carries no property of the last one";
+    EXPECT_EQ(events.back().properties.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(*events.back().Find("level")), "13");
+    EXPECT_EQ(events.back().session, service.SessionId());
+    EXPECT_EQ(events.back().timestamp.size(), events[0].timestamp.size());
+    record.Clear();
+    EXPECT_TRUE(record.Events().empty());
 }
 
 TEST_F(AnalyticsTest, WithoutAServiceReportsAreDropped) {

@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/pool/ObjectPool.h"
+#include "tests/platform/support/CountedNew.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -184,6 +185,58 @@ TEST_F(ObjectPoolTest, RedefiningAPoolForgetsItsOldObjects) {
     EXPECT_FALSE(idleRef);
     EXPECT_FALSE(ObjectPool::Return(lent));
     EXPECT_EQ(ObjectPool::Get("Cubes", {}).GetTransform().Parent(), &newHolder);
+}
+
+TEST_F(ObjectPoolTest, ReserveMakesIdleCopiesUpToACountAndLendsThemInTheOrderMade) {
+    Transform& holder = MakeHolder("CubesHolder");
+    ObjectPool::Define({.name = "Cubes", .prefab = cube, .holder = holder});
+    ObjectPool::Get("Cubes", {});
+    trace.Clear();
+    EXPECT_EQ(ObjectPool::Reserve("Cubes", 4), 3u) << "the lent one counts";
+    EXPECT_EQ(ObjectPool::Reserve("Cubes", 2), 0u);
+    EXPECT_EQ(ObjectPool::Reserve("Coins", 2), 0u) << "no such pool";
+    EXPECT_EQ(pools.IdleCount("Cubes"), 3u);
+    EXPECT_EQ(trace.Joined(), "") << "no Awake before first use";
+
+    std::vector<GameObject*> taken;
+    for (int i = 0; i < 3; ++i)
+        taken.push_back(&ObjectPool::Get("Cubes", {float(i), 0, 0}));
+    EXPECT_EQ(pools.LiveCount("Cubes"), 4u) << "nothing new was made";
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], &holder.GetChild(i + 1).GetGameObject()) << "lent in the order made: " << i;
+    EXPECT_EQ(trace.Joined(), "awake enable@0,0 awake enable@1,0 awake enable@2,0");
+}
+
+TEST_F(ObjectPoolTest, HandingBackALevelLargerThanAnyBeforeAllocatesNothing) {
+    Transform& holder = MakeHolder("CubesHolder");
+    ObjectPool::Define({.name = "Cubes",
+                        .prefab = std::make_shared<Template>("Cube", [](GameObject&) {}),
+                        .holder = holder});
+    std::vector<GameObject*> lent;
+    lent.reserve(300);
+    auto lend = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            lent.push_back(&ObjectPool::Get("Cubes", {0, 0, float(i)}));
+    };
+    auto handBack = [&] {
+        for (GameObject* go : lent)
+            ObjectPool::Return(*go);
+        lent.clear();
+    };
+    lend(40);
+    handBack();
+    lend(300); // a bigger level: the pool makes what it lacks
+    long allocations = 0;
+    {
+        testalloc::CountAllocations count;
+        handBack(); // the reset after it
+        lend(300);  // the same level again
+        handBack();
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(pools.IdleCount("Cubes"), 300u);
+    EXPECT_EQ(pools.LiveCount("Cubes"), 300u);
 }
 
 TEST(ObjectPoolWithoutService, GetThrowsAndReturnLogs) {

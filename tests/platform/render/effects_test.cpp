@@ -10,13 +10,15 @@
 #include "platform/render/ProceduralPose.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "tests/platform/support/CountedNew.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
 
 class EffectsTest : public enginetest::EngineTest {};
 
-TEST_F(EffectsTest, ProceduralBoxBuildsItsSizeIntoTheMeshFilterAndRebuildsInPlace) {
+TEST_F(EffectsTest, ProceduralBoxesOfOneSizeShareAMeshAndAResizeTakesAnother) {
+    const std::size_t sizesBefore = ProceduralBox::SharedMeshCount();
     auto& wall = GameObject::Create("WallStackHolder");
     auto& shape = wall.AddComponent<ProceduralBox>();
     auto* filter = wall.GetComponent<MeshFilter>();
@@ -24,18 +26,48 @@ TEST_F(EffectsTest, ProceduralBoxBuildsItsSizeIntoTheMeshFilterAndRebuildsInPlac
     ASSERT_EQ(filter->sharedMesh, shape.GetMesh());
     EXPECT_EQ(filter->sharedMesh->GetBounds().Size(), Vector3(1, 1, 1));
 
-    const MeshPtr mesh = shape.GetMesh();
-    const auto version = mesh->Version();
+    auto& other = GameObject::Create("Other").AddComponent<ProceduralBox>();
+    EXPECT_EQ(other.GetMesh(), shape.GetMesh()) << "one mesh for one size";
+
     shape.SetSize({3, 10, 2});
     EXPECT_EQ(shape.height, 10.0f);
-    EXPECT_EQ(shape.GetMesh(), mesh) << "the same mesh, refilled";
-    EXPECT_GT(mesh->Version(), version);
-    EXPECT_EQ(mesh->GetBounds().Size(), Vector3(3, 10, 2));
-    EXPECT_EQ(mesh->GetBounds().center, Vector3::Zero());
+    EXPECT_EQ(filter->sharedMesh, shape.GetMesh()) << "the filter follows";
+    EXPECT_EQ(shape.GetMesh()->GetBounds().Size(), Vector3(3, 10, 2));
+    EXPECT_EQ(shape.GetMesh()->GetBounds().center, Vector3::Zero());
+    EXPECT_EQ(other.GetMesh()->GetBounds().Size(), Vector3(1, 1, 1)) << "the other box keeps its size";
+    EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore + 2);
 
     shape.height = -4; // nonsense sizes build a flat box, not a turned-out one
     shape.Rebuild();
-    EXPECT_EQ(mesh->GetBounds().Size().y, 0.0f);
+    EXPECT_EQ(shape.GetMesh()->GetBounds().Size().y, 0.0f);
+    EXPECT_EQ(shape.GetMesh(), ProceduralBox::SharedMesh({3, 0, 2}));
+
+    // The 3 x 10 x 2 mesh had no holder left; the rest go with their boxes.
+    EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore + 2);
+    DestroyImmediate(other.GetGameObject());
+    DestroyImmediate(wall);
+    Frames(1);
+    EXPECT_EQ(ProceduralBox::SharedMeshCount(), sizesBefore);
+}
+
+TEST_F(EffectsTest, AFreshParticleSystemBurstsWithoutAllocating) {
+    auto& go = GameObject::Create("Confetti");
+    go.SetActive(false);
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.burstCount = 40;
+    ps.randomSeed = 7;
+    long allocations = 0;
+    {
+        testalloc::CountAllocations count;
+        ps.Play();
+        ps.Play(); // a second burst over the first
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(ps.Particles().size(), 40u);
+    ps.Emit(
+        static_cast<int>(ParticleSystem::ReservedParticles)); // beyond the room: it grows, nothing is lost
+    EXPECT_EQ(ps.Particles().size(), 40u + ParticleSystem::ReservedParticles);
 }
 
 TEST_F(EffectsTest, ParticlesBurstOnEveryEnableFallAndDieDeterministically) {
