@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/runner/RunnerEffects.h"
 #include "framework/AutoLoader.h"
 #include "game/stack/CubeExplosion.h"
 #include "game/stack/DestroyByTime.h"
@@ -93,6 +94,40 @@ TEST_F(Effects, RotateCoinTurnsHalfATurnEveryFiveSecondsWithoutEverTurningBack) 
         Seconds(2.5f);
         EXPECT_LT(AngleTo(t, Quaternion::Euler(0, y, 0)), 0.5f) << "expected " << y << " degrees";
     }
+}
+
+// A pooled coin lent again turns afresh with the component it has, frame for frame as a new
+// RotateCoin made at the same moment would.
+TEST_F(Effects, ACoinLentAgainRestartsItsTurnInPlaceOnTheFrameANewOneWould) {
+    GameObject& coin = GameObject::Create("Spin");
+    RotateCoin& spin = coin.AddComponent<RotateCoin>();
+    coin.AddComponent<content::runner::CoinSpin>();
+    Ref<RotateCoin> kept(spin);
+    Frames(1);
+    Seconds(1.0f);
+    coin.SetActive(false); // given back at a reset
+    Frames(3);
+
+    coin.SetActive(true); // lent again
+    GameObject& fresh = GameObject::Create("Fresh");
+    fresh.AddComponent<RotateCoin>();
+    const Transform& a = coin.GetTransform();
+    const Transform& b = fresh.GetTransform();
+    EXPECT_LT(AngleTo(a, Quaternion::Identity()), 0.01f) << "back to no turn at once";
+    for (int frame = 0; frame < 400; ++frame) {
+        ASSERT_LT(AngleTo(a, b.Rotation()), 0.01f) << "frame " << frame;
+        Frames(1);
+    }
+    EXPECT_GT(AngleTo(a, Quaternion::Identity()), 1.0f) << "it turns";
+    EXPECT_TRUE(kept) << "the same component, not a new one";
+    EXPECT_EQ(coin.GetComponents<RotateCoin>().size(), 1u);
+
+    // Switched off again before the next frame: no turn starts.
+    coin.SetActive(false);
+    coin.SetActive(true);
+    coin.SetActive(false);
+    Frames(2);
+    EXPECT_FALSE(Tweens::IsTweening(coin.GetTransform()));
 }
 
 // Both tweens are made once: disabling completes and ends them; enabling starts nothing.
