@@ -228,11 +228,13 @@ void GameSession::CaptureRunPicture() {
         return;
     }
     const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
-    // Drawn now on the CPU (no GL driver in the process), encoded and written while the game goes on.
+    // Captured now; drawn on the CPU (no GL driver in the process), encoded and written on the
+    // writer's thread while the game goes on, by the cores the game's thread leaves free.
     if (!_pictureRenderer)
-        _pictureRenderer = std::make_unique<engine::SoftwareBackend>(kRunPictureWidth, kRunPictureHeight);
+        _pictureRenderer = std::make_unique<engine::SoftwareBackend>(kRunPictureWidth, kRunPictureHeight,
+                                                                     engine::SoftwareBackend::SpareThreads());
     _services->render.RenderTo(*_pictureRenderer, kRunPictureWidth, kRunPictureHeight);
-    _pictureWriter.Write(_pictureRenderer->TakePixels(), path);
+    _pictureWriter.Write(_pictureRenderer->TakeDrawing(), path);
 }
 
 void GameSession::CollectRunPictures() {

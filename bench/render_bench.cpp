@@ -159,9 +159,10 @@ void BM_RenderFrameWithoutInstancing(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameWithoutInstancing)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same frame drawn on the CPU by the software backend (the run pictures' renderer), with one
-// thread and with its default (one a core, up to eight), against BM_RenderFrame in the same run;
-// Arg(0) is the frame with no cubes, to show the cost growing with them.
+// The same frame captured and drawn on the CPU by the software backend (the run pictures'
+// renderer), with one thread and with its default (one a core, up to eight), against
+// BM_RenderFrame in the same run; Arg(0) is the frame with no cubes, to show the cost growing
+// with them.
 void BM_RenderFrameSoftware(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     SoftwareBackend software(kWidth, kHeight, static_cast<int>(state.range(1)));
@@ -177,6 +178,19 @@ BENCHMARK(BM_RenderFrameSoftware)
     ->ArgNames({"cubes", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// What a run picture costs the game's thread: the frame built and captured (its instances,
+// triangles and changed meshes and textures copied); the drawing is left to another thread.
+void BM_CaptureFrameSoftware(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    SoftwareBackend software(kWidth, kHeight, 1);
+    scene.render.RenderTo(software, kWidth, kHeight); // glyphs and first copies, outside the timing
+    for (auto _ : state) {
+        scene.render.RenderTo(software, kWidth, kHeight);
+        benchmark::DoNotOptimize(software.TakeDrawing());
+    }
+}
+BENCHMARK(BM_CaptureFrameSoftware)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The CPU side alone: listing, culling, batching and UI triangles, no GPU.
 void BM_BuildFrame(benchmark::State& state) {

@@ -235,8 +235,7 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
         case TileKind::Coin: {
             GameObject& coin = engine::ObjectPool::Get(pools::Coins, Vector3(X, 0.25f, Z), identity);
             coin.GetTransform().SetLocalScale(Vector3(2, 2, 2));
-            SetKinematic(coin);
-            coin.GetTransform().SetRotation(identity);
+            SetKinematic(coin); // the pool placed it upright already
             if (UI* ui = UI::In(); ui && ui->coinsHolder)
                 coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
@@ -244,7 +243,6 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
         case TileKind::FinishBlank: {
             GameObject& blank =
                 engine::ObjectPool::Get(pools::FinishBlankHolders, Vector3(X, 0.25f, Z), identity);
-            blank.GetTransform().SetRotation(identity);
             if (UI* ui = UI::In(); ui && ui->coinsHolder)
                 blank.GetTransform().SetParent(ui->coinsHolder.Get(), true);
             return;
@@ -255,7 +253,6 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             cube.SetLayer(layers::Cube);
             cube.GetTransform().SetLocalScale(Vector3(2, 0.5f, 2.5f));
             SetKinematic(cube);
-            cube.GetTransform().SetRotation(identity);
             if (UI* ui = UI::In(); ui && ui->cubesHolder)
                 cube.GetTransform().SetParent(ui->cubesHolder.Get(), true);
             return;

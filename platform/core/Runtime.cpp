@@ -291,6 +291,16 @@ void Runtime::OnParentChanged(GameObject& go, bool wasActiveInHierarchy) {
 // state of the whole subtree), then the callbacks run parent-first over a snapshot, so changes
 // made by a callback neither skip nor repeat anyone.
 void Runtime::SetHierarchyActive(GameObject& go, bool active) {
+    if (go._transform->_children.empty()) {
+        // Alone, it is its own snapshot: most pooled tiles are one object.
+        go._activeInHierarchy = active;
+        if (active) {
+            if (go._construction == 0) RunEnableSteps(go);
+        } else {
+            RunDisableSteps(go);
+        }
+        return;
+    }
     const std::size_t begin = _scratch.size();
     CollectFlipped(go, active);
     const std::size_t end = _scratch.size();

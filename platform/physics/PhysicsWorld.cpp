@@ -80,6 +80,10 @@ std::uint64_t PhysicsWorld::ObjectsBuilt() const {
     return _backend->ObjectsBuilt();
 }
 
+std::size_t PhysicsWorld::MovingProxies() const {
+    return _backend->MovingProxies();
+}
+
 bool PhysicsWorld::Validate() const {
     return _backend->Validate();
 }

@@ -53,6 +53,9 @@ public:
     [[nodiscard]] std::size_t BodyCount() const;
     /// Bullet objects built since the world began (a pooled object enabled again builds none).
     [[nodiscard]] std::uint64_t ObjectsBuilt() const;
+    /// Broadphase entries of what moved in the last steps (a pooled collider enabled where it
+    /// stood adds none: its pairs are looked up in place).
+    [[nodiscard]] std::size_t MovingProxies() const;
     /// Debug check: the record tables are consistent and every record and component name
     /// each other. Walks every record: for tests.
     [[nodiscard]] bool Validate() const;

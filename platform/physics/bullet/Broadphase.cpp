@@ -1,5 +1,7 @@
 #include "platform/physics/bullet/Broadphase.h"
 
+#include <algorithm>
+
 namespace engine::detail {
 namespace {
 
@@ -25,8 +27,23 @@ struct PairAdder final : btDbvt::ICollide {
 
 } // namespace
 
-Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&))
-    : _isStatic(isStatic) {}
+std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent) {
+    auto spread = [](btScalar v, btScalar range) {
+        const btScalar t = range > 0 ? v / range : 0;
+        auto q = static_cast<std::uint32_t>(std::clamp(t, btScalar(0), btScalar(1)) * 1023.0f);
+        q = (q | (q << 16)) & 0x030000FFu;
+        q = (q | (q << 8)) & 0x0300F00Fu;
+        q = (q | (q << 4)) & 0x030C30C3u;
+        q = (q | (q << 2)) & 0x09249249u;
+        return q;
+    };
+    return spread(offset.x(), extent.x()) | (spread(offset.y(), extent.y()) << 1) |
+           (spread(offset.z(), extent.z()) << 2);
+}
+
+Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&))
+    : _isStatic(isStatic)
+    , _missed(missed) {}
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
@@ -43,36 +60,75 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     proxy->m_aabbMax = aabbMax;
     m_needcleanup = true; // the pairs it left behind go in the broadphase's own clean-up
     _lookUpStill = true;
+    _stillMoved.push_back(proxy);
 }
 
-void Broadphase::Revived(btBroadphaseProxy& absproxy) {
+void Broadphase::Revived(btBroadphaseProxy& absproxy, bool missedPairs) {
     auto& proxy = static_cast<btDbvtProxy&>(absproxy);
-    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-    if (object && _isStatic(*object)) {
-        _lookUpStill = true;
-    } else if (proxy.stage == STAGECOUNT) {
-        // Into the moving tree, whose pairs the next pass searches; the settled ones that do
-        // not move are few.
-        const btVector3 aabbMin = proxy.m_aabbMin, aabbMax = proxy.m_aabbMax;
-        btDbvtBroadphase::setAabb(&proxy, aabbMin, aabbMax, nullptr);
-    }
+    if (missedPairs && proxy.stage == STAGECOUNT) _revived.push_back(&proxy);
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    // Only between a query's sync and the next pass is the list not empty.
+    if (!_revived.empty()) std::erase(_revived, static_cast<btDbvtProxy*>(proxy));
+    if (!_stillMoved.empty()) std::erase(_stillMoved, static_cast<btDbvtProxy*>(proxy));
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    // The pass pairs the moving tree with both; what is settled after it (those it settles
+    // included) looks up its pairs in the settled tree.
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    _lookUps.clear();
+    bool everyNonStatic = false;
     if (_lookUpStill) {
+        // The statics moved within the settled tree, or every settled non-static proxy, whichever
+        // are fewer (a level laid out moves a thousand road tiles under a few hundred pickups).
         _lookUpStill = false;
         for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p; p = p->links[1]) {
             const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
-            if (p->m_collisionFilterGroup != 0 && object && !_isStatic(*object)) FindPairs(*p);
+            if (object && !_isStatic(*object)) _lookUps.push_back({0, p});
+        }
+        everyNonStatic = _lookUps.size() <= _stillMoved.size();
+        if (!everyNonStatic) {
+            _lookUps.clear();
+            for (btDbvtProxy* p : _stillMoved)
+                if (p->stage == STAGECOUNT) _lookUps.push_back({0, p});
         }
     }
-    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    _stillMoved.clear();
+    for (btDbvtProxy* p : _revived) {
+        // One that moved since is in the moving tree.
+        const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (p->stage == STAGECOUNT && object && !(everyNonStatic && !_isStatic(*object)))
+            _lookUps.push_back({0, p});
+    }
+    // A switched-off proxy (parked again, or one the pass skips) looks when switched on again.
+    std::erase_if(_lookUps, [this](const LookUp& l) {
+        if (l.proxy->m_collisionFilterGroup != 0) return false;
+        _missed(*static_cast<btCollisionObject*>(l.proxy->m_clientObject));
+        return true;
+    });
+    _revived.clear();
+    if (_lookUps.size() >= kSortLookUpsAbove) {
+        // Neighbours one after another walk the same branches of the trees, still in the cache.
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (const LookUp& l : _lookUps) {
+            lo.setMin(l.proxy->m_aabbMin);
+            hi.setMax(l.proxy->m_aabbMin);
+        }
+        for (LookUp& l : _lookUps)
+            l.key = MortonKey(l.proxy->m_aabbMin - lo, hi - lo);
+        std::sort(_lookUps.begin(), _lookUps.end(),
+                  [](const LookUp& a, const LookUp& b) { return a.key < b.key; });
+    }
+    for (const LookUp& l : _lookUps)
+        FindPairs(*l.proxy);
 }
 
 void Broadphase::FindPairs(btDbvtProxy& proxy) {
     PairAdder adder{&proxy, m_paircache};
-    for (btDbvt& set : m_sets)
-        set.collideTVNoStackAlloc(set.m_root, proxy.leaf->volume, _stack, adder);
+    m_sets[1].collideTVNoStackAlloc(m_sets[1].m_root, proxy.leaf->volume, _stack, adder);
     m_newpairs += adder.added;
 }
 

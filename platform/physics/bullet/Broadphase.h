@@ -6,37 +6,65 @@
 // removed and inserted twice. Here:
 // - bounds set to what they already are change nothing: the proxy's pairs stand;
 // - a static proxy that has settled is moved within the settled tree. Its new pairs are with
-//   moving proxies (which the next pass searches anyway) or with settled ones that are not
-//   static (statics never pair with statics), so before that pass the few settled non-static
-//   proxies look up their pairs;
+//   moving proxies (which the pass searches anyway) or with settled ones that are not static
+//   (statics never pair with statics), so after that pass either the moved statics or the
+//   settled non-static proxies, whichever are fewer, look up their pairs in the settled tree
+//   (those the pass has just settled among them; a switched-off one met is marked to look when
+//   switched on);
 // - Revived is for a proxy whose filter let nothing through and now lets pairs through again
-//   (a parked collider enabled where it stood): a static one is looked up for as above, another
-//   goes into the moving tree.
+//   (a parked collider enabled): one that moved is searched as any moved proxy; one that stood
+//   still in the settled tree kept its pairs, and only one that a search met meanwhile (marked
+//   by the pair filter) looks up its pairs there after the pass. A pooled level laid out where
+//   it lay so costs a few searches, not four tree updates per tile (out of the settled tree,
+//   into the moving one, and back two passes later). The look-ups go in spatial order, so each
+//   walks branches the last one brought into the cache.
 // The role of an object is read from its user index 2, as the pair filter does.
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace engine::detail {
+
+/// Morton order of a point within a box of size `extent` (`offset` from its low corner), 10
+/// bits an axis: neighbours in space get nearby keys.
+[[nodiscard]] std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent);
 
 class Broadphase final : public btDbvtBroadphase {
 public:
-    /// `isStatic` tells from a proxy's object whether it is static.
-    explicit Broadphase(bool (*isStatic)(const btCollisionObject&));
+    /// `isStatic` tells from a proxy's object whether it is static; `missed` marks the object of
+    /// a switched-off proxy (filter group 0) that may have missed a pair.
+    Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&));
 
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
-    /// `proxy` may pair again where it stands; its pairs are found by the next pass.
-    void Revived(btBroadphaseProxy& proxy);
+    /// `proxy` may pair again; its pairs are found by the next pass. One that stands where it
+    /// stood when switched off kept its pairs: `missedPairs` says whether it may lack any.
+    void Revived(btBroadphaseProxy& proxy, bool missedPairs);
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    /// Proxies in the moving tree (for tests: a tile enabled where it stood adds none).
+    [[nodiscard]] int MovingCount() const { return m_sets[0].m_leaves; }
 
 private:
-    /// Adds the pairs the filter lets through between `proxy` and every proxy it overlaps.
+    /// Adds the pairs the filter lets through between `proxy` and every settled proxy it overlaps.
     void FindPairs(btDbvtProxy& proxy);
 
+    struct LookUp {
+        std::uint32_t key;
+        btDbvtProxy* proxy;
+    };
+    static constexpr std::size_t kSortLookUpsAbove = 64;
+
     bool (*_isStatic)(const btCollisionObject&);
-    btNodeStack _stack;        // reused by every look-up
+    void (*_missed)(btCollisionObject&);
+    btNodeStack _stack;                    // reused by every look-up
+    std::vector<btDbvtProxy*> _revived;    // switched on in the settled tree, to look up
+    std::vector<btDbvtProxy*> _stillMoved; // statics moved within the settled tree
+    std::vector<LookUp> _lookUps;
     bool _lookUpStill = false; // the settled non-static proxies look up their pairs first
 };
 

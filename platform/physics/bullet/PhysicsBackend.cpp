@@ -36,8 +36,13 @@ class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            if (p0->m_collisionFilterGroup == 0)
+                MarkMissedPair(*static_cast<btCollisionObject*>(p0->m_clientObject));
+            if (p1->m_collisionFilterGroup == 0)
+                MarkMissedPair(*static_cast<btCollisionObject*>(p1->m_clientObject));
             return false;
+        }
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const int bodyA = a->getUserIndex3(), bodyB = b->getUserIndex3();
@@ -68,20 +73,23 @@ private:
     }
 };
 
-// Morton order of a point within the batch's bounds, 10 bits an axis.
-[[nodiscard]] std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent) {
-    auto spread = [](btScalar v, btScalar range) {
-        const btScalar t = range > 0 ? v / range : 0;
-        auto q = static_cast<std::uint32_t>(std::clamp(t, btScalar(0), btScalar(1)) * 1023.0f);
-        q = (q | (q << 16)) & 0x030000FFu;
-        q = (q | (q << 8)) & 0x0300F00Fu;
-        q = (q | (q << 4)) & 0x030C30C3u;
-        q = (q | (q << 2)) & 0x09249249u;
-        return q;
+// Whether `o` is in the broadphase with the bounds the world's update would give it now (the
+// shape's box widened by the contact threshold): a tile laid out where it lay moves nothing.
+[[nodiscard]] bool InPlace(const btCollisionObject& o) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return false;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= margin;
+    hi += margin;
+    auto same = [](const btVector3& a, const btVector3& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
     };
-    return spread(offset.x(), extent.x()) | (spread(offset.y(), extent.y()) << 1) |
-           (spread(offset.z(), extent.z()) << 2);
+    return same(proxy->m_aabbMin, lo) && same(proxy->m_aabbMax, hi);
 }
+
+void StaysPut(btCollisionObject&) {}
 
 [[nodiscard]] std::string ObjectName(const Collider& c) {
     return "\"" + c.GetGameObject().Name() + "\"";
@@ -101,7 +109,8 @@ PhysicsBackend::PhysicsBackend(Runtime& runtime)
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<Dispatcher>(_config.get());
     _broadphase = std::make_unique<Broadphase>(
-        [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; });
+        [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; },
+        MarkMissedPair);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _config.get());
@@ -199,6 +208,10 @@ bool PhysicsBackend::Validate() const {
     return ok;
 }
 
+std::size_t PhysicsBackend::MovingProxies() const {
+    return static_cast<std::size_t>(_broadphase->MovingCount());
+}
+
 void PhysicsBackend::QueueCollider(int slot) {
     ColliderRecord& r = _colliders[slot];
     if (r.queued) return;
@@ -291,11 +304,20 @@ void PhysicsBackend::UnparkCollider(Collider& collider) {
 }
 
 void PhysicsBackend::PlaceUnparked() {
-    // Its pairs were not looked for while it was parked: the next broadphase pass finds them.
-    Spread(_unparked, [&](btCollisionObject& object) {
-        _world->updateSingleAabb(&object);
-        _broadphase->Revived(*object.getBroadphaseHandle());
-    });
+    // Those that move are searched by the next broadphase pass; those that stay look up their
+    // pairs only when a search met them while they were parked.
+    auto revived = [&](btCollisionObject& object) {
+        const bool missed = object.getUserIndex2() & kMissedPair;
+        object.setUserIndex2(object.getUserIndex2() & ~kMissedPair);
+        _broadphase->Revived(*object.getBroadphaseHandle(), missed);
+    };
+    Spread(
+        _unparked,
+        [&](btCollisionObject& object) {
+            _world->updateSingleAabb(&object);
+            revived(object);
+        },
+        revived);
     _unparked.clear();
 }
 
@@ -406,12 +428,16 @@ void PhysicsBackend::BodyChanged(const Rigidbody& body) {
 
 // ---------------------------------------------------------------- sync
 
-template <class Fn>
-void PhysicsBackend::Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn) {
+template <class Fn, class Unmoved>
+void PhysicsBackend::Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn,
+                            Unmoved&& unmoved) {
     _placements.clear();
     for (const auto& [slot, generation] : slots) {
         const ColliderRecord* r = _colliders.Find(static_cast<std::uint32_t>(slot), generation);
-        if (r && r->state == ColliderRecord::State::Own && r->object)
+        if (!r || r->state != ColliderRecord::State::Own || !r->object) continue;
+        if (InPlace(*r->object))
+            unmoved(*r->object);
+        else
             _placements.push_back({0, r->object.get()});
     }
     if (_placements.size() < kSpreadAbove) {
@@ -451,7 +477,8 @@ void PhysicsBackend::Sync() {
 
 void PhysicsBackend::FlushAabbs() {
     PlaceUnparked();
-    Spread(_pendingAabbs, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); });
+    Spread(
+        _pendingAabbs, [&](btCollisionObject& object) { _world->updateSingleAabb(&object); }, StaysPut);
     _pendingAabbs.clear();
     for (const auto& [slot, generation] : _pendingBodyAabbs) {
         const BodyRecord* r = _bodies.Find(static_cast<std::uint32_t>(slot), generation);
@@ -481,14 +508,17 @@ void PhysicsBackend::SyncRecords() {
         if (r.body && !r.parked) RebuildBody(slot);
     }
     _queuedBodies.clear();
-    Spread(_pendingAdds, [&](btCollisionObject& object) {
-        if (object.getBroadphaseHandle()) return; // detached and attached again in this sync
-        const ColliderRecord& r = _colliders[object.getUserIndex()];
-        AddToWorld(object, r.layer, r.mask);
-        // Bullet adds it with bounds the step widens by the contact margin: widened now, in this
-        // order, rather than by the step in creation order.
-        _world->updateSingleAabb(&object);
-    });
+    Spread(
+        _pendingAdds,
+        [&](btCollisionObject& object) {
+            if (object.getBroadphaseHandle()) return; // detached and attached again in this sync
+            const ColliderRecord& r = _colliders[object.getUserIndex()];
+            AddToWorld(object, r.layer, r.mask);
+            // Bullet adds it with bounds the step widens by the contact margin: widened now, in this
+            // order, rather than by the step in creation order.
+            _world->updateSingleAabb(&object);
+        },
+        StaysPut);
     _pendingAdds.clear();
     _retired.clear();
     _syncing = false;

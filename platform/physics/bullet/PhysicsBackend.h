@@ -11,6 +11,8 @@
 // - Every object carries its layer bit as filter group and the matrix row as mask, and its role
 //   (static / kinematic / dynamic, trigger) in its user index 2, which the pair filter reads:
 //   pairs that could never produce a message or a response are never created.
+// - A parked (switched-off) object keeps its pairs and filters out new ones; a pair search that
+//   meets it marks it, and only a marked one looks for pairs when enabled again where it stood.
 // - Overlaps and contacts are read from the contact manifolds after each step and diffed with
 //   the previous step's set (Bullet has no enter / stay / exit). Triggers are ordinary objects
 //   without contact response, not ghost objects, so one pass serves both kinds.
@@ -67,7 +69,15 @@ enum Role : int {
     kRoleMotion = 3,
     kRoleTrigger = 4,
     kRoleController = 8,
+    /// Not a role: set on a parked object that a pair search met, so that enabled again where it
+    /// stood it looks for the pairs it missed (without it, the pairs it kept are all it has).
+    kMissedPair = 16,
 };
+
+/// Marks a parked object that a pair search met.
+inline void MarkMissedPair(btCollisionObject& object) {
+    object.setUserIndex2(object.getUserIndex2() | kMissedPair);
+}
 
 struct ColliderRecord {
     enum class State : std::uint8_t { Detached, Own, Child };
@@ -205,6 +215,7 @@ public:
     [[nodiscard]] std::size_t ColliderCount() const { return _colliders.LiveCount() - _parkedCount; }
     [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount() - _parkedBodies; }
     [[nodiscard]] std::uint64_t ObjectsBuilt() const { return _objectsBuilt; }
+    [[nodiscard]] std::size_t MovingProxies() const;
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
 
@@ -245,10 +256,10 @@ private:
     void FlushAabbs();
     /// Bounds of the colliders enabled again, and the pairs a still neighbour would not bring.
     void PlaceUnparked();
-    /// Calls `fn` on the own objects of the live slots; a large batch in an order that keeps the
-    /// broadphase tree balanced.
-    template <class Fn>
-    void Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn);
+    /// Calls `fn` on the own objects of the live slots whose broadphase bounds no longer fit
+    /// (a large batch in an order that keeps the tree balanced), `unmoved` on the others.
+    template <class Fn, class Unmoved>
+    void Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn, Unmoved&& unmoved);
     void QueueCollider(int slot);
     void QueueBody(int slot);
     void TransformChanged(Transform& transform);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,19 +77,30 @@ TEST_F(PictureWriterTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
     for (const auto& path : {before, missing, blocked, after})
         writer.Write(Picture(3), path.string());
     writer.Write(std::make_shared<Texture>(), (folder / "empty.png").string());
+    // Drawings that fail on the writer's thread: one throws, one makes no picture.
+    writer.Write(PictureWriter::Drawing([]() -> std::shared_ptr<const Texture> { throw std::bad_alloc(); }),
+                 (folder / "thrown.png").string());
+    writer.Write(PictureWriter::Drawing([] { return std::shared_ptr<const Texture>(); }),
+                 (folder / "none.png").string());
+    writer.Write(PictureWriter::Drawing([] { return Picture(5); }), (folder / "drawn.png").string());
     writer.WaitAll();
     const auto finished = writer.TakeFinished();
-    ASSERT_EQ(finished.size(), 5u);
+    ASSERT_EQ(finished.size(), 8u);
     EXPECT_TRUE(finished[0].Written());
     EXPECT_NE(finished[1].error.find("could not be written"), std::string::npos) << finished[1].error;
     EXPECT_NE(finished[2].error.find("could not be written"), std::string::npos) << finished[2].error;
     EXPECT_TRUE(finished[3].Written());
     EXPECT_NE(finished[4].error.find("empty"), std::string::npos) << finished[4].error;
+    EXPECT_NE(finished[5].error.find("could not be drawn"), std::string::npos) << finished[5].error;
+    EXPECT_NE(finished[6].error.find("no picture was drawn"), std::string::npos) << finished[6].error;
+    EXPECT_TRUE(finished[7].Written()) << finished[7].error;
     ExpectSamePixels(before, *Picture(3));
     ExpectSamePixels(after, *Picture(3));
-    EXPECT_FALSE(std::filesystem::exists(folder / "empty.png"));
+    ExpectSamePixels(folder / "drawn.png", *Picture(5));
+    for (const char* name : {"empty.png", "thrown.png", "none.png"})
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
     EXPECT_TRUE(std::filesystem::is_directory(blocked)) << "what was in the way is kept";
-    EXPECT_EQ(FilesIn(folder.Path()), 3u) << "no temporary file is left";
+    EXPECT_EQ(FilesIn(folder.Path()), 4u) << "no temporary file is left";
     EXPECT_EQ(log.Entries().size(), 0u) << "the writer's thread logs nothing; its caller does";
 }
 

@@ -423,3 +423,73 @@ TEST_F(Triggers, APooledTileWithABodyComesBackWithoutBuildingAnything) {
     EXPECT_EQ(world.BodyCount(), 0u);
     EXPECT_EQ(world.ColliderCount(), 1u);
 }
+
+// A level laid out again where it lay: kinematic tiles switched on where they stood keep to the
+// broadphase's settled tree, and still meet both what they met before and what came meanwhile.
+TEST_F(Triggers, TilesEnabledAgainWhereTheyStoodMeetWhatIsThereWithoutMovingInTheBroadphase) {
+    Box("Road", {0, -0.5f, 0}, {4, 1, 400});
+    GameObject& sweeper = Box("Sweeper", {0, 0, -20}, Vector3::One(), Body::Kinematic, true);
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < 80; ++i) { // more than one batch
+        tiles.push_back(&Box("Tile" + std::to_string(i), {0, 0, 2.0f * float(i)}, {0.5f, 0.5f, 0.5f},
+                             Body::Kinematic, true));
+        tiles.back()->AddComponent<TriggerLog>(entries, "tile");
+    }
+    Steps(4);
+    ASSERT_EQ(Count(entries, "tile.enter", "Road"), 80);
+    ASSERT_EQ(world.MovingProxies(), 0u);
+
+    for (GameObject* t : tiles)
+        t->SetActive(false);
+    sweeper.GetTransform().SetPosition({0, 0, 0}); // onto the first tile's spot while it is off
+    Steps(4);
+    for (GameObject* t : tiles)
+        t->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(world.MovingProxies(), 0u);
+    EXPECT_EQ(Count(entries, "tile.enter", "Road"), 160);
+    EXPECT_EQ(Count(entries, "tile.enter", "Sweeper"), 1);
+    EXPECT_EQ(Count(entries, "tile.exit"), 0);
+
+    // Off, then on again somewhere else: into the moving tree, and out of the old overlap.
+    tiles[0]->SetActive(false);
+    tiles[0]->GetTransform().SetPosition({0, 5, 0});
+    tiles[0]->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(world.MovingProxies(), 1u);
+    EXPECT_EQ(Count(entries, "tile.enter"), 161);
+    EXPECT_EQ(Count(entries, "tile.exit"), 0);
+    EXPECT_EQ(Physics::OverlapSphere({0, 5, 0}, 0.1f).size(), 1u);
+}
+
+// Statics moved under switched-off tiles while the tiles were off (a road laid out again in
+// another order): the tiles, switched on where they stood, enter them. A few moved statics look
+// up their own pairs, many leave it to the tiles; both ways are taken.
+TEST_F(Triggers, TilesSwitchedOnWhereTheyStoodMeetStaticsMovedUnderThemMeanwhile) {
+    for (int plates : {1, 120}) {
+        SCOPED_TRACE(plates);
+        std::vector<GameObject*> tiles, road;
+        for (int i = 0; i < 40; ++i) {
+            tiles.push_back(&Box("Tile", {0, 0, 2.0f * float(i)}, {0.5f, 0.5f, 0.5f}, Body::Kinematic, true));
+            tiles.back()->AddComponent<TriggerLog>(entries, "tile");
+        }
+        for (int i = 0; i < plates; ++i)
+            road.push_back(&Box("Plate", {10, 0, 2.0f * float(i)}, {0.5f, 0.5f, 0.5f}));
+        Steps(4);
+        ASSERT_EQ(Count(entries, "tile.enter", "Plate"), 0);
+        for (GameObject* t : tiles)
+            t->SetActive(false);
+        for (GameObject* p : road) // the first 40 under a tile each, the others out of the way
+            p->GetTransform().Translate({p->GetTransform().Position().z < 79 ? -10.0f : 10.0f, 0, 0});
+        Steps(2);
+        for (GameObject* t : tiles)
+            t->SetActive(true);
+        Steps(1);
+        EXPECT_EQ(Count(entries, "tile.enter", "Plate"), std::min(plates, 40));
+        for (GameObject* go : tiles)
+            DestroyImmediate(*go);
+        for (GameObject* go : road)
+            DestroyImmediate(*go);
+        entries.clear();
+    }
+}

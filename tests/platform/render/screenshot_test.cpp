@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/app/Screenshot.h"
@@ -443,3 +448,67 @@ TEST_F(ScreenshotTest, TheSoftwareBackendLogsABrokenMeshAndTextureOnceAndDrawsTh
     EXPECT_EQ(log.Count("Texture 'Empty' (0x0) has 0 pixels; drawn plain white", LogLevel::Error), 1u);
     EXPECT_TRUE(software.TakePixels()->GetPixels32().empty()) << "the pixels were handed over";
 }
+
+// A run picture is captured on the game's thread and drawn on another while the game goes on:
+// what it shows is the frame as it was, and the next capture sees every change since.
+TEST_F(ScreenshotTest, ACapturedFrameDrawsAsItWasWhateverTheSceneDoesNext) {
+    MakeCamera();
+    auto texture = std::make_shared<Texture>(2, 2, Color32(255, 0, 0, 255));
+    auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::White());
+    material->SetMainTexture(texture);
+    auto mesh = Mesh::CreateBox();
+    auto& cube = GameObject::Create("Cube");
+    cube.GetTransform().SetPosition({0, 0, 6});
+    cube.GetTransform().SetLocalScale(Vector3(2, 2, 2));
+    cube.AddComponent<MeshFilter>(mesh);
+    cube.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+
+    render.RenderTo(software, kWidth, kHeight);
+    const SoftwareBackend::Drawing drawing = software.TakeDrawing();
+    EXPECT_TRUE(software.TakePixels()->GetPixels32().empty()) << "the capture was handed over";
+    // The scene changes before the picture is drawn: new pixels, a mesh edited in place.
+    texture->SetPixels32(2, 2, std::vector<Color32>(4, Color32(0, 0, 255, 255)));
+    for (Vector3& v : mesh->vertices)
+        v = v * 0.5f;
+    mesh->MarkChanged();
+
+    std::shared_ptr<Texture> before, again;
+    std::thread painter([&] {
+        before = drawing();
+        again = drawing();
+    });
+    painter.join();
+    ASSERT_TRUE(before && again);
+    ExpectColor(*before, 250, 460, 290, 500, 255, 0, 0, "the cube's middle, red as captured");
+    ExpectColor(*before, 130, 460, 160, 500, 255, 0, 0, "the whole cube, as captured");
+    EXPECT_TRUE(before->GetPixels32() == again->GetPixels32()) << "a drawing draws the same each time";
+
+    const auto after = RenderSoftware();
+    ExpectColor(*after, 250, 460, 290, 500, 0, 0, 255, "the cube's middle in its new pixels");
+    ExpectColor(*after, 130, 460, 160, 500, 25.5f, 25.5f, 25.5f, "the half-size cube leaves this bare", 3);
+    DestroyImmediate(cube);
+    ExpectColor(*RenderSoftware(), 250, 460, 290, 500, 25.5f, 25.5f, 25.5f, "nothing once it is gone", 3);
+}
+
+#if defined(__linux__)
+// A machine of two cores (here: this thread pinned to two) draws pictures beside the game's
+// thread on one thread, not eight.
+TEST(SoftwareBackendThreads, DrawingBesideTheGameLeavesItsCoreToTheGame) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "fewer than two cores to pin to";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+    const int pinned = SoftwareBackend::SpareThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(SoftwareBackend::SpareThreads(),
+              std::clamp(CPU_COUNT(&before) - 1, 1, SoftwareBackend::MaxThreads));
+}
+#endif
