@@ -151,9 +151,14 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     // A display variable whose server is gone would otherwise give a window nobody sees, forever.
     if (!_options.headless && engine::DisplayProbe::Named() && _headless)
         engine::Debug::LogWarning("no display answers (" + noDisplay + "); running headless");
-    // The GL driver loads while the services and the content are made; the window then finds it.
-    std::optional<engine::GlDriverPreload> driver;
-    if (!_headless) driver.emplace();
+    // The window, its driver and its shaders are made on a thread while the services, the
+    // content, the scene and the first frame are; only that frame's drawing waits for them.
+    if (!_headless) {
+        _window = std::make_unique<GameWindow>(_runtime);
+#ifndef __EMSCRIPTEN__
+        _window->OpenInBackground();
+#endif
+    }
     engine::Random::InitState(_options.seed);
     engine::Application::SetPersistentDataPath(dataDir.string());
     _services = std::make_unique<engine::EngineServices>(
@@ -168,13 +173,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
-    if (!_headless) {
-        _window = std::make_unique<GameWindow>(_runtime);
-        if (!_window->Open()) {
-            engine::Debug::LogWarning("no window could be opened; running headless");
-            _window.reset();
-        }
-    }
+#ifdef __EMSCRIPTEN__
+    if (_window && !_window->Open()) WindowFailed();
+#endif
     for (const auto& shot : _options.screenshots)
         _captures.push_back(std::make_unique<engine::FrameCapture>(
             _runtime, engine::FrameCaptureRequest{.frame = static_cast<std::uint64_t>(shot.frame) + 1,
@@ -192,6 +193,12 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
                                                        : _storedLevelAtStart + 1;
     if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
+    _limit = FrameLimit();
+}
+
+void GameSession::WindowFailed() {
+    engine::Debug::LogWarning("no window could be opened; running headless");
+    _window.reset();
     _limit = FrameLimit();
 }
 
@@ -259,6 +266,13 @@ bool GameSession::Step() {
         if (!_window->Step()) _over = true;
         _frameTimes->Add(_window->LastFrameSeconds() * 1e6);
         frameEnd = _window->LastPresentEnd();
+#ifndef __EMSCRIPTEN__
+        // The window made meanwhile could not be: the frame ran undrawn, and the rest is headless.
+        if (_window->Failed()) {
+            frameEnd = std::chrono::steady_clock::now();
+            WindowFailed();
+        }
+#endif
     } else {
         const auto start = std::chrono::steady_clock::now();
         _driver->Step();

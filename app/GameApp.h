@@ -76,6 +76,8 @@ private:
     void CollectRunPictures();
     /// Logs and keeps how long the start took up to the end of the first frame.
     void NoteFirstFrame(std::chrono::steady_clock::time_point end);
+    /// Goes on headless after the window could not be opened.
+    void WindowFailed();
     /// Switches the settings store to `scene`'s progress folder (before the scene is built).
     void UseProgressOf(const std::string& scene);
 

@@ -3,7 +3,10 @@
 // level start (reset, load, the first physics step) on level 3 stretched to N times its tiles.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "bench/support/AllocationCounter.h"
@@ -46,18 +49,11 @@ struct RunnerWorld {
     }
 };
 
-void BM_RunnerFrame(benchmark::State& state) {
-    RunnerWorld world;
-    // Play until the runner is well into the level (or the run has ended).
-    for (int i = 0; i < 4000; ++i) {
-        world.Step();
-        Player* p = Player::GetInstance();
-        if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
-    }
-    if (!GameManager::IsRunning()) state.SkipWithError("the run ended before the middle of level 3");
+// Times the benchmark's frames on `world` and writes the counters: allocations per frame, per
+// frame started inside a run (not a menu, a reset or a level's layout, so the running game's own
+// figure stays visible), and where the runner ended.
+void MeasureFrames(benchmark::State& state, RunnerWorld& world) {
     benchsupport::AllocationScope allocations;
-    // The frames that start inside a run (not a menu, a reset or a level's layout), counted
-    // apart so the running game's own figure stays visible.
     std::uint64_t runFrames = 0, runAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming(); // the bot's input is not part of the game's frame
@@ -80,9 +76,53 @@ void BM_RunnerFrame(benchmark::State& state) {
     state.counters["playerZ"] =
         Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0;
 }
+
+void BM_RunnerFrame(benchmark::State& state) {
+    RunnerWorld world;
+    // Play until the runner is well into the level (or the run has ended).
+    for (int i = 0; i < 4000; ++i) {
+        world.Step();
+        Player* p = Player::GetInstance();
+        if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
+    }
+    if (!GameManager::IsRunning()) state.SkipWithError("the run ended before the middle of level 3");
+    MeasureFrames(state, world);
+}
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 // The same 20,000 frames of play every time, so two builds compare like with like.
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The same frames once the session has played every shipped level: the bot plays on, untimed,
+// until a level starts after each of them has started once, so every pool, list and buffer has
+// met the largest level and its effects. What a frame still allocates then is the steady state.
+void BM_RunnerFrameAfterEveryLevel(benchmark::State& state) {
+    RunnerWorld world;
+    const auto levels = static_cast<std::size_t>(std::max(Gulfway::LevelsManager::GetLevelsCount(), 0));
+    std::vector<bool> seen(levels, false);
+    std::size_t unseen = levels;
+    int current = -1;
+    bool everyLevelSeen = false;
+    // About a minute of play a level; a bot that keeps failing one gets several tries.
+    const int budget = static_cast<int>(levels) * 12000;
+    for (int i = 0; i < budget && !everyLevelSeen; ++i) {
+        world.Step();
+        const int index = Gulfway::LevelsManager::GetCurrentLevelIndex();
+        if (index == current || index < 0 || static_cast<std::size_t>(index) >= levels) continue;
+        current = index;
+        everyLevelSeen = unseen == 0; // a level begun after every level had begun once
+        if (!seen[static_cast<std::size_t>(index)]) {
+            seen[static_cast<std::size_t>(index)] = true;
+            --unseen;
+        }
+    }
+    if (!everyLevelSeen) {
+        state.SkipWithError("the bot did not reach every shipped level");
+        return;
+    }
+    MeasureFrames(state, world);
+    state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_RunnerFrameAfterEveryLevel)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_LoadMap(benchmark::State& state) {
     RunnerWorld world;

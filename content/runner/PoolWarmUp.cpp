@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
 #include "game/common/Names.h"
 #include "game/common/Runner.h"
+#include "game/flow/Player.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelTiles.h"
+#include "game/shooting/Projectile.h"
+#include "game/stack/GameOverManager.h"
+#include "game/stack/TowerEffects.h"
+#include "platform/core/GameObject.h"
 #include "platform/pool/ObjectPool.h"
 
 namespace content::runner {
@@ -29,6 +35,10 @@ enum Need : std::size_t {
     Separators,
     SmallSeparators,
     RoadBlocks,
+    CubeParticles,
+    CoinEffects,
+    PlusOnes,
+    Minuses,
     NeedCount
 };
 constexpr std::array<const char*, NeedCount> kPools = {pools::Cubes,
@@ -40,7 +50,11 @@ constexpr std::array<const char*, NeedCount> kPools = {pools::Cubes,
                                                        pools::FinishBlankHolders,
                                                        pools::Separators,
                                                        pools::SmallSeparators,
-                                                       pools::RoadBlocksHolder};
+                                                       pools::RoadBlocksHolder,
+                                                       pools::CubeParticles,
+                                                       pools::CoinEffects,
+                                                       pools::FloatingPlusOneHolder,
+                                                       pools::FloatingMinusHolder};
 constexpr std::size_t kSectionsPerFinish = 10;
 
 using Needs = std::array<std::size_t, NeedCount>;
@@ -48,9 +62,17 @@ using Needs = std::array<std::size_t, NeedCount>;
 Needs LevelNeeds(const LevelLoader& loader, const engine::Texture& image) {
     Needs needs{};
     const std::size_t passes = loader.colorToPrefab.size();
+    // The bursts a wall can take before it breaks (each shot lends one) and when it breaks.
+    const auto wallBursts = [](std::size_t colorIndex) {
+        const int most = LevelTiles::WallHitPoints(colorIndex).max - 1;
+        const auto shots =
+            static_cast<std::size_t>(std::ceil(static_cast<float>(most) / Projectile::DefaultDamage));
+        return shots + static_cast<std::size_t>(Projectile::BreakBursts(::runner::WallStackHeight));
+    };
     for (const engine::Color32 c : image.GetPixels32()) {
         if (c.a == 0 || passes == 0) continue;
-        switch (LevelTiles::Classify(c, loader.wallStackColors)) {
+        std::size_t wallIndex = 0;
+        switch (LevelTiles::Classify(c, loader.wallStackColors, &wallIndex)) {
         case TileKind::Water:
             needs[Water] += passes; // one block per pass
             break;
@@ -60,6 +82,7 @@ Needs LevelNeeds(const LevelLoader& loader, const engine::Texture& image) {
             break;
         case TileKind::Wall:
             needs[Walls] += 1;
+            needs[CubeParticles] += wallBursts(wallIndex);
             break;
         case TileKind::Separator:
             needs[Separators] += 1;
@@ -69,6 +92,7 @@ Needs LevelNeeds(const LevelLoader& loader, const engine::Texture& image) {
             break;
         case TileKind::Coin:
             needs[Coins] += 1;
+            needs[CoinEffects] += 1; // a collected coin's effect stays lent until the reset
             break;
         case TileKind::FinishBlank:
             needs[FinishBlanks] += 1;
@@ -76,12 +100,19 @@ Needs LevelNeeds(const LevelLoader& loader, const engine::Texture& image) {
         case TileKind::Cube:
             needs[Cubes] += 1;
             break;
-        case TileKind::Enemy: // copied afresh at every load, not pooled
+        case TileKind::Enemy:          // copied afresh at every load, not pooled
+            needs[CubeParticles] += 1; // its stripping hit's burst, lent until the reset
+            break;
         case TileKind::Nothing:
             break;
         }
     }
     return needs;
+}
+
+// Copies alive at once of an effect lent for `seconds`, taken at most once every `interval`.
+std::size_t LiveAtOnce(float seconds, float interval) {
+    return interval > 0 ? static_cast<std::size_t>(std::ceil(seconds / interval)) + 1 : 1;
 }
 
 } // namespace
@@ -98,6 +129,16 @@ void WarmTilePools(const LevelLoader& loader) {
     // number (and play wraps round to ever higher numbers).
     const int lastRow = LevelTiles::RoadLastRow(std::numeric_limits<int>::max());
     most[RoadBlocks] = ::runner::LaneX.size() * static_cast<std::size_t>(lastRow + 11);
+    // Timed effects. A "+1" for each cube collected and a break burst for each cube knocked off
+    // the road: at most one a pixel, so the columns the runner passes while one is lent, in
+    // every lane. A "-1" to "-3" for each stripping hit, one per cool-down.
+    const engine::GameObject* player = engine::GameObject::Find(names::Player);
+    const Player* runner = player ? player->GetComponent<Player>() : nullptr;
+    const float columnSeconds = runner && runner->speed > 0 ? ::runner::ColumnLength / runner->speed : 0;
+    const std::size_t lanes = ::runner::LaneX.size();
+    most[PlusOnes] = lanes * LiveAtOnce(TowerEffects::PlusOneFadeSeconds, columnSeconds);
+    most[Minuses] = LiveAtOnce(TowerEffects::MinusFadeSeconds, GameOverManager::StripCooldownSeconds);
+    most[CubeParticles] += lanes * LiveAtOnce(TowerEffects::BreakBurstSeconds, columnSeconds);
     for (std::size_t k = 0; k < NeedCount; ++k)
         engine::ObjectPool::Reserve(kPools[k], most[k]);
 }

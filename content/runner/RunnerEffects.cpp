@@ -61,12 +61,10 @@ void StripPhysics(Transform& t) {
 
 void CoinSpin::OnEnable() {
     if (!_spin) _spin = GetComponent<RotateCoin>();
-    if (_spin && !_spin->HasStarted()) return; // not yet turned: it starts by itself
-    if (_spin) engine::Destroy(*_spin);
-    // RotateCoin turns towards (0, 180, 0); from where the last one stopped (a half turn)
-    // that is no turn at all.
-    GetTransform().SetLocalRotation(engine::Quaternion::Identity());
-    _spin = GetGameObject().AddComponent<RotateCoin>();
+    if (!_spin || !_spin->HasStarted()) return; // not yet turned: it starts by itself
+    // RotateCoin turns towards (0, 180, 0); from where the last turn stopped (a half turn)
+    // that is no turn at all, so it starts again from no turn.
+    _spin->Restart();
 }
 
 void FragmentBursts::Awake() {

@@ -4,6 +4,7 @@
 
 #include "content/runner/CanvasParts.h"
 #include "content/runner/ScreenArt.h"
+#include "content/runner/SkinCatalogue.h"
 #include "content/runner/StoreTabs.h"
 #include "framework/Base.h"
 #include "framework/ui/BaseButtonColor.h"
@@ -13,6 +14,7 @@
 #include "game/screens/StoreButton.h"
 #include "game/screens/TextHolder.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -108,6 +110,17 @@ void BuildStore(Transform& screens) {
     GameObject& grid = Node(T(screen), "Skins", Centre, {0, -70}, {1040, 840});
     for (int slot = 0; slot < 6; ++slot)
         store.buttons.emplace_back(Tile(T(grid), slot));
+
+    // The store's pictures are painted ahead where the game has time for it (a window's start),
+    // so that opening the store paints none.
+    if (auto* render = engine::RenderSystem::Find()) {
+        for (const auto* skins : {&GetSkinsSettings()->ballSkins, &GetSkinsSettings()->holeSkins})
+            for (const auto& skin : *skins)
+                render->PaintAhead(skin.storeIcon);
+        for (const auto& picture : {art::RoundedBox(140, 170, 22), art::Padlock(), art::Coin(), art::Disc(),
+                                    art::Cross(), art::RoundedBox(190, 55, 24)})
+            render->PaintAhead(picture);
+    }
 
     GameObject& info = Node(T(screen), "InfoText", Bottom, {0, 300}, {1000, 100});
     AddLabel<engine::Text>(info, "", {.size = 60, .color = Color(kGold.r, kGold.g, kGold.b, 0)});

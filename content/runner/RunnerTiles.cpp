@@ -6,6 +6,7 @@
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerLayers.h"
 #include "game/common/Names.h"
+#include "game/common/Runner.h"
 #include "game/shooting/FireTriggerController.h"
 #include "game/stack/CubeCube.h"
 #include "game/stack/FaceCamera.h"
@@ -120,16 +121,16 @@ engine::TemplateRef WallStack(const RunnerLook& look) {
         root.SetLayer(layers::Tile);
         auto& shape = root.AddComponent<engine::ProceduralBox>();
         shape.width = 2.6f;
-        shape.height = 5.5f;
+        shape.height = ::runner::WallStackHeight;
         shape.depth = 2.6f;
         root.AddComponent<engine::MeshRenderer>().SetSharedMaterial(look.wall);
-        Trigger(root, {2.6f, 5.5f, 2.6f});
+        Trigger(root, {2.6f, ::runner::WallStackHeight, 2.6f});
         Transform& t = root.GetTransform();
         Billboard(WorldLabel(t, "HitPoints", {0, 1.1f, -1.32f}, {2.4f, 1.4f}, "10", 120, Color::White()));
         root.AddComponent<WallBurst>();
         GameObject& block = GameObject::Create("Block", t);
         block.SetLayer(layers::Wall);
-        Trigger(block, {2.6f, 5.5f, 2.6f});
+        Trigger(block, {2.6f, ::runner::WallStackHeight, 2.6f});
         GameObject& zone = GameObject::Create("FireZone", t);
         zone.SetLayer(layers::Zone);
         Trigger(zone, {1.2f, 5.0f, 27.0f}, {0, -0.25f, -15.0f});

@@ -19,6 +19,9 @@ inline constexpr std::array<float, 4> LaneX = {-3.0f, 0.0f, 3.0f, 6.0f};
 /// World units along the road per image column.
 inline constexpr float ColumnLength = 3.0f;
 
+/// Height of a wall stack, world units.
+inline constexpr float WallStackHeight = 5.5f;
+
 /// The largest level image accepted: rows (lanes), columns (steps along the road) and pixels in
 /// all. Far above any real level, far below what would exhaust memory while it is laid out.
 inline constexpr int MaxLevelRows = 64;

@@ -140,16 +140,13 @@ void Projectile::BreakBlock(GameObject& block, float y, engine::Color blockColor
         }
     }
     const auto* shape = block.GetComponent<engine::ProceduralBox>();
-    const int H = shape ? static_cast<int>(shape->height) : 0;
-    if (H >= -3) {
-        const int N = H / 4 + 1;
-        for (int k = 0; k < N; ++k)
-            TowerEffects::TintParticles(
-                engine::ObjectPool::Get(
-                    pools::CubeParticles,
-                    Vector3(blockPos.x, y + 4.0f * static_cast<float>(k), blockPos.z - 0.25f)),
-                blockColor);
-    }
+    const int N = BreakBursts(shape ? shape->height : 0);
+    for (int k = 0; k < N; ++k)
+        TowerEffects::TintParticles(
+            engine::ObjectPool::Get(
+                pools::CubeParticles,
+                Vector3(blockPos.x, y + 4.0f * static_cast<float>(k), blockPos.z - 0.25f)),
+            blockColor);
     if (GameObject* hole = GameObject::Find(names::Hole))
         if (auto* controller = hole->GetComponent<PlayerController>()) {
             controller->startShooting = false;

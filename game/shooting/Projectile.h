@@ -30,9 +30,17 @@ public:
     void Start() override;
     void Update() override;
 
-    float damage = 2;
+    /// Hit points a shot takes off a block unless its template says otherwise.
+    static constexpr float DefaultDamage = 2;
+    float damage = DefaultDamage;
     float lifetime = 1;
     float skinWidth = 0.1f;
+
+    /// Bursts a block `height` world units tall breaks into, one every 4 units up from its foot.
+    [[nodiscard]] static constexpr int BreakBursts(float height) {
+        const int h = static_cast<int>(height);
+        return h >= -3 ? h / 4 + 1 : 0;
+    }
 
 private:
     /// Breaks a block whose hit points are spent: the burst, the gun released, the block back to its pool.

@@ -102,7 +102,8 @@ void CubeEnabler::OnTriggerEnter(engine::Collider& other) {
 void CubeEnabler::CollectCube(GameObject& cube) {
     ++totalSound;
     MoveTowerBy(runner::TowerCubeStep);
-    TowerEffects::FloatText(pools::FloatingPlusOneHolder, "", 0.4f, 0.5f);
+    TowerEffects::FloatText(pools::FloatingPlusOneHolder, "", TowerEffects::PlusOneMoveSeconds,
+                            TowerEffects::PlusOneFadeSeconds);
     if (GameObject* effects = GameObject::Find(names::Effects);
         effects && effects->GetTransform().ChildCount() >= 2) {
         PulseRing(effects->GetTransform().GetChild(0), 0.0f);

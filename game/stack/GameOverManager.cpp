@@ -44,7 +44,7 @@ void GameOverManager::StrippingHit() {
     hitEnemy = false;
     engine::Ref<GameOverManager> self(this);
     if (GameObject* temp = GameObject::Find(names::Temp))
-        engine::Tweens::Scale(temp->GetTransform(), Vector3::Zero(), 0.25f).OnComplete([self] {
+        engine::Tweens::Scale(temp->GetTransform(), Vector3::Zero(), StripCooldownSeconds).OnComplete([self] {
             if (GameOverManager* m = self.Get()) m->hitEnemy = true;
         });
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayPlayerHitSound();
@@ -71,7 +71,8 @@ void GameOverManager::StrippingHit() {
     }
     local.y -= lower;
     stacks.SetLocalPosition(local);
-    TowerEffects::FloatText(pools::FloatingMinusHolder, text, 0.75f, 0.75f);
+    TowerEffects::FloatText(pools::FloatingMinusHolder, text, TowerEffects::MinusMoveSeconds,
+                            TowerEffects::MinusFadeSeconds);
 }
 
 void GameOverManager::WallHit() {

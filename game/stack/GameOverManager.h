@@ -7,7 +7,9 @@
 
 class GameOverManager : public engine::Component {
 public:
-    /// Ready for a stripping hit; false during the 0.25 s after one.
+    /// Seconds after a stripping hit before the next one counts.
+    static constexpr float StripCooldownSeconds = 0.25f;
+    /// Ready for a stripping hit; false during the StripCooldownSeconds after one.
     bool hitEnemy = true;
 
     void Start() override;

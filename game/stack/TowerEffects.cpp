@@ -64,9 +64,10 @@ void BreakBurst(engine::Vector3 position, const engine::Color* tint, GameObject*
     engine::Ref<GameObject> record(particles);
     // "_TEMP_" carries the delay as a scale tween, as the other timers of the stack do.
     if (GameObject* temp = GameObject::Find(names::Temp))
-        engine::Tweens::Scale(temp->GetTransform(), engine::Vector3::Zero(), 0.55f).OnComplete([record] {
-            if (GameObject* go = record.Get()) engine::ObjectPool::Return(*go);
-        });
+        engine::Tweens::Scale(temp->GetTransform(), engine::Vector3::Zero(), BreakBurstSeconds)
+            .OnComplete([record] {
+                if (GameObject* go = record.Get()) engine::ObjectPool::Return(*go);
+            });
 }
 
 } // namespace TowerEffects

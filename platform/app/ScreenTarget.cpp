@@ -3,7 +3,10 @@
 namespace engine {
 
 ScreenTarget::ScreenTarget(Runtime& runtime)
-    : _backend(std::make_unique<GlesBackend>()) {
+    : ScreenTarget(runtime, std::make_unique<GlesBackend>()) {}
+
+ScreenTarget::ScreenTarget(Runtime& runtime, std::unique_ptr<GlesBackend> backend)
+    : _backend(std::move(backend)) {
     _backend->UseDefaultTarget();
     _render = runtime.GetService<RenderSystem>();
     if (!_render) {

@@ -14,6 +14,8 @@ namespace engine {
 class ScreenTarget {
 public:
     explicit ScreenTarget(Runtime& runtime);
+    /// Draws with `backend`, made beforehand (on a thread that has since let its context go).
+    ScreenTarget(Runtime& runtime, std::unique_ptr<GlesBackend> backend);
     ~ScreenTarget();
     ScreenTarget(const ScreenTarget&) = delete;
     ScreenTarget& operator=(const ScreenTarget&) = delete;

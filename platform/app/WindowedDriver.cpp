@@ -3,13 +3,21 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/app/GlDriverModules.h"
 #include "platform/app/ScreenTarget.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/gles/GlesBackend.h"
 #include "platform/render/gles/GlesContext.h"
+#include "platform/render/gles/GlesLog.h"
 
 namespace engine {
 namespace {
@@ -59,6 +67,21 @@ KeyCode MapKey(SDL_Keycode key) {
     }
 }
 
+// Makes a frame's lazily painted pictures, so that they are ready before the window is.
+void PaintTextures(const RenderFrame& frame) {
+    const auto paint = [](const TexturePtr& texture) {
+        if (texture) (void)texture->GetPixels32();
+    };
+    for (std::size_t i = 0; i < frame.CameraCount(); ++i) {
+        for (const MeshBatch& batch : frame.cameras[i].batches)
+            paint(batch.texture);
+        for (const GeometryDraw& draw : frame.cameras[i].geometry)
+            paint(draw.texture);
+    }
+    for (const GeometryDraw& draw : frame.overlay.draws)
+        paint(draw.texture);
+}
+
 } // namespace
 
 struct WindowedDriver::Impl {
@@ -75,13 +98,82 @@ struct WindowedDriver::Impl {
     SDL_FingerID finger = 0;
     bool fingerDown = false;
 
+    // The window made on a thread of its own (OpenInBackground), until Open takes it over.
+    std::optional<GlDriverPreload> driver; // loads while SDL's video starts on the opener
+    std::thread opener;
+    std::unique_ptr<GlesContext> openedContext;
+    std::unique_ptr<GlesBackend> openedBackend;
+    std::string openerError;
+    GlesLogCapture::Entries openerLog;
+    bool failed = false;
+    std::atomic<bool> opened{false}; // the opener is done, made or not
+
+    // Stands in as the render system's backend during the first frame of a window still being
+    // made: the frame is built meanwhile, and only its drawing waits for the window.
+    class StandIn final : public RenderBackend {
+    public:
+        StandIn(Impl& impl, RenderSystem& render)
+            : _impl(impl)
+            , _render(render) {}
+        void Draw(const RenderFrame& frame) override {
+            PaintTextures(frame);
+            // Pictures of later screens, for as long as the window keeps the game waiting.
+            while (!_impl.opened.load(std::memory_order_acquire) && _render.PaintNextAhead()) {
+            }
+            if (_impl.TakeOver()) _impl.target->Backend().Draw(frame);
+        }
+        [[nodiscard]] RenderStats LastStats() const override {
+            return _impl.target ? _impl.target->Backend().LastStats() : RenderStats{};
+        }
+
+    private:
+        Impl& _impl;
+        RenderSystem& _render;
+    };
+
     Impl(Runtime& rt, WindowedDriverOptions o)
         : runtime(rt)
         , options(std::move(o)) {}
     ~Impl() {
+        if (opener.joinable()) opener.join();
+        if (openedContext) {
+            openedContext->MakeCurrent();
+            openedBackend.reset(); // GL objects go while their context is current
+            openedContext.reset();
+        }
         if (context) context->MakeCurrent();
         target.reset();
         context.reset();
+    }
+
+    [[nodiscard]] GlesContextOptions ContextOptions() const {
+        return {.title = options.title,
+                .width = options.width,
+                .height = options.height,
+                .visible = true,
+                .resizable = options.resizable,
+                .vsync = options.vsync};
+    }
+
+    // Waits for the window being made in the background and makes it this thread's; false
+    // (logged) when it could not be made. True at once for a window opened here.
+    bool TakeOver() {
+        if (!opener.joinable()) return context != nullptr;
+        opener.join();
+        driver.reset();
+        GlesLogCapture::Replay(openerLog);
+        openerLog.clear();
+        if (!openedBackend) {
+            openedContext.reset();
+            failed = true;
+            Debug::LogError("Cannot open the game window (" + openerError + ")");
+            return false;
+        }
+        context = std::move(openedContext);
+        context->MakeCurrent();
+        target = std::make_unique<ScreenTarget>(runtime, std::move(openedBackend));
+        UpdateScreenSize();
+        return true;
     }
 
     int boxX = 0; // drawable pixels left of the letterboxed game
@@ -91,6 +183,9 @@ struct WindowedDriver::Impl {
     void UpdateScreenSize() {
         int w = 0, h = 0;
         context->DrawableSize(w, h);
+        SetScreenSize(w, h);
+    }
+    void SetScreenSize(int w, int h) {
         const int portraitWidth = std::max(1, static_cast<int>(static_cast<long long>(h) * 9 / 16));
         const int gameWidth = std::min(w, portraitWidth);
         boxX = (w - gameWidth) / 2;
@@ -207,15 +302,11 @@ WindowedDriver::~WindowedDriver() = default;
 bool WindowedDriver::Open() {
     Impl& d = *_impl;
     if (d.context) return true;
+    if (d.opener.joinable()) return d.TakeOver();
+    if (d.failed) return false;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
     std::string error;
-    d.context = GlesContext::Create({.title = d.options.title,
-                                     .width = d.options.width,
-                                     .height = d.options.height,
-                                     .visible = true,
-                                     .resizable = d.options.resizable,
-                                     .vsync = d.options.vsync},
-                                    &error);
+    d.context = GlesContext::Create(d.ContextOptions(), &error);
     if (!d.context) {
         Debug::LogError("Cannot open the game window (" + error + ")");
         return false;
@@ -225,6 +316,32 @@ bool WindowedDriver::Open() {
     d.UpdateScreenSize();
     d.lastFrame = 0;
     return true;
+}
+
+void WindowedDriver::OpenInBackground() {
+    Impl& d = *_impl;
+    if (d.context || d.failed || d.opener.joinable()) return;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The scene is laid out for the window's size before the window exists; a window made at
+    // another size corrects it when taken over.
+    d.SetScreenSize(std::max(1, d.options.width), std::max(1, d.options.height));
+    d.driver.emplace();
+    d.opener = std::thread([&d] {
+        GlesLogCapture capture;
+        d.openedContext = GlesContext::Create(d.ContextOptions(), &d.openerError);
+        if (d.openedContext) {
+            KeepGlDriverLoaded();
+            d.openedBackend = std::make_unique<GlesBackend>();
+            d.openedContext->Release();
+        }
+        GlesContext::EndThread();
+        d.openerLog = capture.Take();
+        d.opened.store(true, std::memory_order_release);
+    });
+}
+
+bool WindowedDriver::Failed() const {
+    return _impl->failed;
 }
 
 bool WindowedDriver::IsOpen() const {
@@ -245,9 +362,11 @@ bool WindowedDriver::Quitting() const {
 
 bool WindowedDriver::Step() {
     Impl& d = *_impl;
-    if (!d.context || Quitting()) return false;
+    const bool opening = d.opener.joinable();
+    if ((!d.context && !opening) || Quitting()) return false;
+    // A window still being made has no events yet, and SDL's video is its thread's meanwhile.
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (!opening && SDL_PollEvent(&e))
         d.Handle(e);
     if (Quitting()) return false;
 
@@ -257,8 +376,22 @@ bool WindowedDriver::Step() {
                          ? 1.0f / static_cast<float>(fps)
                          : static_cast<float>(start - d.lastFrame) / static_cast<float>(d.frequency);
     d.lastFrame = start;
-    d.context->MakeCurrent();
-    d.runtime.Frame(dt);
+    auto* render = opening ? d.runtime.GetService<RenderSystem>() : nullptr;
+    if (render) {
+        Impl::StandIn standIn(d, *render);
+        render->SetBackend(&standIn);
+        d.runtime.Frame(dt);
+        if (render->Backend() == &standIn) render->SetBackend(nullptr);
+        if (!d.TakeOver()) return true; // a frame that drew nothing still waits here
+    } else {
+        // Without a render system the window's target brings its own, which must exist first.
+        if (opening && !d.TakeOver()) {
+            d.runtime.Frame(dt); // undrawn, as with a stand-in that found no window
+            return true;
+        }
+        d.context->MakeCurrent();
+        d.runtime.Frame(dt);
+    }
     if (!d.minimized) d.context->Swap();
     d.presentedAt = std::chrono::steady_clock::now();
     d.lastFrameWork =

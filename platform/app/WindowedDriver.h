@@ -31,8 +31,16 @@ public:
     WindowedDriver(const WindowedDriver&) = delete;
     WindowedDriver& operator=(const WindowedDriver&) = delete;
 
-    /// Opens the window and the renderer; false (logged) when no window can be made.
+    /// Opens the window and the renderer; false (logged) when no window can be made. After
+    /// OpenInBackground, waits for that thread and takes its window over.
     [[nodiscard]] bool Open();
+    /// Starts opening the window and its renderer (the driver's load, the shaders) on a thread of
+    /// its own and returns at once. Until the first Step the caller may do anything but use SDL's
+    /// video; that Step builds its frame meanwhile and waits for the window only to draw it.
+    void OpenInBackground();
+    /// Whether a window opened in the background could not be made (logged when taken over);
+    /// the Step that found out ran its frame undrawn, and no further Step runs.
+    [[nodiscard]] bool Failed() const;
     [[nodiscard]] bool IsOpen() const;
     /// Frames until the window closes or the game quits, or `maxFrames` ran when it is not
     /// negative; returns the number of frames run.

@@ -82,7 +82,12 @@ public:
     /// The entry to fill for a new play: a new one, or the oldest once the ring is full (its
     /// strings keep their buffers).
     PlayedClip& Next() {
-        if (_ring.size() < _limit) return _ring.emplace_back();
+        if (_ring.size() < _limit) {
+            // The whole ring at the first play: growing it would allocate again and again
+            // through a long session (untouched pages cost nothing until used).
+            if (_ring.capacity() < _limit) _ring.reserve(_limit);
+            return _ring.emplace_back();
+        }
         PlayedClip& slot = _ring[_oldest];
         _oldest = (_oldest + 1) % _ring.size();
         return slot;

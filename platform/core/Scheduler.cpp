@@ -26,6 +26,13 @@ void LogError(Routine::Handle h) {
 }
 } // namespace
 
+Scheduler::Scheduler() {
+    // Every short-lived effect and shot schedules its own end: a list grown one doubling at a
+    // time would allocate again and again through a session's first runs.
+    _invokes.reserve(kInitialInvokes);
+    _routines.reserve(kInitialRoutines);
+}
+
 Scheduler::~Scheduler() {
     for (auto& r : _routines)
         if (r.handle) r.handle.destroy();

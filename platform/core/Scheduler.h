@@ -17,7 +17,12 @@ class Component;
 
 class Scheduler {
 public:
-    Scheduler() = default;
+    /// Room for this many scheduled calls and routines at once from the start (more grow the
+    /// lists, which keep their peak).
+    static constexpr std::size_t kInitialInvokes = 256;
+    static constexpr std::size_t kInitialRoutines = 64;
+
+    Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;

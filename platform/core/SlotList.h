@@ -40,6 +40,9 @@ public:
         _items.push_back(&item);
     }
 
+    /// Room for `count` entries (holes included) before the list grows.
+    void Reserve(std::size_t count) { _items.reserve(count); }
+
     /// Takes `item` out when `owner` lists it, leaving a hole until Compact.
     void Remove(T& item, const Owner& owner) {
         Link& link = item.*_link;

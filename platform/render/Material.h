@@ -12,6 +12,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Color.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Texture.h"
 #include "platform/core/Vector4.h"
 
@@ -83,7 +84,9 @@ private:
     const Property* FindProperty(int id) const;
     Property& Slot(int id);
 
-    std::vector<Property> _properties;
+    // In the object memory: a renderer's own copy (GetMaterial) then takes nothing from the
+    // system once a copy of the same size has been freed before.
+    std::vector<Property, ObjectAllocator<Property>> _properties;
     std::uint32_t _version = 1;
 };
 

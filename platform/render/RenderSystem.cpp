@@ -79,6 +79,23 @@ void RenderSystem::Unregister(Fog& f) {
     _fogs.Remove(f, *this);
 }
 
+void RenderSystem::PaintAhead(TexturePtr texture) {
+    if (!texture || texture->IsPainted()) return;
+    if (std::find(_paintAhead.begin(), _paintAhead.end(), texture) != _paintAhead.end()) return;
+    _paintAhead.push_back(std::move(texture));
+}
+
+bool RenderSystem::PaintNextAhead() {
+    while (!_paintAhead.empty()) {
+        const TexturePtr texture = std::move(_paintAhead.front());
+        _paintAhead.erase(_paintAhead.begin());
+        if (texture->IsPainted()) continue; // drawn meanwhile
+        (void)texture->GetPixels32();
+        return true;
+    }
+    return false;
+}
+
 bool RenderSystem::Validate() const {
     return _renderers.Validate(*this) && _cameras.Validate(*this) && _lights.Validate(*this) &&
            _fogs.Validate(*this);

@@ -58,6 +58,12 @@ public:
     [[nodiscard]] const RenderStats& Stats() const { return _stats; }
     [[nodiscard]] std::uint64_t FramesDrawn() const { return _framesDrawn; }
     [[nodiscard]] std::size_t RendererCount() const { return _renderers.Count(); }
+    /// Queues a lazily painted picture that will be shown later (a screen not open yet), to be
+    /// painted when the game has time to spare: while a window is still being made. One not
+    /// painted then is painted on first use as ever. Painted or already queued ones are passed over.
+    void PaintAhead(TexturePtr texture);
+    /// Paints the next queued picture; false when none is left.
+    bool PaintNextAhead();
     /// Debug check of the lists and the links the components hold.
     [[nodiscard]] bool Validate() const;
 
@@ -86,6 +92,7 @@ private:
     RenderFrame _frame;
     RenderStats _stats;
     std::uint64_t _framesDrawn = 0;
+    std::vector<TexturePtr> _paintAhead; // oldest first
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -17,7 +18,9 @@ const MaterialPtr& Renderer::SharedMaterial() const {
 const MaterialPtr& Renderer::GetMaterial() {
     if (_materials.empty() || !_materials.front()) return SharedMaterial();
     if (_instance && _materials.front() == _instance) return _instance;
-    _instance = std::make_shared<Material>(*_materials.front());
+    // The copy lives in the object memory, so tinting pooled or newly made objects draws on
+    // the memory of the copies of objects destroyed before.
+    _instance = std::allocate_shared<Material>(ObjectAllocator<Material>{}, *_materials.front());
     _materials.front() = _instance;
     return _instance;
 }

@@ -167,6 +167,13 @@ float TextLayout::PreferredWidth(std::string_view text, float fontSize, bool bol
     // measured at every change of its text allocates nothing once they have grown.
     thread_local std::vector<StyledChar> chars;
     thread_local std::vector<float> advances;
+    // Room for any label's text from the first call, so a longer score or count later on
+    // does not grow them.
+    constexpr std::size_t kRoom = 128;
+    if (chars.capacity() < kRoom) {
+        chars.reserve(kRoom);
+        advances.reserve(kRoom);
+    }
     chars.clear();
     Parse(text, fontSize, bold, rich, chars);
     if (!FontFor(false)) {

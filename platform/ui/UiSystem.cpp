@@ -64,6 +64,10 @@ UiSystem::UiSystem(Runtime& runtime)
     : _runtime(runtime)
     , _canvases(&Canvas::_link)
     , _gui(&GuiBehaviour::_link) {
+    // Room for a scene's canvases (a world label each) and their holes between two
+    // compactions, so labels switched on and off during play take no memory.
+    _canvases.Reserve(kCanvasRoom);
+    _roots.reserve(kCanvasRoom);
     _runtime.SetService<UiSystem>(this);
     _runtime.SetService<OverlaySource>(this);
     ScanScene();

@@ -32,6 +32,8 @@ class UiSystem final : public OverlaySource {
 public:
     /// Registers itself with `runtime` as its UI service and overlay source.
     explicit UiSystem(Runtime& runtime);
+    /// Canvases listed before the lists grow (a scene's world labels each have one).
+    static constexpr std::size_t kCanvasRoom = 512;
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;

@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "content/runner/SkinCatalogue.h"
 #include "game/flow/LevelsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/app/AppProcess.h"
 
@@ -34,6 +36,34 @@ TEST(GameSession, EachSceneLoadedInProcessPlaysOnItsOwnProgress) {
     session->Step();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0), 2)
         << "the runner's, as it was";
+    session.reset();
+    engine::SceneManager::ClearRegistry();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GameSession, TheRunnersStorePicturesAreQueuedToPaintAheadOnceHoweverOftenTheSceneLoads) {
+    const std::filesystem::path dir = apptest::TempFolder("session_paint_ahead");
+    stackrun::Options options;
+    options.headless = true;
+    options.mute = true;
+    options.dataDir = (dir / "data").string();
+    std::string error;
+    auto session = stackrun::GameSession::Open(options, error);
+    ASSERT_TRUE(session) << error;
+    engine::SceneManager::LoadScene("Runner"); // built again: nothing queued twice
+    session->Step();
+    auto* render = session->GetRuntime().GetService<engine::RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    int painted = 0;
+    while (render->PaintNextAhead())
+        ++painted;
+    const auto skins = content::runner::GetSkinsSettings();
+    for (const auto* list : {&skins->ballSkins, &skins->holeSkins})
+        for (const auto& skin : *list)
+            EXPECT_TRUE(skin.storeIcon->IsPainted()) << "skin " << skin.index;
+    // The icons, the padlock, the coin, the close button's disc and cross, and two box sizes, at
+    // most (a picture some earlier test or frame drew is passed over).
+    EXPECT_LE(painted, 16);
     session.reset();
     engine::SceneManager::ClearRegistry();
     std::filesystem::remove_all(dir);

@@ -55,16 +55,11 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    const auto createWindow = [&] {
-        return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height), flags);
-    };
-    // An ES context on X11 comes sooner through EGL than through GLX (measured: about 12 ms of
-    // the window's start); GLX stays the fallback for a server without EGL.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    impl->window = createWindow();
-    SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
-    if (!impl->window) impl->window = createWindow();
+    // On X11 SDL makes the ES context through GLX (EGL where GLX cannot make one): a software
+    // driver presents through shared memory there, where its EGL path sends each frame's pixels
+    // down the X socket (measured: slowest frame after the first 10.6 -> 6.8 ms).
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.width), std::max(1, options.height), flags);
     if (!impl->window) return fail("SDL window");
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) return fail("OpenGL ES 3.0 context");

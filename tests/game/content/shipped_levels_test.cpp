@@ -213,6 +213,12 @@ TEST_F(ShippedRuns, EveryLevelLaysOutAtEachResetWithoutAnError) {
 TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
     LoadRunner(levels);
     Frames(3);
+    // The scene also filled its effect pools for what the largest level's runs hold at once.
+    const std::array effectPools = {pools::CubeParticles, pools::CoinEffects, pools::FloatingPlusOneHolder,
+                                    pools::FloatingMinusHolder};
+    std::vector<std::size_t> made;
+    for (const char* pool : effectPools)
+        made.push_back(services->pools.LiveCount(pool));
     for (std::size_t index = 0; index < levels.size(); ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1));
         ASSERT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), static_cast<int>(index));
@@ -236,4 +242,7 @@ TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
     }
     for (const auto& e : log.Entries())
         EXPECT_LT(e.level, LogLevel::Warning) << e.message;
+    for (std::size_t i = 0; i < effectPools.size(); ++i)
+        EXPECT_EQ(services->pools.LiveCount(effectPools[i]), made[i])
+            << effectPools[i] << " made a copy in play";
 }

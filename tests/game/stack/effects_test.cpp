@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/runner/RunnerEffects.h"
 #include "framework/AutoLoader.h"
 #include "game/stack/CubeExplosion.h"
 #include "game/stack/DestroyByTime.h"
@@ -92,6 +93,55 @@ TEST_F(Effects, RotateCoinTurnsHalfATurnEveryFiveSecondsWithoutEverTurningBack) 
     for (float y : {90.0f, 180.0f, 270.0f, 360.0f, 450.0f, 540.0f}) { // 2.5 s apart
         Seconds(2.5f);
         EXPECT_LT(AngleTo(t, Quaternion::Euler(0, y, 0)), 0.5f) << "expected " << y << " degrees";
+    }
+}
+
+// A pooled coin lent again turns afresh with the component it has, frame for frame as a new
+// RotateCoin made at the same moment would: lent by a scheduled call inside a frame, as the
+// map loader lends, or between two frames.
+TEST_F(Effects, ACoinLentAgainRestartsItsTurnInPlaceOnTheFrameANewOneWould) {
+    struct Lender : Component {};
+    for (bool inFrame : {true, false}) {
+        SCOPED_TRACE(inFrame ? "lent by a scheduled call" : "lent between frames");
+        GameObject& coin = GameObject::Create("Spin");
+        RotateCoin& spin = coin.AddComponent<RotateCoin>();
+        coin.AddComponent<content::runner::CoinSpin>();
+        Ref<RotateCoin> kept(spin);
+        Frames(1);
+        Seconds(1.0f);
+        coin.SetActive(false); // given back at a reset
+        Frames(3);
+
+        Ref<GameObject> fresh;
+        const auto lend = [&] {
+            coin.SetActive(true);
+            fresh = GameObject::Create("Fresh");
+            fresh->AddComponent<RotateCoin>();
+            EXPECT_LT(AngleTo(coin.GetTransform(), Quaternion::Identity()), 0.01f) << "no turn at once";
+        };
+        if (inFrame) {
+            GameObject::Create("Loader").AddComponent<Lender>().Invoke("Lend", 0, lend);
+            Frames(1);
+        } else {
+            lend();
+        }
+        ASSERT_TRUE(fresh);
+        const Transform& a = coin.GetTransform();
+        const Transform& b = fresh->GetTransform();
+        for (int frame = 0; frame < 400; ++frame) {
+            ASSERT_LT(AngleTo(a, b.Rotation()), 0.01f) << "frame " << frame;
+            Frames(1);
+        }
+        EXPECT_GT(AngleTo(a, Quaternion::Identity()), 1.0f) << "it turns";
+        EXPECT_TRUE(kept) << "the same component, not a new one";
+        EXPECT_EQ(coin.GetComponents<RotateCoin>().size(), 1u);
+
+        // Switched off again before the next frame: no turn starts.
+        coin.SetActive(false);
+        coin.SetActive(true);
+        coin.SetActive(false);
+        Frames(2);
+        EXPECT_FALSE(Tweens::IsTweening(coin.GetTransform()));
     }
 }
 

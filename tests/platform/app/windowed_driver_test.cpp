@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "platform/app/WindowedDriver.h"
 #include "platform/core/GameObject.h"
@@ -147,4 +149,83 @@ TEST_F(WindowedDriverTest, ALandscapeWindowLetterboxesThePortraitGame) {
     Push(down);
     ASSERT_TRUE(window.Step());
     EXPECT_EQ(Input::MousePosition(), Vector2(480.0f - 328.0f, 270)) << "328 px of black left of the game";
+}
+
+namespace {
+
+// Counts the frames the game runs, drawn or not.
+class FrameCounter : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+} // namespace
+
+TEST_F(WindowedDriverTest, AWindowOpenedInTheBackgroundDrawsTheFirstFrameAndThenTakesEvents) {
+    auto& counter = GameObject::Create("Counter").AddComponent<FrameCounter>();
+    WindowedDriver window(runtime, {.title = "background", .width = 960, .height = 540});
+    window.OpenInBackground();
+    // The scene is laid out for the window before it exists.
+    EXPECT_EQ(Screen::Width(), 303);
+    EXPECT_EQ(Screen::Height(), 540);
+    window.OpenInBackground(); // a second call changes nothing
+    ASSERT_TRUE(window.Step());
+    enginetest::KeepGlDriverLoaded();
+    EXPECT_FALSE(window.Failed());
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(counter.updates, 1);
+    EXPECT_EQ(render.FramesDrawn(), 1u) << "the first frame is drawn into the window";
+    EXPECT_NE(render.Backend(), nullptr) << "the window's backend, not the stand-in";
+    EXPECT_NE(window.LastPresentEnd().time_since_epoch().count(), 0) << "the first frame was presented";
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 480;
+    down.button.y = 270;
+    Push(down);
+    ASSERT_TRUE(window.Step());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(480.0f - 328.0f, 270));
+    EXPECT_EQ(render.FramesDrawn(), 2u);
+    EXPECT_TRUE(window.Open()) << "Open on an open window is a no-op";
+}
+
+TEST_F(WindowedDriverTest, AWindowStillBeingMadeIsWaitedForByOpenAndByItsEnd) {
+    {
+        WindowedDriver window(runtime);
+        window.OpenInBackground();
+    } // ends while (or after) the thread makes it: joined, nothing left current or leaked
+    WindowedDriver window(runtime);
+    window.OpenInBackground();
+    ASSERT_TRUE(window.Open());
+    enginetest::KeepGlDriverLoaded();
+    EXPECT_NE(render.Backend(), nullptr);
+    ASSERT_TRUE(window.Step());
+    EXPECT_EQ(render.FramesDrawn(), 1u);
+}
+
+TEST_F(WindowedDriverTest, AWindowThatCannotBeMadeInTheBackgroundIsReportedAfterAnUndrawnFrame) {
+    auto& counter = GameObject::Create("Counter").AddComponent<FrameCounter>();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no other window open in this process";
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = chosen ? chosen : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    WindowedDriver window(runtime);
+    window.OpenInBackground();
+    const bool stepped = window.Step();
+    if (saved.empty())
+        unsetenv("SDL_VIDEODRIVER");
+    else
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_TRUE(stepped) << "the frame ran";
+    EXPECT_EQ(counter.updates, 1);
+    EXPECT_TRUE(window.Failed());
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_EQ(render.Backend(), nullptr) << "no stand-in left behind";
+    EXPECT_EQ(render.FramesDrawn(), 1u) << "the frame went to the stand-in, which had no window to draw into";
+    EXPECT_FALSE(window.Step()) << "no further frames";
+    EXPECT_FALSE(window.Open());
+    EXPECT_EQ(log.Count("Cannot open the game window", LogLevel::Error), 1u);
 }

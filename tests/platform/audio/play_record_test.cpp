@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
+#include "tests/platform/support/CountedNew.h"
 
 using engine::PlayedClip;
 using engine::PlayRecord;
@@ -31,4 +32,22 @@ TEST(PlayRecord, KeepsTheLatestEntriesOldestFirstOnceItWrapsAround) {
         EXPECT_EQ(record.back().clip, c.kept.back());
         EXPECT_EQ(record[1].clip, c.kept[1]);
     }
+}
+
+// A long session plays thousands of sounds: only the first play takes memory for the record.
+TEST(PlayRecord, OnlyTheFirstPlayTakesMemoryUpToAndPastTheLimit) {
+    PlayRecord record(1000);
+    record.Next().clip = "coin";
+    long allocations = 0;
+    {
+        testalloc::CountAllocations count;
+        for (int i = 0; i < 2500; ++i) {
+            PlayedClip& entry = record.Next();
+            entry.clip.assign("coin");
+            entry.source.assign("SoundManager");
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(record.size(), 1000u);
 }

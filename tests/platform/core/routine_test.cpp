@@ -5,6 +5,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "tests/platform/support/CountedNew.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -193,6 +194,28 @@ TEST_F(Routines, InvokeRunsAfterItsDelayNeverInTheSameFrameAndCanBeCancelled) {
     Frames(10);
     // Scheduled in frame 1 at game time 1/60: 0.09 s later falls in frame 7.
     EXPECT_EQ(calls, (std::vector<std::string>{"zero@2", "later@7"}));
+}
+
+// Every shot and short-lived effect schedules its own end: a session's first crowd of them
+// must not grow the list call by call.
+TEST_F(Routines, ScheduledCallsOfACrowdOfEffectsAllocateNothing) {
+    constexpr int kEffects = 200;
+    static_assert(kEffects <= static_cast<int>(Scheduler::kInitialInvokes));
+    std::vector<Host*> hosts;
+    for (int i = 0; i < kEffects; ++i)
+        hosts.push_back(&GameObject::Create("effect").AddComponent<Host>());
+    Frames(1);
+    int ended = 0;
+    long allocations = 0;
+    {
+        testalloc::CountAllocations count;
+        for (Host* h : hosts)
+            h->Invoke("End", 0.05f, [&ended] { ++ended; });
+        Frames(5);
+        allocations = count.Count();
+    }
+    EXPECT_EQ(ended, kEffects);
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(Routines, InvokeRepeatingAndCancelOnDestroy) {

@@ -204,3 +204,35 @@ TEST_F(RenderSystemTest, LightAndCameraReachThePass) {
     EXPECT_NEAR(clip.x / clip.w, 0, 1e-5f);
     EXPECT_NEAR(clip.y / clip.w, 0, 1e-5f);
 }
+
+TEST_F(RenderSystemTest, PicturesQueuedToPaintAheadArePaintedOneAtATimeOnceEach) {
+    int painted = 0;
+    auto lazy = [&painted] {
+        return std::make_shared<Texture>(2, 2, [&painted] {
+            ++painted;
+            return std::vector<Color32>(4, Color32(10, 20, 30, 255));
+        });
+    };
+    const TexturePtr first = lazy(), second = lazy(), drawnMeanwhile = lazy();
+    const auto ready = std::make_shared<Texture>(2, 2);
+    render.PaintAhead(first);
+    render.PaintAhead(first); // queued once
+    render.PaintAhead(nullptr);
+    render.PaintAhead(ready); // nothing to paint
+    render.PaintAhead(drawnMeanwhile);
+    render.PaintAhead(second);
+    (void)drawnMeanwhile->GetPixels32(); // a draw got to it first
+    EXPECT_EQ(painted, 1);
+
+    ASSERT_TRUE(render.PaintNextAhead());
+    EXPECT_TRUE(first->IsPainted());
+    EXPECT_FALSE(second->IsPainted()) << "one a call, so a caller can stop when its time is up";
+    EXPECT_EQ(painted, 2);
+    ASSERT_TRUE(render.PaintNextAhead()) << "the one painted meanwhile is passed over";
+    EXPECT_TRUE(second->IsPainted());
+    EXPECT_EQ(painted, 3);
+    EXPECT_FALSE(render.PaintNextAhead());
+    EXPECT_EQ(second->GetPixel(1, 1), Color32(10, 20, 30, 255));
+    render.PaintAhead(first); // painted already
+    EXPECT_FALSE(render.PaintNextAhead());
+}
