@@ -107,8 +107,7 @@ float AutoplayBot::ChooseLane(float runnerZ, float x) const {
     road.tower = TowerCubes();
     road.runnerZ = runnerZ;
     if (UI* ui = UI::In(); ui && ui->poolTransform) Look(*ui->poolTransform, road);
-    if (engine::GameObject* loader = engine::GameObject::Find(names::LevelLoader))
-        Look(loader->GetTransform(), road);
+    if (engine::GameObject* loader = _loader.Get()) Look(loader->GetTransform(), road);
     const int here = LaneOf(x);
     int best = here;
     float bestScore = -1e9f;
@@ -128,7 +127,7 @@ float AutoplayBot::ChooseLane(float runnerZ, float x) const {
 }
 
 void AutoplayBot::Steer() {
-    engine::GameObject* hole = engine::GameObject::Find(names::Hole);
+    engine::GameObject* hole = _hole.Get();
     Player* player = Player::GetInstance();
     if (!hole || !player) return;
     const float x = hole->GetTransform().Position().x;

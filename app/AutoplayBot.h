@@ -19,6 +19,8 @@ public:
 private:
     void Steer() override;
     [[nodiscard]] float ChooseLane(float runnerZ, float x) const;
+
+    engine::NamedObject _loader{names::LevelLoader};
 };
 
 } // namespace stackrun

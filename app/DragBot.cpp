@@ -43,7 +43,7 @@ void DragBot::BeforeFrame(int) {
 
 void DragBot::DragBy(float dx) {
     float sensitivity = 20.0f;
-    if (engine::GameObject* pad = engine::GameObject::Find(names::Touchpad))
+    if (engine::GameObject* pad = _touchpad.Get())
         if (auto* touchpad = pad->GetComponent<Gulfway::Touchpad>()) sensitivity = touchpad->sensitivity;
     const float dt = engine::Time::DeltaTime() > 0 ? engine::Time::DeltaTime() : 1.0f / 60;
     float pixels = dx / (125.0f * dt) / (sensitivity * 0.0061f);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "app/SceneBot.h"
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
+#include "platform/core/NamedObject.h"
 #include "platform/core/Vector2.h"
 #include "platform/input/Input.h"
 
@@ -33,6 +35,9 @@ protected:
     /// moves that times 125 per second.
     void DragBy(float dx);
 
+    /// The steered "Hole", kept between frames (the bots read it every third frame).
+    engine::NamedObject _hole{names::Hole};
+
 private:
     void Press(engine::Vector2 at);
     void Release();
@@ -45,6 +50,7 @@ private:
     bool _pressed = false;
     bool _jitter = false;
     engine::Vector2 _pointer;
+    engine::NamedObject _touchpad{names::Touchpad};
 };
 
 } // namespace stackrun

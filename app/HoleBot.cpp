@@ -82,7 +82,7 @@ float HoleTargetX(float holeX, float holeZ) {
 }
 
 void HoleBot::Steer() {
-    engine::GameObject* hole = engine::GameObject::Find(names::Hole);
+    engine::GameObject* hole = _hole.Get();
     if (!hole) return;
     const engine::Vector3 at = hole->GetTransform().Position();
     const float dx = HoleTargetX(at.x, at.z) - at.x;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/GameApp.h"
 #include "content/runner/SkinCatalogue.h"
@@ -13,14 +15,22 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/app/AppProcess.h"
 
-TEST(GameSession, EachSceneLoadedInProcessPlaysOnItsOwnProgress) {
-    const std::filesystem::path dir = apptest::TempFolder("session_progress");
+namespace {
+
+std::unique_ptr<stackrun::GameSession> OpenHeadless(const std::filesystem::path& dir, std::string& error) {
     stackrun::Options options;
     options.headless = true;
     options.mute = true;
     options.dataDir = (dir / "data").string();
+    return stackrun::GameSession::Open(options, error);
+}
+
+} // namespace
+
+TEST(GameSession, EachSceneLoadedInProcessPlaysOnItsOwnProgress) {
+    const std::filesystem::path dir = apptest::TempFolder("session_progress");
     std::string error;
-    auto session = stackrun::GameSession::Open(options, error);
+    auto session = OpenHeadless(dir, error);
     ASSERT_TRUE(session) << error;
     session->Step();
     engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 2);
@@ -43,12 +53,8 @@ TEST(GameSession, EachSceneLoadedInProcessPlaysOnItsOwnProgress) {
 
 TEST(GameSession, TheRunnersStorePicturesAreQueuedToPaintAheadOnceHoweverOftenTheSceneLoads) {
     const std::filesystem::path dir = apptest::TempFolder("session_paint_ahead");
-    stackrun::Options options;
-    options.headless = true;
-    options.mute = true;
-    options.dataDir = (dir / "data").string();
     std::string error;
-    auto session = stackrun::GameSession::Open(options, error);
+    auto session = OpenHeadless(dir, error);
     ASSERT_TRUE(session) << error;
     engine::SceneManager::LoadScene("Runner"); // built again: nothing queued twice
     session->Step();
