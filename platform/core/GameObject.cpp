@@ -111,6 +111,11 @@ void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameOb
 
 void GameObject::SetTag(std::string_view tag) {
     if (_tag == tag) return;
+    // A dead object has left the index and must not come back into it.
+    if (!IsAlive()) {
+        _tag.assign(tag);
+        return;
+    }
     Runtime::Current().Retag(*this, tag);
 }
 
