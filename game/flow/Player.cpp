@@ -70,8 +70,10 @@ void Player::OnGameStarted() {
 void Player::OnGamePreReset() {
     _isBroken = false;
     EndLastRun();
-    for (engine::GameObject* confetti : engine::GameObject::FindGameObjectsWithTag(names::ConfettiTag))
+    engine::GameObject::FindGameObjectsWithTag(names::ConfettiTag, _confetti);
+    for (engine::GameObject* confetti : _confetti)
         confetti->SetActive(false);
+    _confetti.clear();
     // Every active tile two levels below the pool transform goes back to its pool.
     if (UI* ui = UI::In(); ui && ui->poolTransform) {
         std::vector<engine::Ref<engine::GameObject>>& tiles = _lent;

@@ -36,5 +36,6 @@ private:
     // Kept between resets, so a reset allocates nothing for the objects it walks.
     std::vector<engine::ObjectId> _tweenTargets;
     std::vector<engine::Ref<engine::GameObject>> _lent;
+    std::vector<engine::GameObject*> _confetti; // only during a reset; kept for its room
     bool _isBroken = false;
 };

@@ -104,6 +104,21 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    out.clear();
+    Runtime::Current().FindAllWithTag(tag, out);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+    if (_tag == tag) return;
+    // A dead object has left the index and must not come back into it.
+    if (!IsAlive()) {
+        _tag.assign(tag);
+        return;
+    }
+    Runtime::Current().Retag(*this, tag);
+}
+
 void GameObject::DontDestroyOnLoad() {
     _transform->Root().GetGameObject()._survivesSceneLoad = true;
 }

@@ -48,10 +48,14 @@ public:
 
     ~GameObject() override;
 
+    /// The tag every object starts with.
+    static constexpr std::string_view kUntagged = "Untagged";
+
     [[nodiscard]] const std::string& Name() const { return _name; }
     void SetName(std::string_view name) { _name.assign(name); }
     [[nodiscard]] const std::string& Tag() const { return _tag; }
-    void SetTag(std::string_view tag) { _tag.assign(tag); }
+    /// Kept in the runtime's tag index, so finding the objects with a tag walks only them.
+    void SetTag(std::string_view tag);
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
     /// Physics / render layer 0..31.
     [[nodiscard]] int Layer() const { return _layer; }
@@ -127,7 +131,10 @@ public:
     [[nodiscard]] static GameObject* Find(std::string_view name);
     /// First active object with this tag.
     [[nodiscard]] static GameObject* FindWithTag(std::string_view tag);
+    /// Active objects with this tag: hierarchy order for "Untagged", otherwise no set order.
     [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    /// The same into `out` (cleared first), which keeps its room from call to call.
+    static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
     /// Keeps this object's root (and so this object) alive across scene loads.
     void DontDestroyOnLoad();
@@ -142,7 +149,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
 
     std::string _name;
-    std::string _tag = "Untagged";
+    std::string _tag{kUntagged};
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
@@ -151,6 +158,8 @@ private:
     bool _destroying = false;
     std::uint32_t _construction = 0; // id of the template/scene build in progress, 0 = none
     std::size_t _runtimeSlot = 0;
+    std::int32_t _tagBucket = -1; // in the runtime's tag index; -1 while "Untagged"
+    std::size_t _tagSlot = 0;
     Transform* _transform = nullptr; // == _components[0]
     std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>> _components;
 };

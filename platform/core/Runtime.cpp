@@ -218,7 +218,9 @@ GameObject& Runtime::NewObject(std::string_view name, bool rect, Transform* pare
     std::unique_ptr<GameObject> owned(new GameObject(name, rect));
     GameObject& go = *owned;
     go._runtimeSlot = _objects.size();
+    const std::size_t room = _objects.capacity();
     _objects.push_back(std::move(owned));
+    if (_objects.capacity() != room) MakeObjectRoom();
     if (_constructionDepth > 0) {
         go._construction = _constructionId;
         _constructed.emplace_back(go);
@@ -232,6 +234,18 @@ GameObject& Runtime::NewObject(std::string_view name, bool rect, Transform* pare
         go._activeInHierarchy = true;
     }
     return go;
+}
+
+void Runtime::MakeObjectRoom() {
+    const std::size_t room = _objects.capacity();
+    _roots.reserve(room);
+    _deadObjects.reserve(room);
+    _deadComponents.reserve(room);
+    _destroyQueue.reserve(room);
+    _destroyComponentQueue.reserve(room);
+    _scratch.reserve(room);
+    for (PhaseList* phase : {&_update, &_lateUpdate, &_fixedUpdate})
+        phase->items.reserve(room);
 }
 
 void Runtime::AddRoot(GameObject& go) {
@@ -469,6 +483,7 @@ void Runtime::DestroyObjectNow(GameObject& go) {
         if (!obj) continue;
         obj->_transform->MarkDead();
         obj->MarkDead();
+        Untag(*obj);
         const std::size_t slot = obj->_runtimeSlot;
         std::unique_ptr<GameObject> owned = std::move(_objects[slot]);
         if (slot != _objects.size() - 1) {
@@ -543,8 +558,42 @@ GameObject* Runtime::FindWithTag(std::string_view tag) const {
 }
 
 void Runtime::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    for (GameObject* root : _roots)
-        FindAllIn(*root, tag, out);
+    if (tag == GameObject::kUntagged) {
+        for (GameObject* root : _roots)
+            FindAllIn(*root, tag, out);
+        return;
+    }
+    for (const TagBucket& bucket : _tagged) {
+        if (bucket.tag != tag) continue;
+        out.reserve(out.size() + bucket.objects.size()); // a kept list grows once, not by doubling
+        for (GameObject* go : bucket.objects)
+            if (go->ActiveInHierarchy()) out.push_back(go);
+        return;
+    }
+}
+
+void Runtime::Retag(GameObject& go, std::string_view tag) {
+    Untag(go);
+    go._tag.assign(tag);
+    if (tag == GameObject::kUntagged) return;
+    std::size_t b = 0;
+    while (b < _tagged.size() && _tagged[b].tag != tag)
+        ++b;
+    if (b == _tagged.size()) _tagged.push_back({std::string(tag), {}});
+    std::vector<GameObject*>& objects = _tagged[b].objects;
+    go._tagBucket = static_cast<std::int32_t>(b);
+    go._tagSlot = objects.size();
+    objects.push_back(&go);
+}
+
+void Runtime::Untag(GameObject& go) {
+    if (go._tagBucket < 0) return;
+    std::vector<GameObject*>& objects = _tagged[static_cast<std::size_t>(go._tagBucket)].objects;
+    GameObject* last = objects.back();
+    objects[go._tagSlot] = last;
+    last->_tagSlot = go._tagSlot;
+    objects.pop_back();
+    go._tagBucket = -1;
 }
 
 // ---------------------------------------------------------------- backends and notifications

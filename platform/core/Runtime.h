@@ -193,12 +193,17 @@ private:
 
     // object bookkeeping (called by GameObject)
     GameObject& NewObject(std::string_view name, bool rect, Transform* parent);
+    /// The lists that hold up to one entry an object get room for as many as `_objects` has, so
+    /// they grow as the scene does (a level's pools filled), not at a later frame's peak.
+    void MakeObjectRoom();
     void AddRoot(GameObject& go);
     void RemoveRoot(GameObject& go);
     void OnComponentAttached(Component& c);
     void OnActiveSelfChanged(GameObject& go);
     void OnParentChanged(GameObject& go, bool wasActiveInHierarchy);
     void QueueChangedTransform(Transform& t);
+    void Retag(GameObject& go, std::string_view tag);
+    void Untag(GameObject& go);
 
     // lifecycle
     void SetHierarchyActive(GameObject& go, bool active);
@@ -231,6 +236,14 @@ private:
     std::vector<Ref<Component>> _startBatch;
     std::vector<Ref<Transform>> _changedTransforms;
     std::vector<Ref<GameObject>> _scratch; // stack of subtree walks (nested propagation)
+
+    // Objects by tag ("Untagged" is left out); buckets stay when emptied, so retagging the
+    // same few tags over and over allocates nothing.
+    struct TagBucket {
+        std::string tag;
+        std::vector<GameObject*> objects; // GameObject::_tagSlot is the position here
+    };
+    std::vector<TagBucket> _tagged;
 
     std::uint32_t _constructionDepth = 0;
     std::uint32_t _constructionId = 0;

@@ -63,6 +63,12 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     _stillMoved.push_back(proxy);
 }
 
+void Broadphase::Reserve(std::size_t proxies) {
+    _revived.reserve(proxies);
+    _stillMoved.reserve(proxies);
+    _lookUps.reserve(proxies);
+}
+
 void Broadphase::Revived(btBroadphaseProxy& absproxy, bool missedPairs) {
     auto& proxy = static_cast<btDbvtProxy&>(absproxy);
     if (missedPairs && proxy.stage == STAGECOUNT) _revived.push_back(&proxy);

@@ -46,6 +46,8 @@ public:
     /// stood when switched off kept its pairs: `missedPairs` says whether it may lack any.
     void Revived(btBroadphaseProxy& proxy, bool missedPairs);
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    /// Room for `proxies` in the lists a pass fills, so a pass allocates nothing.
+    void Reserve(std::size_t proxies);
     /// Proxies in the moving tree (for tests: a tile enabled where it stood adds none).
     [[nodiscard]] int MovingCount() const { return m_sets[0].m_leaves; }
 

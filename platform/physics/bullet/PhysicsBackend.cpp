@@ -226,8 +226,44 @@ void PhysicsBackend::QueueBody(int slot) {
     _queuedBodies.push_back(slot);
 }
 
+namespace {
+// Room doubles, so records made one at a time cost a few reservations in all.
+std::size_t NextRoom(std::size_t room, std::size_t needed) {
+    return std::max({needed, 2 * room, std::size_t{64}});
+}
+} // namespace
+
+void PhysicsBackend::MakeColliderRoom() {
+    const std::size_t needed = _colliders.SlotCount();
+    if (needed <= _colliderRoom) return;
+    const std::size_t room = NextRoom(_colliderRoom, needed);
+    _colliderRoom = room;
+    _queuedColliders.reserve(room);
+    // A collider may be woken twice in one sync (refreshed, then attached again).
+    _wokenStatics.reserve(2 * room);
+    _pendingAdds.reserve(room);
+    _pendingAabbs.reserve(2 * room);
+    _unparked.reserve(room);
+    _placements.reserve(room);
+    _retired.reserve(room);
+    _erasedSlots.reserve(room);
+    if (_pairsToErase.size() < room) _pairsToErase.resize(room, 0);
+    _broadphase->Reserve(room);
+}
+
+void PhysicsBackend::MakeBodyRoom() {
+    const std::size_t needed = _bodies.SlotCount();
+    if (needed <= _bodyRoom) return;
+    const std::size_t room = NextRoom(_bodyRoom, needed);
+    _bodyRoom = room;
+    _queuedBodies.reserve(room);
+    _dynamicBodies.reserve(room);
+    _pendingBodyAabbs.reserve(2 * room);
+}
+
 void PhysicsBackend::AddCollider(Collider& collider) {
     const auto slot = static_cast<int>(_colliders.Allocate());
+    MakeColliderRoom();
     ColliderRecord& r = _colliders[slot];
     r.collider = &collider;
     r.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
@@ -327,6 +363,7 @@ void PhysicsBackend::ColliderChanged(const Collider& collider) {
 
 void PhysicsBackend::AddBody(Rigidbody& body) {
     const auto slot = static_cast<int>(_bodies.Allocate());
+    MakeBodyRoom();
     BodyRecord& r = _bodies[slot];
     r.body = &body;
     r.attached.clear();
@@ -757,6 +794,7 @@ void PhysicsBackend::RebuildBody(int slot) {
     const btTransform toLocal = pose.inverse();
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.attached.size()));
     r.children.clear();
+    r.children.reserve(r.attached.size());
     for (int c : r.attached) {
         ColliderRecord& cr = _colliders[c];
         if (cr.state != ColliderRecord::State::Child || !cr.shape.shape) continue;

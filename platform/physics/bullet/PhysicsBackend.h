@@ -261,6 +261,10 @@ private:
     template <class Fn, class Unmoved>
     void Spread(const std::vector<std::pair<int, std::uint32_t>>& slots, Fn&& fn, Unmoved&& unmoved);
     void QueueCollider(int slot);
+    /// Gives the lists a sync or step fills per collider (per body) room for every record, so
+    /// they grow when records are made (a level's pools filled), not in a later frame.
+    void MakeColliderRoom();
+    void MakeBodyRoom();
     void QueueBody(int slot);
     void TransformChanged(Transform& transform);
     /// The link record of `transform`'s object, made when it has none.
@@ -336,6 +340,8 @@ private:
     std::vector<Collider*> _scratchColliders;
     bool _syncing = false;
     std::size_t _parkedCount = 0;
+    std::size_t _colliderRoom = 0; // records the per-collider lists have room for
+    std::size_t _bodyRoom = 0;
     std::size_t _parkedBodies = 0;
     std::uint64_t _objectsBuilt = 0;
 

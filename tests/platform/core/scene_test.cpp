@@ -1,8 +1,13 @@
 // Scene loads, survivors, finding objects and components.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 #include "tests/support/EngineTest.h"
 
@@ -98,4 +103,67 @@ TEST_F(Scenes, FindSkipsInactiveObjectsAndLookupsHonourTheInactiveFlag) {
     EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
     EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &marker);
     EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 1u);
+}
+
+namespace {
+// What the tag index must answer: every active object with the tag, found by a walk.
+std::vector<GameObject*> TaggedByWalk(const Runtime& runtime, std::string_view tag) {
+    std::vector<GameObject*> out;
+    ForEachInScene(runtime, [&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return false;
+        if (go.CompareTag(tag)) out.push_back(&go);
+        return true;
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<GameObject*> TaggedByIndex(std::string_view tag) {
+    std::vector<GameObject*> out;
+    GameObject::FindGameObjectsWithTag(tag, out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+TEST_F(Scenes, TagIndexMatchesAWalkThroughRetagsDeactivationsAndDestruction) {
+    GameObject& root = GameObject::Create("root");
+    std::vector<Ref<GameObject>> made;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& go = GameObject::Create("n" + std::to_string(i), root.GetTransform());
+        made.emplace_back(go);
+        go.SetTag(i % 2 ? "Confetti" : "Water");
+        GameObject::Create("leaf", go.GetTransform()).SetTag("Confetti");
+    }
+    const auto check = [&](const char* when) {
+        for (const char* tag : {"Confetti", "Water", "Untagged", "Nothing"})
+            EXPECT_EQ(TaggedByIndex(tag), TaggedByWalk(runtime, tag)) << tag << " after " << when;
+    };
+    check("tagging");
+    std::vector<GameObject*> kept{&root}; // a stale list is cleared, not appended to
+    GameObject::FindGameObjectsWithTag("Water", kept);
+    EXPECT_EQ(kept.size(), 3u);
+
+    made[1]->SetTag("Water"); // moved between buckets
+    made[3]->SetTag("Untagged");
+    made[3]->SetTag("Confetti"); // back again
+    check("retagging");
+    made[2]->SetActive(false);
+    root.SetActive(false);
+    check("deactivation");
+    root.SetActive(true);
+    made[2]->SetActive(true);
+    check("reactivation");
+    Destroy(*made[0]); // its tagged leaf goes too, at the end of the frame
+    DestroyImmediate(*made[5]);
+    check("DestroyImmediate");
+    Frames(1);
+    check("Destroy");
+    GameObject& late = GameObject::Create("late", made[4]->GetTransform());
+    late.SetTag("Water");
+    check("a new object");
+    SceneManager::LoadScene("one");
+    Frames(1);
+    check("a scene load");
+    EXPECT_TRUE(TaggedByIndex("Confetti").empty());
 }
