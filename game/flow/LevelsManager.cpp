@@ -60,15 +60,12 @@ int LevelsManager::GetLevelLength() {
     return settings->startObstaclesPosition + settings->distanceBetweenObstacles * obstacles;
 }
 
+engine::NamedObject LevelsManager::_finish{names::Finish};
+
 float LevelsManager::GetLevelProgress() {
     Player* player = Player::GetInstance();
-    // Read every frame by the game screen: the finish found once is kept while it still is the
-    // active "Finish", and looked up again only when it is not (a new level, a pooled gate).
+    // Read every frame by the game screen: looked up again only for a new level or a pooled gate.
     engine::GameObject* finish = _finish.Get();
-    if (!finish || !finish->ActiveInHierarchy() || finish->Name() != names::Finish) {
-        finish = engine::GameObject::Find(names::Finish);
-        _finish = finish;
-    }
     if (!player || !finish) return 0.0f;
     const float finishZ = finish->GetTransform().Position().z;
     const float progress = player->GetTransform().Position().z / finishZ;

@@ -5,8 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
+#include "platform/core/NamedObject.h"
 
 namespace Gulfway {
 
@@ -31,7 +30,7 @@ public:
     void OnLevelFinished();
 
 private:
-    static inline engine::Ref<engine::GameObject> _finish; // the "Finish" last found
+    static engine::NamedObject _finish; // the active "Finish", kept between frames
 };
 
 } // namespace Gulfway

@@ -13,7 +13,7 @@ namespace engine {
 class NamedObject {
 public:
     /// `name` must outlive this handle (a name constant).
-    explicit NamedObject(std::string_view name)
+    explicit constexpr NamedObject(std::string_view name)
         : _name(name) {}
 
     /// The active object of the name (as Find), or nullptr when there is none.
