@@ -34,9 +34,7 @@ namespace {
 constexpr int kAutoplayRuns = 6; // runs a headless autoplay plays when no frame count is given
 constexpr int kAutoplayMaxFrames = 60 * 60 * 12;
 constexpr int kDefaultHeadlessFrames = 600;
-constexpr int kRunPictureFrame = 120; // frames into a run its autoplay picture is taken
-constexpr int kRunPictureWidth = 540; // pixels, the size of a --screenshot
-constexpr int kRunPictureHeight = 960;
+constexpr int kRunPictureFrame = 120;    // frames into a run its autoplay picture is taken
 constexpr int kUnsavedRetryFrames = 600; // how often refused settings writes are tried again
 
 std::optional<std::string> ReadText(const std::string& path) {
@@ -235,12 +233,14 @@ void GameSession::CaptureRunPicture() {
         return;
     }
     const std::string path = (shotDir / ("run-" + std::to_string(runs.size()) + ".png")).string();
+    constexpr int width = engine::Screen::kDefaultWidth; // the size of a --screenshot
+    constexpr int height = engine::Screen::kDefaultHeight;
     // Captured now; drawn on the CPU (no GL driver in the process), encoded and written on the
     // writer's thread while the game goes on, by the cores the game's thread leaves free.
     if (!_pictureRenderer)
-        _pictureRenderer = std::make_unique<engine::SoftwareBackend>(kRunPictureWidth, kRunPictureHeight,
-                                                                     engine::SoftwareBackend::SpareThreads());
-    _services->render.RenderTo(*_pictureRenderer, kRunPictureWidth, kRunPictureHeight);
+        _pictureRenderer =
+            std::make_unique<engine::SoftwareBackend>(width, height, engine::SoftwareBackend::SpareThreads());
+    _services->render.RenderTo(*_pictureRenderer, width, height);
     _pictureWriter.Write(_pictureRenderer->TakeDrawing(), path);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Texture.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 
@@ -24,7 +25,7 @@ class GlesBackend;
 class OffscreenRenderer {
 public:
     /// A target of width x height pixels (at least 1 x 1).
-    OffscreenRenderer(int width = 540, int height = 960);
+    OffscreenRenderer(int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

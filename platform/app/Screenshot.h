@@ -9,6 +9,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Texture.h"
+#include "platform/core/Time.h"
 #include "platform/storage/Result.h"
 
 namespace engine {
@@ -23,17 +24,18 @@ public:
     /// Renders the current scene of `runtime` at width x height (bottom row first); nullptr
     /// (logged) when no GL context can be made. Uses the runtime's render system and offscreen
     /// renderer, or temporary ones when it has none.
-    [[nodiscard]] static std::shared_ptr<Texture> Render(Runtime& runtime, int width = 540, int height = 960);
+    [[nodiscard]] static std::shared_ptr<Texture> Render(Runtime& runtime, int width = Screen::kDefaultWidth,
+                                                         int height = Screen::kDefaultHeight);
     /// Render, then WritePng to `path`.
-    [[nodiscard]] static bool Capture(Runtime& runtime, const std::string& path, int width = 540,
-                                      int height = 960);
+    [[nodiscard]] static bool Capture(Runtime& runtime, const std::string& path,
+                                      int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight);
 };
 
 struct FrameCaptureRequest {
-    std::uint64_t frame = 1; ///< frame number (Time::FrameCount() of that frame; the first is 1)
-    std::string path;        ///< PNG file to write
-    int width = 540;         ///< pixels
-    int height = 960;
+    std::uint64_t frame = 1;           ///< frame number (Time::FrameCount() of that frame; the first is 1)
+    std::string path;                  ///< PNG file to write
+    int width = Screen::kDefaultWidth; ///< pixels
+    int height = Screen::kDefaultHeight;
 };
 
 /// Writes the screenshot of one frame, after that frame has run (render phase). Sets the

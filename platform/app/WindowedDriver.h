@@ -13,13 +13,14 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 
 struct WindowedDriverOptions {
     std::string title = "Stack Run";
-    int width = 540; ///< window size in screen coordinates
-    int height = 960;
+    int width = Screen::kDefaultWidth; ///< window size in screen coordinates
+    int height = Screen::kDefaultHeight;
     bool resizable = true;
     bool vsync = false;
 };

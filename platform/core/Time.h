@@ -46,6 +46,19 @@ public:
     [[nodiscard]] static bool InFixedTimeStep();
 };
 
+/// The drawable area in pixels (the window, the offscreen target, or headless the default
+/// portrait size). Drivers set it; screen positions have their origin at the bottom left.
+class Screen {
+public:
+    /// The game's portrait size in pixels: the headless default, a window's and a picture's.
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+
+    [[nodiscard]] static int Width();
+    [[nodiscard]] static int Height();
+    static void SetSize(int width, int height);
+};
+
 struct ApplicationState {
     int targetFrameRate = -1;
     std::string dataPath = ".";
@@ -53,8 +66,8 @@ struct ApplicationState {
     bool focused = true;
     bool paused = false;
     bool quitRequested = false;
-    int screenWidth = 540; ///< pixels of the drawable area (portrait by default)
-    int screenHeight = 960;
+    int screenWidth = Screen::kDefaultWidth; ///< pixels of the drawable area
+    int screenHeight = Screen::kDefaultHeight;
 };
 
 class Application {
@@ -72,15 +85,6 @@ public:
     [[nodiscard]] static bool IsFocused();
     static void Quit();
     [[nodiscard]] static bool QuitRequested();
-};
-
-/// The drawable area in pixels (the window, the offscreen target, or the headless default
-/// 540 x 960). Drivers set it; screen positions have their origin at the bottom left.
-class Screen {
-public:
-    [[nodiscard]] static int Width();
-    [[nodiscard]] static int Height();
-    static void SetSize(int width, int height);
 };
 
 } // namespace engine

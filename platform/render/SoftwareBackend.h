@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "platform/core/Texture.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderBackend.h"
 
 namespace engine {
@@ -32,7 +33,8 @@ public:
 
     /// A target of width x height pixels (at least 1 x 1), drawn by `threads` threads; 0 = one a
     /// core this process may run on, up to MaxThreads.
-    explicit SoftwareBackend(int width = 540, int height = 960, int threads = 0);
+    explicit SoftwareBackend(int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight,
+                             int threads = 0);
     ~SoftwareBackend() override;
     SoftwareBackend(const SoftwareBackend&) = delete;
     SoftwareBackend& operator=(const SoftwareBackend&) = delete;

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Time.h"
+
 namespace engine {
 
 struct GlesContextOptions {
     std::string title = "Stack Run";
-    int width = 540; ///< window size in screen coordinates
-    int height = 960;
+    int width = Screen::kDefaultWidth; ///< window size in screen coordinates
+    int height = Screen::kDefaultHeight;
     bool visible = true;
     bool resizable = true;
     bool vsync = false;
