@@ -84,6 +84,10 @@ std::size_t PhysicsWorld::MovingProxies() const {
     return _backend->MovingProxies();
 }
 
+std::uint64_t PhysicsWorld::PairListWalks() const {
+    return _backend->PairListWalks();
+}
+
 bool PhysicsWorld::Validate() const {
     return _backend->Validate();
 }

@@ -56,6 +56,9 @@ public:
     /// Broadphase entries of what moved in the last steps (a pooled collider enabled where it
     /// stood adds none: its pairs are looked up in place).
     [[nodiscard]] std::size_t MovingProxies() const;
+    /// Walks over the whole pair list made to take colliders out of the world (one that was
+    /// never in a pair, such as a static among statics, leaves without one).
+    [[nodiscard]] std::uint64_t PairListWalks() const;
     /// Debug check: the record tables are consistent and every record and component name
     /// each other. Walks every record: for tests.
     [[nodiscard]] bool Validate() const;

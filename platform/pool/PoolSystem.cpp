@@ -1,6 +1,7 @@
 #include "platform/pool/PoolSystem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -28,11 +29,16 @@ const PoolSystem::Owner* PoolSystem::FindOwner(ObjectId id) const {
     return const_cast<PoolSystem*>(this)->FindOwner(id);
 }
 
-PoolSystem::Owner& PoolSystem::SetOwner(ObjectId id, std::uint32_t pool, bool idle) {
+PoolSystem::Owner& PoolSystem::SetOwner(ObjectId id, std::uint32_t pool, std::uint32_t member, bool idle) {
     if (id.index >= _owners.size()) _owners.resize(std::max<std::size_t>(id.index + 1, 2 * _owners.size()));
     Owner& owner = _owners[id.index];
-    owner = Owner{id.generation, pool, idle};
+    owner = Owner{id.generation, pool, member, idle};
     return owner;
+}
+
+void PoolSystem::PushIdle(Pool& pool, std::uint32_t member) {
+    pool.idle.push_back(member);
+    std::push_heap(pool.idle.begin(), pool.idle.end(), std::greater<>{});
 }
 
 void PoolSystem::DropOwner(ObjectId id) {
@@ -75,8 +81,9 @@ bool PoolSystem::Define(PoolDef def) {
 
 void PoolSystem::MakeIdle(Pool& pool, std::uint32_t index) {
     GameObject& made = Make(pool, index, false, Vector3::Zero(), Quaternion::Identity());
-    pool.idle.emplace_back(made);
-    FindOwner(made.Id())->idle = true;
+    Owner& owner = *FindOwner(made.Id());
+    owner.idle = true;
+    PushIdle(pool, owner.member);
 }
 
 std::size_t PoolSystem::Reserve(std::string_view name, std::size_t count) {
@@ -91,8 +98,6 @@ std::size_t PoolSystem::Reserve(std::string_view name, std::size_t count) {
     std::size_t made = 0;
     for (; live + made < count; ++made)
         MakeIdle(pool, it->second);
-    // Lent in the order they were made, as copies made on demand would have been.
-    std::reverse(pool.idle.end() - static_cast<std::ptrdiff_t>(made), pool.idle.end());
     return made;
 }
 
@@ -101,8 +106,8 @@ void PoolSystem::Forget(Pool& pool, bool destroyIdle) {
     for (const auto& member : pool.members)
         DropOwner(member.Id());
     if (destroyIdle)
-        for (const auto& idle : pool.idle)
-            if (GameObject* go = idle.Get()) DestroyImmediate(*go);
+        for (std::uint32_t member : pool.idle)
+            if (GameObject* go = pool.members[member].Get()) DestroyImmediate(*go);
     pool.members.clear();
     pool.idle.clear();
     pool.compactedSize = 0;
@@ -131,20 +136,32 @@ GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vecto
     }
     // Objects destroyed by their users instead of returned leave dead handles; drop them once
     // the list has doubled, so a long session does not grow it without bound.
-    if (pool.members.size() >= 2 * pool.compactedSize + 64) {
-        std::erase_if(pool.members, [this](const Ref<GameObject>& member) {
-            if (member) return false;
-            DropOwner(member.Id());
-            return true;
-        });
-        pool.compactedSize = pool.members.size();
-    }
+    if (pool.members.size() >= 2 * pool.compactedSize + 64) Compact(pool);
+    const auto member = static_cast<std::uint32_t>(pool.members.size());
     pool.members.emplace_back(*made);
     // Every member can come back at once (a reset returns a whole level): room for all of
     // them now, so handing objects back never allocates.
     if (pool.idle.capacity() < pool.members.capacity()) pool.idle.reserve(pool.members.capacity());
-    SetOwner(made->Id(), index, false);
+    SetOwner(made->Id(), index, member, false);
     return *made;
+}
+
+void PoolSystem::Compact(Pool& pool) {
+    std::erase_if(pool.members, [this](const Ref<GameObject>& member) {
+        if (member) return false;
+        DropOwner(member.Id());
+        return true;
+    });
+    pool.compactedSize = pool.members.size();
+    ++pool.compactions;
+    pool.idle.clear();
+    for (std::size_t i = 0; i < pool.members.size(); ++i) {
+        Owner* owner = FindOwner(pool.members[i].Id());
+        if (!owner) continue;
+        owner->member = static_cast<std::uint32_t>(i);
+        if (owner->idle) pool.idle.push_back(owner->member);
+    }
+    std::make_heap(pool.idle.begin(), pool.idle.end(), std::greater<>{});
 }
 
 GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion rotation) {
@@ -160,7 +177,8 @@ GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion 
         pool.warnedNoHolder = true;
     }
     while (!pool.idle.empty()) {
-        GameObject* go = pool.idle.back().Get();
+        std::pop_heap(pool.idle.begin(), pool.idle.end(), std::greater<>{});
+        GameObject* go = pool.members[pool.idle.back()].Get();
         pool.idle.pop_back();
         if (!go) continue; // destroyed while idle
         if (Owner* owner = FindOwner(go->Id())) owner->idle = false;
@@ -184,14 +202,15 @@ bool PoolSystem::Return(GameObject& object) {
         return false;
     }
     if (owner->idle) return true;
-    Pool& pool = _pools[owner->pool];
+    const std::uint32_t index = owner->pool;
+    const std::uint32_t compactions = _pools[index].compactions;
     owner->idle = true;
     object.SetActive(false);
-    if (Transform* holder = pool.holder.Get()) object.GetTransform().SetParent(holder, false);
-    // Full only when objects died while idle: drop those instead of growing.
-    if (pool.idle.size() == pool.idle.capacity())
-        std::erase_if(pool.idle, [](const Ref<GameObject>& r) { return !r; });
-    pool.idle.emplace_back(object);
+    if (Transform* holder = _pools[index].holder.Get()) object.GetTransform().SetParent(holder, false);
+    // Its OnDisable may have made members: a compaction meanwhile has listed it idle already.
+    Pool& pool = _pools[index];
+    const Owner* again = FindOwner(object.Id());
+    if (again && again->idle && pool.compactions == compactions) PushIdle(pool, again->member);
     return true;
 }
 
@@ -207,8 +226,8 @@ std::size_t PoolSystem::IdleCount(std::string_view name) {
     if (!pool) return 0;
     CheckHolder(*pool);
     std::size_t n = 0;
-    for (const auto& ref : pool->idle)
-        n += ref ? 1 : 0;
+    for (std::uint32_t member : pool->idle)
+        n += pool->members[member] ? 1 : 0;
     return n;
 }
 

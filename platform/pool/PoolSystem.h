@@ -3,8 +3,11 @@
 //
 // A runtime service (one per Runtime; ObjectPool is its static facade).
 // - Get(name, position, rotation) yields an object of that pool, active, placed there, under
-//   the pool's holder. It reuses an idle object when there is one, and otherwise copies the
-//   template, so every defined pool yields whenever asked.
+//   the pool's holder. It reuses an idle object when there is one (the first made of them), and
+//   otherwise copies the template, so every defined pool yields whenever asked. Lending the
+//   first made keeps each object to its spot when a level is laid out again, whatever order
+//   its objects came back in (the road blocks recycled during a run come back before the
+//   reset's), so the physics finds them where they stood.
 // - Return(object) deactivates it and parents it under its pool's holder for reuse. An object
 //   that no pool owns is left where it is, untouched, and an error naming it is logged (callers
 //   such as the hole template hand back objects that may come from elsewhere, and must keep
@@ -86,8 +89,9 @@ private:
         TemplateRef prefab;
         Ref<Transform> holder;
         std::vector<Ref<GameObject>> members;
-        std::vector<Ref<GameObject>> idle;
+        std::vector<std::uint32_t> idle; // indices into members, a heap with the lowest on top
         std::size_t compactedSize = 0;
+        std::uint32_t compactions = 0;
         bool warnedNoHolder = false;
     };
     // Who made an object, by its slot number: found without hashing, and a slot's entry is
@@ -95,6 +99,7 @@ private:
     struct Owner {
         std::uint32_t generation = 0; // of the object it names; 0 for none
         std::uint32_t pool = 0;
+        std::uint32_t member = 0; // index in the pool's members
         bool idle = false;
     };
     struct NameHash {
@@ -103,7 +108,7 @@ private:
     };
     Owner* FindOwner(ObjectId id);
     [[nodiscard]] const Owner* FindOwner(ObjectId id) const;
-    Owner& SetOwner(ObjectId id, std::uint32_t pool, bool idle);
+    Owner& SetOwner(ObjectId id, std::uint32_t pool, std::uint32_t member, bool idle);
     void DropOwner(ObjectId id);
 
     Pool* Find(std::string_view name);
@@ -111,6 +116,9 @@ private:
     void Forget(Pool& pool, bool destroyIdle);
     GameObject& Make(Pool& pool, std::uint32_t index, bool active, Vector3 position, Quaternion rotation);
     void MakeIdle(Pool& pool, std::uint32_t index);
+    static void PushIdle(Pool& pool, std::uint32_t member);
+    /// Drops the members destroyed by their users, and renumbers the others.
+    void Compact(Pool& pool);
 
     Runtime& _runtime;
     std::vector<Pool> _pools;

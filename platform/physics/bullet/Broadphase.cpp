@@ -41,8 +41,30 @@ std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent) {
            (spread(offset.z(), extent.z()) << 2);
 }
 
-Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&))
-    : _isStatic(isStatic)
+PairCache::PairCache(bool (*wasPaired)(const btCollisionObject&))
+    : _wasPaired(wasPaired) {}
+
+bool PairCache::WasPaired(const btBroadphaseProxy& proxy) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    return !object || _wasPaired(*object);
+}
+
+void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (!WasPaired(*proxy)) return;
+    ++_walks;
+    btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+}
+
+void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (!WasPaired(*proxy)) return;
+    ++_walks;
+    btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+}
+
+Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&),
+                       PairCache& pairs)
+    : btDbvtBroadphase(&pairs)
+    , _isStatic(isStatic)
     , _missed(missed) {}
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <cstdint>
@@ -33,11 +34,33 @@ namespace engine::detail {
 /// bits an axis: neighbours in space get nearby keys.
 [[nodiscard]] std::uint32_t MortonKey(const btVector3& offset, const btVector3& extent);
 
+/// Bullet's hashed pair cache. Taking a proxy out of the world walks every pair twice (to clean,
+/// then to remove, those it is in); one whose object the pair filter never let into a pair is in
+/// none and skips both walks (the parts of a level's enemies, destroyed at every load, are nearly
+/// all in none).
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+    /// `wasPaired` tells whether the filter ever let an object into a pair.
+    explicit PairCache(bool (*wasPaired)(const btCollisionObject&));
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    /// Walks over every pair made so far to take a proxy out (for tests).
+    [[nodiscard]] std::uint64_t Walks() const { return _walks; }
+
+private:
+    [[nodiscard]] bool WasPaired(const btBroadphaseProxy& proxy) const;
+
+    bool (*_wasPaired)(const btCollisionObject&);
+    std::uint64_t _walks = 0;
+};
+
 class Broadphase final : public btDbvtBroadphase {
 public:
     /// `isStatic` tells from a proxy's object whether it is static; `missed` marks the object of
-    /// a switched-off proxy (filter group 0) that may have missed a pair.
-    Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&));
+    /// a switched-off proxy (filter group 0) that may have missed a pair. `pairs` outlives this.
+    Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&),
+               PairCache& pairs);
 
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;

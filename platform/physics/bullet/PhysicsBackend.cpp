@@ -43,14 +43,19 @@ public:
                 MarkMissedPair(*static_cast<btCollisionObject*>(p1->m_clientObject));
             return false;
         }
-        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
         const int bodyA = a->getUserIndex3(), bodyB = b->getUserIndex3();
         if (bodyA > 0 && bodyA == bodyB) return false;
         const int ra = a->getUserIndex2(), rb = b->getUserIndex2();
         const int ma = ra & kRoleMotion, mb = rb & kRoleMotion;
-        if (ma == kRoleDynamic || mb == kRoleDynamic) return true;
-        return ((ra | rb) & kRoleTrigger) && (ma != kRoleStatic || mb != kRoleStatic);
+        const bool pass = ma == kRoleDynamic || mb == kRoleDynamic ||
+                          (((ra | rb) & kRoleTrigger) && (ma != kRoleStatic || mb != kRoleStatic));
+        if (pass && !((ra & rb) & kPaired)) { // the pair cache makes or keeps the pair
+            a->setUserIndex2(ra | kPaired);
+            b->setUserIndex2(rb | kPaired);
+        }
+        return pass;
     }
 };
 
@@ -108,9 +113,11 @@ PhysicsBackend::PhysicsBackend(Runtime& runtime)
     : _runtime(runtime) {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<Dispatcher>(_config.get());
+    _pairCache = std::make_unique<PairCache>(
+        [](const btCollisionObject& o) { return (o.getUserIndex2() & kPaired) != 0; });
     _broadphase = std::make_unique<Broadphase>(
         [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; },
-        MarkMissedPair);
+        MarkMissedPair, *_pairCache);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _config.get());
@@ -155,6 +162,7 @@ PhysicsBackend::~PhysicsBackend() {
     _world.reset();
     _solver.reset();
     _broadphase.reset();
+    _pairCache.reset();
     _dispatcher.reset();
     _config.reset();
 }
@@ -210,6 +218,10 @@ bool PhysicsBackend::Validate() const {
 
 std::size_t PhysicsBackend::MovingProxies() const {
     return static_cast<std::size_t>(_broadphase->MovingCount());
+}
+
+std::uint64_t PhysicsBackend::PairListWalks() const {
+    return _pairCache->Walks();
 }
 
 void PhysicsBackend::QueueCollider(int slot) {

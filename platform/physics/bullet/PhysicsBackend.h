@@ -47,6 +47,7 @@ class Transform;
 namespace engine::detail {
 
 class Broadphase;
+class PairCache;
 
 /// Pairs of collider slots, lowest first, as one sortable key.
 [[nodiscard]] inline std::uint64_t PairKey(int a, int b) {
@@ -72,6 +73,9 @@ enum Role : int {
     /// Not a role: set on a parked object that a pair search met, so that enabled again where it
     /// stood it looks for the pairs it missed (without it, the pairs it kept are all it has).
     kMissedPair = 16,
+    /// Not a role: set once the object has been in a pair (one never in any leaves the world
+    /// without a walk over the pairs).
+    kPaired = 32,
 };
 
 /// Marks a parked object that a pair search met.
@@ -216,6 +220,7 @@ public:
     [[nodiscard]] std::size_t BodyCount() const { return _bodies.LiveCount() - _parkedBodies; }
     [[nodiscard]] std::uint64_t ObjectsBuilt() const { return _objectsBuilt; }
     [[nodiscard]] std::size_t MovingProxies() const;
+    [[nodiscard]] std::uint64_t PairListWalks() const;
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
 
@@ -311,6 +316,7 @@ private:
     Runtime& _runtime;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<PairCache> _pairCache; // the broadphase's; outlives it
     std::unique_ptr<Broadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;

@@ -493,3 +493,32 @@ TEST_F(Triggers, TilesSwitchedOnWhereTheyStoodMeetStaticsMovedUnderThemMeanwhile
         entries.clear();
     }
 }
+
+// A level's enemies, made and destroyed at every load: parts that were never in a pair (statics
+// among statics) leave without a walk over the pair list; one that was in a pair still takes its
+// pairs with it, so a trigger made where it stood meets the runner anew, and nothing is heard
+// of the one that left.
+TEST_F(Triggers, CollidersNeverInAPairLeaveWithoutWalkingThePairList) {
+    Box("Road", {0, -0.5f, 0}, {4, 1, 40});
+    GameObject& runner = Box("Runner", {0, 0.5f, 0}, Vector3::One(), Body::Kinematic, true);
+    runner.AddComponent<TriggerLog>(entries, "runner");
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        std::vector<GameObject*> parts;
+        for (int i = 0; i < 30; ++i) // on the road and on each other, away from the runner
+            parts.push_back(&Box("Part", {0, 0.2f * float(i % 3), 5.0f + 0.5f * float(i)}));
+        GameObject& spike = Box("Spike", {0, 0.5f, 0}, Vector3::One(), Body::None, true);
+        Steps(2);
+        ASSERT_EQ(Count(entries, "runner.enter", "Spike"), 1);
+        const std::uint64_t walks = world.PairListWalks();
+        for (GameObject* part : parts)
+            DestroyImmediate(*part);
+        EXPECT_EQ(world.PairListWalks(), walks);
+        DestroyImmediate(spike);
+        EXPECT_GT(world.PairListWalks(), walks);
+        Steps(2);
+        EXPECT_EQ(Count(entries, "runner.enter", "Spike"), 1);
+        EXPECT_EQ(Count(entries, "runner.exit", "Spike"), 0);
+        entries.clear();
+    }
+}

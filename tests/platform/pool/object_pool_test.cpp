@@ -2,6 +2,9 @@
 // that follow their holders through scene loads.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -205,6 +208,46 @@ TEST_F(ObjectPoolTest, ReserveMakesIdleCopiesUpToACountAndLendsThemInTheOrderMad
     for (std::size_t i = 0; i < taken.size(); ++i)
         EXPECT_EQ(taken[i], &holder.GetChild(i + 1).GetGameObject()) << "lent in the order made: " << i;
     EXPECT_EQ(trace.Joined(), "awake enable@0,0 awake enable@1,0 awake enable@2,0");
+}
+
+// A level laid out again takes each tile back to the spot it stood on, whatever order the tiles
+// came back in: some are handed back during the run (recycled behind the runner), the rest by
+// the reset. Then the physics finds every tile where it stood.
+TEST_F(ObjectPoolTest, ALevelLaidOutAgainPutsEachObjectWhereItStood) {
+    Transform& holder = MakeHolder("RoadHolder");
+    ObjectPool::Define({.name = "Road", .prefab = cube, .holder = holder});
+    constexpr int kTiles = 12;
+    auto layOut = [&] {
+        std::vector<GameObject*> laid;
+        for (int i = 0; i < kTiles; ++i)
+            laid.push_back(&ObjectPool::Get("Road", {0, 0, 3.0f * float(i)}));
+        return laid;
+    };
+    const std::vector<GameObject*> first = layOut();
+    for (const std::vector<int>& recycled : {std::vector<int>{}, {0, 1}, {5, 2, 9}, {11}}) {
+        for (int i : recycled) // during the run
+            ObjectPool::Return(*first[static_cast<std::size_t>(i)]);
+        for (GameObject* go : first) // the reset hands back what is still out
+            ObjectPool::Return(*go);
+        EXPECT_EQ(layOut(), first) << recycled.size() << " recycled first";
+    }
+
+    // Some destroyed while idle, then enough made that the pool drops their handles: the others
+    // keep to the order they were made, each lent once.
+    for (GameObject* go : first)
+        ObjectPool::Return(*go);
+    DestroyImmediate(*first[0]);
+    DestroyImmediate(*first[4]);
+    std::vector<GameObject*> more;
+    for (int i = 0; i < 80; ++i)
+        more.push_back(&ObjectPool::Get("Road", {}));
+    EXPECT_EQ(more[0], first[1]);
+    EXPECT_EQ(more[3], first[5]);
+    EXPECT_EQ(std::set<GameObject*>(more.begin(), more.end()).size(), more.size());
+    for (GameObject* go : more)
+        ObjectPool::Return(*go);
+    EXPECT_EQ(pools.IdleCount("Road"), 80u);
+    EXPECT_EQ(&ObjectPool::Get("Road", {}), first[1]);
 }
 
 TEST_F(ObjectPoolTest, HandingBackALevelLargerThanAnyBeforeAllocatesNothing) {
