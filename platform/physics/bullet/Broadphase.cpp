@@ -1,5 +1,7 @@
 #include "platform/physics/bullet/Broadphase.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h> // gContactBreakingThreshold
+
 #include <algorithm>
 
 namespace engine::detail {
@@ -66,6 +68,21 @@ Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed
     : btDbvtBroadphase(&pairs)
     , _isStatic(isStatic)
     , _missed(missed) {}
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                           void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                           btDispatcher* dispatcher) {
+    const auto* object = static_cast<const btCollisionObject*>(userPtr);
+    if (!object || !_isStatic(*object))
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                             collisionFilterMask, dispatcher);
+    // A static one gets its bounds updated right after it is added (by updateSingleAabb, which
+    // widens them so): widened now, it is not moved in the tree again (a level's enemy parts,
+    // made at every load).
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    return btDbvtBroadphase::createProxy(aabbMin - margin, aabbMax + margin, shapeType, userPtr,
+                                         collisionFilterGroup, collisionFilterMask, dispatcher);
+}
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {

@@ -62,6 +62,11 @@ public:
     Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&),
                PairCache& pairs);
 
+    /// A static proxy is made with the bounds the world's update gives its object (its shape's box
+    /// widened by the contact threshold), so the update that follows its addition finds it in place.
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
