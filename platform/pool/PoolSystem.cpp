@@ -1,7 +1,6 @@
 #include "platform/pool/PoolSystem.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -36,9 +35,39 @@ PoolSystem::Owner& PoolSystem::SetOwner(ObjectId id, std::uint32_t pool, std::ui
     return owner;
 }
 
+namespace {
+// The lowest set bit's index (`bits` not 0); a builtin, as the web build's library lacks <bit>'s.
+std::size_t LowestBit(std::uint64_t bits) {
+    return static_cast<std::size_t>(__builtin_ctzll(bits));
+}
+} // namespace
+
 void PoolSystem::PushIdle(Pool& pool, std::uint32_t member) {
-    pool.idle.push_back(member);
-    std::push_heap(pool.idle.begin(), pool.idle.end(), std::greater<>{});
+    const std::size_t word = member / 64;
+    if (word >= pool.idle.size()) pool.idle.resize(word + 1, 0); // Make gives room first
+    pool.idle[word] |= std::uint64_t(1) << (member % 64);
+    pool.firstIdle = std::min(pool.firstIdle, word);
+}
+
+bool PoolSystem::PopIdle(Pool& pool, std::uint32_t& member) {
+    // Lending goes up through the members, so the scan resumes where the last one ended.
+    for (std::size_t word = pool.firstIdle; word < pool.idle.size(); ++word) {
+        if (const std::uint64_t bits = pool.idle[word]) {
+            pool.idle[word] = bits & (bits - 1);
+            pool.firstIdle = word;
+            member = static_cast<std::uint32_t>(word * 64 + LowestBit(bits));
+            return true;
+        }
+    }
+    pool.firstIdle = pool.idle.size();
+    return false;
+}
+
+template <class Fn>
+void PoolSystem::ForEachIdle(const Pool& pool, Fn&& fn) {
+    for (std::size_t word = pool.firstIdle; word < pool.idle.size(); ++word)
+        for (std::uint64_t bits = pool.idle[word]; bits; bits &= bits - 1)
+            fn(static_cast<std::uint32_t>(word * 64 + LowestBit(bits)));
 }
 
 void PoolSystem::DropOwner(ObjectId id) {
@@ -106,10 +135,12 @@ void PoolSystem::Forget(Pool& pool, bool destroyIdle) {
     for (const auto& member : pool.members)
         DropOwner(member.Id());
     if (destroyIdle)
-        for (std::uint32_t member : pool.idle)
+        ForEachIdle(pool, [&](std::uint32_t member) {
             if (GameObject* go = pool.members[member].Get()) DestroyImmediate(*go);
+        });
     pool.members.clear();
     pool.idle.clear();
+    pool.firstIdle = 0;
     pool.compactedSize = 0;
 }
 
@@ -141,7 +172,8 @@ GameObject& PoolSystem::Make(Pool& pool, std::uint32_t index, bool active, Vecto
     pool.members.emplace_back(*made);
     // Every member can come back at once (a reset returns a whole level): room for all of
     // them now, so handing objects back never allocates.
-    if (pool.idle.capacity() < pool.members.capacity()) pool.idle.reserve(pool.members.capacity());
+    if (const std::size_t words = (pool.members.capacity() + 63) / 64; pool.idle.size() < words)
+        pool.idle.resize(words, 0);
     SetOwner(made->Id(), index, member, false);
     return *made;
 }
@@ -154,14 +186,14 @@ void PoolSystem::Compact(Pool& pool) {
     });
     pool.compactedSize = pool.members.size();
     ++pool.compactions;
-    pool.idle.clear();
+    std::fill(pool.idle.begin(), pool.idle.end(), 0);
+    pool.firstIdle = pool.idle.size();
     for (std::size_t i = 0; i < pool.members.size(); ++i) {
         Owner* owner = FindOwner(pool.members[i].Id());
         if (!owner) continue;
         owner->member = static_cast<std::uint32_t>(i);
-        if (owner->idle) pool.idle.push_back(owner->member);
+        if (owner->idle) PushIdle(pool, owner->member);
     }
-    std::make_heap(pool.idle.begin(), pool.idle.end(), std::greater<>{});
 }
 
 GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion rotation) {
@@ -176,10 +208,8 @@ GameObject& PoolSystem::Get(std::string_view name, Vector3 position, Quaternion 
             "' was destroyed and the pool was not defined again; new objects are made at the scene root");
         pool.warnedNoHolder = true;
     }
-    while (!pool.idle.empty()) {
-        std::pop_heap(pool.idle.begin(), pool.idle.end(), std::greater<>{});
-        GameObject* go = pool.members[pool.idle.back()].Get();
-        pool.idle.pop_back();
+    for (std::uint32_t member = 0; PopIdle(pool, member);) {
+        GameObject* go = pool.members[member].Get();
         if (!go) continue; // destroyed while idle
         if (Owner* owner = FindOwner(go->Id())) owner->idle = false;
         Transform& t = go->GetTransform();
@@ -226,8 +256,7 @@ std::size_t PoolSystem::IdleCount(std::string_view name) {
     if (!pool) return 0;
     CheckHolder(*pool);
     std::size_t n = 0;
-    for (std::uint32_t member : pool->idle)
-        n += pool->members[member] ? 1 : 0;
+    ForEachIdle(*pool, [&](std::uint32_t member) { n += pool->members[member] ? 1 : 0; });
     return n;
 }
 

@@ -89,7 +89,9 @@ private:
         TemplateRef prefab;
         Ref<Transform> holder;
         std::vector<Ref<GameObject>> members;
-        std::vector<std::uint32_t> idle; // indices into members, a heap with the lowest on top
+        // A bit per member, set while it is idle; no idle member below word `firstIdle`.
+        std::vector<std::uint64_t> idle;
+        std::size_t firstIdle = 0;
         std::size_t compactedSize = 0;
         std::uint32_t compactions = 0;
         bool warnedNoHolder = false;
@@ -117,6 +119,10 @@ private:
     GameObject& Make(Pool& pool, std::uint32_t index, bool active, Vector3 position, Quaternion rotation);
     void MakeIdle(Pool& pool, std::uint32_t index);
     static void PushIdle(Pool& pool, std::uint32_t member);
+    /// The lowest idle member, taken off the idle set; false when there is none.
+    static bool PopIdle(Pool& pool, std::uint32_t& member);
+    template <class Fn>
+    static void ForEachIdle(const Pool& pool, Fn&& fn);
     /// Drops the members destroyed by their users, and renumbers the others.
     void Compact(Pool& pool);
 
