@@ -96,6 +96,20 @@ private:
 
 void StaysPut(btCollisionObject&) {}
 
+// Bullet's world with its bounds pass over every awake object (a third of a runner step when it
+// was every object) replaced by the backend's over what moved.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config, PhysicsBackend& backend)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config)
+        , _backend(backend) {}
+    void updateAabbs() override { _backend.UpdateStepAabbs(); }
+
+private:
+    PhysicsBackend& _backend;
+};
+
 [[nodiscard]] std::string ObjectName(const Collider& c) {
     return "\"" + c.GetGameObject().Name() + "\"";
 }
@@ -119,11 +133,9 @@ PhysicsBackend::PhysicsBackend(Runtime& runtime)
         [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; },
         MarkMissedPair, *_pairCache);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _world = std::make_unique<StepWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get(),
+                                         *this);
     _world->setGravity(ToBt(_gravity));
-    // Updating every AABB each step costs a third of a runner step; moved objects update their own.
-    _world->setForceUpdateAllAabbs(false);
     _filter = std::make_unique<PairFilter>();
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     // Pairs of moved proxies are found in one tree-against-tree pass a step, not by a query per
@@ -261,6 +273,7 @@ void PhysicsBackend::MakeColliderRoom() {
     _erasedSlots.reserve(room);
     if (_pairsToErase.size() < room) _pairsToErase.resize(room, 0);
     _broadphase->Reserve(room);
+    _stepAabbs.reserve(2 * _colliderRoom + 3 * _bodyRoom);
 }
 
 void PhysicsBackend::MakeBodyRoom() {
@@ -271,6 +284,7 @@ void PhysicsBackend::MakeBodyRoom() {
     _queuedBodies.reserve(room);
     _dynamicBodies.reserve(room);
     _pendingBodyAabbs.reserve(2 * room);
+    _stepAabbs.reserve(2 * _colliderRoom + 3 * _bodyRoom);
 }
 
 void PhysicsBackend::AddCollider(Collider& collider) {
@@ -534,6 +548,31 @@ void PhysicsBackend::FlushAabbs() {
         if (r && r->rigid && r->inWorld) _world->updateSingleAabb(r->rigid.get());
     }
     _pendingBodyAabbs.clear();
+}
+
+void PhysicsBackend::UpdateStepAabbs() {
+    _stepAabbs.clear();
+    for (const auto& [slot, generation] : _pendingAabbs) {
+        const ColliderRecord* r = _colliders.Find(static_cast<std::uint32_t>(slot), generation);
+        if (r && r->state == ColliderRecord::State::Own && r->object && r->object->getBroadphaseHandle())
+            _stepAabbs.push_back(r->object.get());
+    }
+    for (const auto& [slot, generation] : _pendingBodyAabbs) {
+        const BodyRecord* r = _bodies.Find(static_cast<std::uint32_t>(slot), generation);
+        if (r && r->rigid && r->inWorld) _stepAabbs.push_back(r->rigid.get());
+    }
+    for (int slot : _dynamicBodies)
+        if (const BodyRecord& r = _bodies[slot]; r.inWorld) _stepAabbs.push_back(r.rigid.get());
+    _pendingAabbs.clear();
+    _pendingBodyAabbs.clear();
+    std::erase_if(_stepAabbs, [](const btCollisionObject* o) { return !o->isActive(); });
+    std::sort(_stepAabbs.begin(), _stepAabbs.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                  return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
+    _stepAabbs.erase(std::unique(_stepAabbs.begin(), _stepAabbs.end()), _stepAabbs.end());
+    for (btCollisionObject* o : _stepAabbs)
+        _world->updateSingleAabb(o);
 }
 
 void PhysicsBackend::SyncRecords() {

@@ -175,6 +175,11 @@ public:
     /// changed).
     void Sync();
     void Step(float seconds);
+    /// The step's bounds pass (Bullet calls it): what can have moved since the last, the objects
+    /// moved through their transforms, teleported bodies and simulated ones, in the world's
+    /// order, as Bullet's own pass over every awake object updated them (after a level start
+    /// thousands are awake, in place).
+    void UpdateStepAabbs();
 
     // ---- bodies ----
     /// The simulated Bullet body of a dynamic Rigidbody (synced first), or nullptr.
@@ -247,7 +252,7 @@ private:
         btCollisionObject* object;
     };
     static constexpr std::size_t kSpreadAbove = 64;
-    static constexpr std::size_t kSpreadInStepAbove = 512; // else the step's own pass does it
+    static constexpr std::size_t kSpreadInStepAbove = 512; // else the step's bounds pass does it
     struct RawContact {
         Vector3 point;
         Vector3 normal; // towards collider a
@@ -335,6 +340,7 @@ private:
     std::vector<std::pair<int, std::uint32_t>> _unparked;     // enabled again since the last step
     std::vector<Placement> _placements;
     std::vector<std::pair<int, std::uint32_t>> _pendingBodyAabbs; // teleported dynamic bodies, awake
+    std::vector<btCollisionObject*> _stepAabbs;
     std::vector<BuiltShape> _retired; // shapes a compound may still point at until the sync ends
     struct CachedShape {
         std::weak_ptr<const Mesh> mesh; // a mesh shape is only reused for the mesh it was built from

@@ -23,14 +23,13 @@ constexpr float kContactSlop = 0.005f;
 void PhysicsBackend::Step(float seconds) {
     SyncRecords();
     if (seconds > 0) {
-        // Everything moved is awake: the step's AABB pass takes it in once; a large batch (a
-        // level laid out) goes in spread out first.
+        // The step's bounds pass takes in what moved (UpdateStepAabbs); a large batch (a level
+        // laid out) goes in spread out first.
         PlaceUnparked();
         if (_pendingAabbs.size() >= kSpreadInStepAbove) FlushAabbs();
-        _pendingAabbs.clear();
-        _pendingBodyAabbs.clear();
         BeforeStep(seconds);
         _world->stepSimulation(seconds, 0, seconds);
+        FlushAabbs(); // nothing left, unless the step was too short for Bullet to take
     } else {
         FlushAabbs();
     }
