@@ -91,8 +91,11 @@ std::size_t PoolSystem::Reserve(std::string_view name, std::size_t count) {
     std::size_t made = 0;
     for (; live + made < count; ++made)
         MakeIdle(pool, it->second);
-    // Lent in the order they were made, as copies made on demand would have been.
-    std::reverse(pool.idle.end() - static_cast<std::ptrdiff_t>(made), pool.idle.end());
+    // Lent after the idle ones already there and in the order they were made, as copies made
+    // on demand would have been, however many calls fill the pool.
+    const auto firstMade = pool.idle.end() - static_cast<std::ptrdiff_t>(made);
+    std::reverse(firstMade, pool.idle.end());
+    std::rotate(pool.idle.begin(), firstMade, pool.idle.end());
     return made;
 }
 

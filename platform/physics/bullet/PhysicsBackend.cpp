@@ -106,7 +106,13 @@ void EraseValue(std::vector<T, A>& v, const T& value) {
 
 PhysicsBackend::PhysicsBackend(Runtime& runtime)
     : _runtime(runtime) {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are written through when made, so each of their pages costs the start a
+    // fault: 4,096 contact manifolds and algorithms by default (4.4 MB, about 2 ms). The game's
+    // scenes hold at most about 150 at once; beyond the pools Bullet allocates as needed.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<Dispatcher>(_config.get());
     _broadphase = std::make_unique<Broadphase>(
         [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; },
