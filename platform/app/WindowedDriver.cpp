@@ -400,10 +400,15 @@ bool WindowedDriver::Step() {
     if (!d.minimized) d.context->Swap();
     d.presentedAt = Impl::Clock::now();
     d.lastFrameWork = std::chrono::duration<double>(d.presentedAt - start).count();
+    const auto frameLength = std::chrono::nanoseconds(1'000'000'000 / fps);
+    // The first frame's wait for the window was the start's, not the game's: the next frame
+    // steps one frame's time, not the wait (five or six physics steps at once, and tweens that
+    // skip what nobody saw).
+    if (opening) d.lastFrame = d.presentedAt - frameLength;
 
     // Wait out the rest of the frame asleep, never spinning: a remainder under a millisecond is
     // given up (the next frame measures its real length).
-    const auto frameEnd = start + std::chrono::nanoseconds(1'000'000'000 / fps);
+    const auto frameEnd = start + frameLength;
     for (auto now = Impl::Clock::now(); now < frameEnd; now = Impl::Clock::now()) {
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(frameEnd - now);
         if (remaining.count() == 0) break;
