@@ -98,6 +98,8 @@ bool RenderSystem::PaintNextAhead() {
 }
 
 void RenderSystem::WorkAhead(Ref<Component> owner, std::function<bool()> step) {
+    // A run that never waits for a window never takes any: the dead owners' go here.
+    std::erase_if(_workAhead, [](const Work& work) { return !work.owner; });
     if (owner && step) _workAhead.push_back({owner, std::move(step)});
 }
 

@@ -16,7 +16,7 @@ struct Opened {
     std::string error;
 };
 
-std::atomic<bool> g_loaded{false};
+std::atomic<bool> gLoaded{false};
 
 const Opened& Library() {
     static const Opened opened = [] {
@@ -27,7 +27,7 @@ const Opened& Library() {
             const char* why = dlerror();
             o.error = std::string("cannot load ") + kLibrary + ": " + (why ? why : "unknown error");
         }
-        g_loaded.store(o.handle != nullptr, std::memory_order_release);
+        gLoaded.store(o.handle != nullptr, std::memory_order_release);
         return o;
     }();
     return opened;
@@ -51,7 +51,7 @@ bool Load() {
 }
 
 bool Loaded() {
-    return g_loaded.load(std::memory_order_acquire);
+    return gLoaded.load(std::memory_order_acquire);
 }
 
 const std::string& LoadError() {

@@ -13,7 +13,7 @@ namespace engine::SdlLibrary {
 bool Load();
 /// Whether SDL has been opened, without opening it.
 [[nodiscard]] bool Loaded();
-/// Why SDL could not be opened; empty when it was.
+/// Why SDL could not be opened (trying to open it first); empty when it was.
 [[nodiscard]] const std::string& LoadError();
 
 } // namespace engine::SdlLibrary
