@@ -100,7 +100,7 @@ struct WindowedDriver::Impl {
     bool fingerDown = false;
 
     // The window made on a thread of its own (OpenInBackground), until Open takes it over.
-    std::optional<GlDriverPreload> driver; // started by the opener; loads while SDL starts its video
+    std::optional<GlDriverPreload> driver; // loads while SDL's video starts on the opener
     std::thread opener;
     std::unique_ptr<GlesContext> openedContext;
     std::unique_ptr<GlesBackend> openedBackend;
@@ -326,12 +326,12 @@ void WindowedDriver::OpenInBackground() {
     // The scene is laid out for the window's size before the window exists; a window made at
     // another size corrects it when taken over.
     d.SetScreenSize(std::max(1, d.options.width), std::max(1, d.options.height));
+    // SDL is opened before the threads start: the driver's loading takes the loader's lock for
+    // tens of milliseconds, and the window's thread needs SDL first.
+    (void)SdlLibrary::Load();
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    d.driver.emplace();
     d.opener = std::thread([&d] {
-        // SDL is opened here, not on the game's thread, and before the driver starts loading:
-        // both take the dynamic loader's lock, and SDL is the one this thread waits for.
-        (void)SdlLibrary::Load();
-        d.driver.emplace();
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         GlesLogCapture capture;
         d.openedContext = GlesContext::Create(d.ContextOptions(), &d.openerError);
         if (d.openedContext) {
