@@ -13,23 +13,14 @@
 #include "game/common/Names.h"
 #include "platform/core/SceneManager.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/content/RunnerPools.h"
 
 using content::runner::PoolWarmUp;
 
 namespace {
 
-constexpr std::array kEffectPools = {pools::CubeParticles, pools::CoinEffects, pools::FloatingPlusOneHolder,
-                                     pools::FloatingMinusHolder};
-constexpr std::array kTilePools = {pools::Cubes,
-                                   pools::Coins,
-                                   pools::WallStackHolders,
-                                   pools::WaterBlocksHolder,
-                                   pools::Finish,
-                                   pools::FinishMultipliers,
-                                   pools::FinishBlankHolders,
-                                   pools::Separators,
-                                   pools::SmallSeparators,
-                                   pools::RoadBlocksHolder};
+using gametest::kRunnerEffectPools;
+using gametest::kRunnerTilePools;
 
 class PoolWarmUpTest : public gametest::GameFixture {
 protected:
@@ -46,7 +37,7 @@ protected:
             names.begin(), names.end(), std::size_t{0},
             [&](std::size_t sum, const char* pool) { return sum + services->pools.LiveCount(pool); });
     }
-    std::size_t Live() { return Live(kEffectPools) + Live(kTilePools); }
+    std::size_t Live() { return Live(kRunnerEffectPools) + Live(kRunnerTilePools); }
 };
 
 TEST_F(PoolWarmUpTest, HeadlessTheStartScreenFillsAFewCopiesAFrameEffectsFirstUntilEveryPoolIsFull) {
@@ -54,10 +45,11 @@ TEST_F(PoolWarmUpTest, HeadlessTheStartScreenFillsAFewCopiesAFrameEffectsFirstUn
     int frames = 1;
     bool tilesBegun = false;
     while (PoolWarmUp()->Enabled() && frames < 600) {
-        const std::size_t effects = Live(kEffectPools), tiles = Live(kTilePools);
+        const std::size_t effects = Live(kRunnerEffectPools), tiles = Live(kRunnerTilePools);
         Frames(1);
         ++frames;
-        const std::size_t effectsMade = Live(kEffectPools) - effects, tilesMade = Live(kTilePools) - tiles;
+        const std::size_t effectsMade = Live(kRunnerEffectPools) - effects,
+                          tilesMade = Live(kRunnerTilePools) - tiles;
         EXPECT_LE(effectsMade + tilesMade, PoolWarmUp::CopiesPerFrame) << "frame " << frames;
         if (tilesBegun) {
             EXPECT_EQ(effectsMade, 0u) << "the effects' pools were full first; frame " << frames;
