@@ -15,7 +15,8 @@
 #include "game/stack/GameOverManager.h"
 #include "game/stack/TowerEffects.h"
 #include "platform/core/GameObject.h"
-#include "platform/pool/ObjectPool.h"
+#include "platform/pool/PoolSystem.h"
+#include "platform/render/RenderSystem.h"
 
 namespace content::runner {
 
@@ -56,6 +57,10 @@ constexpr std::array<const char*, NeedCount> kPools = {pools::Cubes,
                                                        pools::FloatingPlusOneHolder,
                                                        pools::FloatingMinusHolder};
 constexpr std::size_t kSectionsPerFinish = 10;
+// Filled first: a run takes from them, where the tile pools wait for the next level's start.
+constexpr std::array<Need, 4> kEffects = {CubeParticles, CoinEffects, PlusOnes, Minuses};
+// Copies a step of work ahead makes: small, so a window that is ready is taken over at once.
+constexpr std::size_t kCopiesAhead = 64;
 
 using Needs = std::array<std::size_t, NeedCount>;
 
@@ -117,7 +122,7 @@ std::size_t LiveAtOnce(float seconds, float interval) {
 
 } // namespace
 
-void WarmTilePools(const LevelLoader& loader) {
+void PoolWarmUp::Plan(const LevelLoader& loader) {
     Needs most{};
     for (std::size_t i = 0; i < loader.levels.size(); ++i) {
         if (!loader.levels[i]) continue;
@@ -139,8 +144,40 @@ void WarmTilePools(const LevelLoader& loader) {
     most[PlusOnes] = lanes * LiveAtOnce(TowerEffects::PlusOneFadeSeconds, columnSeconds);
     most[Minuses] = LiveAtOnce(TowerEffects::MinusFadeSeconds, GameOverManager::StripCooldownSeconds);
     most[CubeParticles] += lanes * LiveAtOnce(TowerEffects::BreakBurstSeconds, columnSeconds);
+    _counts.clear();
+    for (const Need k : kEffects)
+        _counts.emplace_back(kPools[k], most[k]);
     for (std::size_t k = 0; k < NeedCount; ++k)
-        engine::ObjectPool::Reserve(kPools[k], most[k]);
+        if (std::find(kEffects.begin(), kEffects.end(), static_cast<Need>(k)) == kEffects.end())
+            _counts.emplace_back(kPools[k], most[k]);
+    _next = 0;
+}
+
+bool PoolWarmUp::WarmSome(std::size_t copies) {
+    auto* pools = engine::Runtime::Current().GetService<engine::PoolSystem>();
+    while (pools && _next < _counts.size() && copies > 0) {
+        const auto& [pool, count] = _counts[_next];
+        const std::size_t live = pools->LiveCount(pool);
+        const std::size_t made = live < count ? pools->Reserve(pool, std::min(count, live + copies)) : 0;
+        copies -= std::min(copies, made);
+        // A pool that made fewer than asked is full (or gone): the next one's turn.
+        if (live + made >= count || made == 0) ++_next;
+    }
+    return pools && _next < _counts.size();
+}
+
+void PoolWarmUp::Awake() {
+    // Filled while a window keeps the first frame waiting, if there is one; a frame at a time otherwise.
+    if (auto* render = engine::RenderSystem::Find())
+        render->WorkAhead(engine::Ref<engine::Component>(*this), [this] { return WarmSome(kCopiesAhead); });
+}
+
+void PoolWarmUp::Update() {
+    if (!WarmSome(CopiesPerFrame)) SetEnabled(false);
+}
+
+void WarmTilePools(engine::GameObject& host, const LevelLoader& loader) {
+    host.AddComponent<PoolWarmUp>().Plan(loader);
 }
 
 } // namespace content::runner

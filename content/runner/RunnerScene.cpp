@@ -90,7 +90,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     objects.stacks = rig.stacks;
     objects.orvoPlayer = rig.orvoPlayer;
 
-    GameObject& pools = GameObject::Create("Pools");
+    GameObject& pools = GameObject::Create(PoolsName);
     const TileHolders holders = DefineTilePools(look, pools.GetTransform(), *rig.player);
     BuildBorders();
     Part(GameObject::Create("Scenery").GetTransform(), "Ground", look.box, look.ground, {1.5f, -0.5f, 300},
@@ -135,7 +135,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     loader.finishColors = look.finishColors;
     const auto& walls = WallStackColors();
     loader.wallStackColors.assign(walls.begin(), walls.end());
-    WarmTilePools(loader);
+    WarmTilePools(pools, loader);
 
     BuildCamera(*rig.player);
     BuildEffects(look, rig);

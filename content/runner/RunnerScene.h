@@ -11,6 +11,8 @@
 namespace content::runner {
 
 inline constexpr const char* SceneName = "Runner";
+/// The object holding the pools' holders and their PoolWarmUp.
+inline constexpr const char* PoolsName = "Pools";
 
 /// Registers the runner's templates ("Enemy/...") and its scene under SceneName, playing the
 /// given level images in order.

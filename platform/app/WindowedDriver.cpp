@@ -18,6 +18,7 @@
 #include "platform/render/gles/GlesBackend.h"
 #include "platform/render/gles/GlesContext.h"
 #include "platform/render/gles/GlesLog.h"
+#include "platform/render/sdl/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -89,9 +90,9 @@ struct WindowedDriver::Impl {
     WindowedDriverOptions options;
     std::unique_ptr<GlesContext> context;
     std::unique_ptr<ScreenTarget> target; // after the context: destroyed before it
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 lastFrame = 0;
-    double lastFrameWork = 0; // seconds of the last runtime frame and its present
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrame{}; // the start of the last frame; none before the first
+    double lastFrameWork = 0;      // seconds of the last runtime frame and its present
     std::chrono::steady_clock::time_point presentedAt;
     bool quitting = false;
     bool minimized = false;
@@ -117,8 +118,9 @@ struct WindowedDriver::Impl {
             , _render(render) {}
         void Draw(const RenderFrame& frame) override {
             PaintTextures(frame);
-            // Pictures of later screens, for as long as the window keeps the game waiting.
-            while (!_impl.opened.load(std::memory_order_acquire) && _render.PaintNextAhead()) {
+            // Pictures of later screens and the game's other work ahead, for as long as the
+            // window keeps the game waiting.
+            while (!_impl.opened.load(std::memory_order_acquire) && _render.DoNextAhead()) {
             }
             if (_impl.TakeOver()) _impl.target->Backend().Draw(frame);
         }
@@ -314,17 +316,20 @@ bool WindowedDriver::Open() {
     KeepGlDriverLoaded();
     d.target = std::make_unique<ScreenTarget>(d.runtime);
     d.UpdateScreenSize();
-    d.lastFrame = 0;
+    d.lastFrame = {};
     return true;
 }
 
 void WindowedDriver::OpenInBackground() {
     Impl& d = *_impl;
     if (d.context || d.failed || d.opener.joinable()) return;
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // The scene is laid out for the window's size before the window exists; a window made at
     // another size corrects it when taken over.
     d.SetScreenSize(std::max(1, d.options.width), std::max(1, d.options.height));
+    // SDL is opened before the threads start: the driver's loading takes the loader's lock for
+    // tens of milliseconds, and the window's thread needs SDL first.
+    (void)SdlLibrary::Load();
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     d.driver.emplace();
     d.opener = std::thread([&d] {
         GlesLogCapture capture;
@@ -371,10 +376,10 @@ bool WindowedDriver::Step() {
     if (Quitting()) return false;
 
     const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const float dt = d.lastFrame == 0
+    const Impl::Clock::time_point start = Impl::Clock::now();
+    const float dt = d.lastFrame == Impl::Clock::time_point{}
                          ? 1.0f / static_cast<float>(fps)
-                         : static_cast<float>(start - d.lastFrame) / static_cast<float>(d.frequency);
+                         : std::chrono::duration<float>(start - d.lastFrame).count();
     d.lastFrame = start;
     auto* render = opening ? d.runtime.GetService<RenderSystem>() : nullptr;
     if (render) {
@@ -393,17 +398,21 @@ bool WindowedDriver::Step() {
         d.runtime.Frame(dt);
     }
     if (!d.minimized) d.context->Swap();
-    d.presentedAt = std::chrono::steady_clock::now();
-    d.lastFrameWork =
-        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(d.frequency);
+    d.presentedAt = Impl::Clock::now();
+    d.lastFrameWork = std::chrono::duration<double>(d.presentedAt - start).count();
+    const auto frameLength = std::chrono::nanoseconds(1'000'000'000 / fps);
+    // The first frame's wait for the window was the start's, not the game's: the next frame
+    // steps one frame's time, not the wait (five or six physics steps at once, and tweens that
+    // skip what nobody saw).
+    if (opening) d.lastFrame = d.presentedAt - frameLength;
 
     // Wait out the rest of the frame asleep, never spinning: a remainder under a millisecond is
     // given up (the next frame measures its real length).
-    const Uint64 frameEnd = start + d.frequency / static_cast<Uint64>(fps);
-    for (Uint64 now = SDL_GetPerformanceCounter(); now < frameEnd; now = SDL_GetPerformanceCounter()) {
-        const Uint64 remainingMs = (frameEnd - now) * 1000 / d.frequency;
-        if (remainingMs == 0) break;
-        SDL_Delay(static_cast<Uint32>(remainingMs));
+    const auto frameEnd = start + frameLength;
+    for (auto now = Impl::Clock::now(); now < frameEnd; now = Impl::Clock::now()) {
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(frameEnd - now);
+        if (remaining.count() == 0) break;
+        std::this_thread::sleep_for(remaining);
     }
     return true;
 }

@@ -65,8 +65,9 @@ public:
     /// Whether a pool of that name is defined.
     [[nodiscard]] bool Has(std::string_view name) const;
     /// Makes idle copies (inactive, their Awake waiting for first use, as preloaded ones) until
-    /// pool `name` has `count` live objects, so lending that many later builds nothing. Returns
-    /// how many it made; 0 for an unknown pool or one whose holder is gone.
+    /// pool `name` has `count` live objects, so lending that many later builds nothing. They are
+    /// lent after the idle objects already there, in the order made. Returns how many it made; 0
+    /// for an unknown pool or one whose holder is gone.
     std::size_t Reserve(std::string_view name, std::size_t count);
 
     /// An object of pool `name`, active, at the world `position` and `rotation`, under the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Time.h"
@@ -92,6 +93,22 @@ bool RenderSystem::PaintNextAhead() {
         if (texture->IsPainted()) continue; // drawn meanwhile
         (void)texture->GetPixels32();
         return true;
+    }
+    return false;
+}
+
+void RenderSystem::WorkAhead(Ref<Component> owner, std::function<bool()> step) {
+    // A run that never waits for a window never takes any: the dead owners' go here.
+    std::erase_if(_workAhead, [](const Work& work) { return !work.owner; });
+    if (owner && step) _workAhead.push_back({owner, std::move(step)});
+}
+
+bool RenderSystem::DoNextAhead() {
+    if (PaintNextAhead()) return true;
+    while (!_workAhead.empty()) {
+        Work& work = _workAhead.front();
+        if (work.owner && work.step()) return true;
+        _workAhead.erase(_workAhead.begin());
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -64,6 +65,13 @@ public:
     void PaintAhead(TexturePtr texture);
     /// Paints the next queued picture; false when none is left.
     bool PaintNextAhead();
+    /// Queues other work for those moments: each call of `step` does a little of it and says
+    /// whether more is left. Dropped once it says no more, or once `owner` is destroyed; what
+    /// is left is the owner's to do in its own time.
+    void WorkAhead(Ref<Component> owner, std::function<bool()> step);
+    /// Paints the next queued picture or, with none left, does a step of the queued work; false
+    /// when nothing is left.
+    bool DoNextAhead();
     /// Debug check of the lists and the links the components hold.
     [[nodiscard]] bool Validate() const;
 
@@ -93,6 +101,11 @@ private:
     RenderStats _stats;
     std::uint64_t _framesDrawn = 0;
     std::vector<TexturePtr> _paintAhead; // oldest first
+    struct Work {
+        Ref<Component> owner;
+        std::function<bool()> step;
+    };
+    std::vector<Work> _workAhead; // oldest first
 };
 
 } // namespace engine

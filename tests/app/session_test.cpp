@@ -1,5 +1,6 @@
 // A game session in one process: a scene loaded from inside the game (as the scene chooser does)
 // plays on its own progress, and coming back finds the runner's progress as it was.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/sdl/SdlLibrary.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/app/AppProcess.h"
 
@@ -70,6 +72,24 @@ TEST(GameSession, TheRunnersStorePicturesAreQueuedToPaintAheadOnceHoweverOftenTh
     // The icons, the padlock, the coin, the close button's disc and cross, and two box sizes, at
     // most (a picture some earlier test or frame drew is passed over).
     EXPECT_LE(painted, 16);
+    session.reset();
+    engine::SceneManager::ClearRegistry();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GameSession, AHeadlessSessionPlaysWithoutSdlInTheProcess) {
+    if (engine::SdlLibrary::Loaded()) GTEST_SKIP() << "an earlier test in this process opened a window";
+    const std::filesystem::path dir = apptest::TempFolder("session_no_sdl");
+    std::string error;
+    auto session = OpenHeadless(dir, error);
+    ASSERT_TRUE(session) << error;
+    for (int frame = 0; frame < 30; ++frame)
+        session->Step();
+    EXPECT_FALSE(engine::SdlLibrary::Loaded());
+    // Nor linked: SDL and the fifty libraries it brings are mapped by a window or a sound device only.
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_EQ(sdl, nullptr);
+    if (sdl) dlclose(sdl);
     session.reset();
     engine::SceneManager::ClearRegistry();
     std::filesystem::remove_all(dir);

@@ -6,18 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
+#include "content/runner/PoolWarmUp.h"
 #include "content/runner/RunnerScene.h"
 #include "framework/AutoLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/level/LevelTiles.h"
 #include "platform/app/EngineServices.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Texture.h"
@@ -89,10 +92,20 @@ protected:
         services.reset();
     }
 
-    /// Registers the runner with `levels` and loads it (the scene-load reset runs at once).
+    /// Registers the runner with `levels` and loads it (the scene-load reset runs at once), its
+    /// pools filled before the first frame as a window's start fills them.
     void LoadRunner(std::vector<std::shared_ptr<const engine::Texture>> levels) {
         content::runner::Register(std::move(levels));
         engine::SceneManager::LoadScene(content::runner::SceneName);
+        if (auto* warmUp = PoolWarmUp())
+            while (warmUp->WarmSome(std::numeric_limits<std::size_t>::max())) {
+            }
+    }
+
+    /// The runner scene's pool filler; null in another scene.
+    [[nodiscard]] static content::runner::PoolWarmUp* PoolWarmUp() {
+        engine::GameObject* pools = engine::GameObject::Find(content::runner::PoolsName);
+        return pools ? pools->GetComponent<content::runner::PoolWarmUp>() : nullptr;
     }
 
     /// A press and release at the screen centre, seen by the next frame.

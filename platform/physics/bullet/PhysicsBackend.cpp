@@ -125,7 +125,13 @@ void EraseValue(std::vector<T, A>& v, const T& value) {
 
 PhysicsBackend::PhysicsBackend(Runtime& runtime)
     : _runtime(runtime) {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are written through when made, so each of their pages costs the start a
+    // fault: 4,096 contact manifolds and algorithms by default (4.4 MB, about 2 ms). The game's
+    // scenes hold at most about 150 at once; beyond the pools Bullet allocates as needed.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<Dispatcher>(_config.get());
     _pairCache = std::make_unique<PairCache>(
         [](const btCollisionObject& o) { return (o.getUserIndex2() & kPaired) != 0; });

@@ -3,7 +3,6 @@
 // through the touch pad; together they use every kind of tile.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PngDecoder.h"
+#include "tests/game/content/RunnerPools.h"
 #include "tests/game/level/RunnerTestKit.h"
 
 using namespace engine;
@@ -180,16 +180,7 @@ TEST_F(ShippedRuns, EveryLevelLaysOutAtEachResetWithoutAnError) {
     LoadRunner(levels);
     Frames(2);
     // The scene filled its tile pools for the largest level: no level start copies a tile.
-    const std::array tilePools = {pools::Cubes,
-                                  pools::Coins,
-                                  pools::WallStackHolders,
-                                  pools::WaterBlocksHolder,
-                                  pools::Finish,
-                                  pools::FinishMultipliers,
-                                  pools::FinishBlankHolders,
-                                  pools::Separators,
-                                  pools::SmallSeparators,
-                                  pools::RoadBlocksHolder};
+    const auto& tilePools = gametest::kRunnerTilePools;
     std::vector<std::size_t> made;
     for (const char* pool : tilePools)
         made.push_back(services->pools.LiveCount(pool));
@@ -214,8 +205,7 @@ TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
     LoadRunner(levels);
     Frames(3);
     // The scene also filled its effect pools for what the largest level's runs hold at once.
-    const std::array effectPools = {pools::CubeParticles, pools::CoinEffects, pools::FloatingPlusOneHolder,
-                                    pools::FloatingMinusHolder};
+    const auto& effectPools = gametest::kRunnerEffectPools;
     std::vector<std::size_t> made;
     for (const char* pool : effectPools)
         made.push_back(services->pools.LiveCount(pool));

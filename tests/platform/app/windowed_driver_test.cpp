@@ -163,6 +163,7 @@ public:
 } // namespace
 
 TEST_F(WindowedDriverTest, AWindowOpenedInTheBackgroundDrawsTheFirstFrameAndThenTakesEvents) {
+    Application::SetTargetFrameRate(60);
     auto& counter = GameObject::Create("Counter").AddComponent<FrameCounter>();
     WindowedDriver window(runtime, {.title = "background", .width = 960, .height = 540});
     window.OpenInBackground();
@@ -178,6 +179,7 @@ TEST_F(WindowedDriverTest, AWindowOpenedInTheBackgroundDrawsTheFirstFrameAndThen
     EXPECT_EQ(render.FramesDrawn(), 1u) << "the first frame is drawn into the window";
     EXPECT_NE(render.Backend(), nullptr) << "the window's backend, not the stand-in";
     EXPECT_NE(window.LastPresentEnd().time_since_epoch().count(), 0) << "the first frame was presented";
+    const double waited = window.LastFrameSeconds(); // the window's making included
 
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
@@ -189,6 +191,7 @@ TEST_F(WindowedDriverTest, AWindowOpenedInTheBackgroundDrawsTheFirstFrameAndThen
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(480.0f - 328.0f, 270));
     EXPECT_EQ(render.FramesDrawn(), 2u);
+    EXPECT_LT(Time::UnscaledDeltaTime(), waited) << "the next frame steps a frame's time, not the wait";
     EXPECT_TRUE(window.Open()) << "Open on an open window is a no-op";
 }
 

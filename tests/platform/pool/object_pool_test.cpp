@@ -250,6 +250,23 @@ TEST_F(ObjectPoolTest, ALevelLaidOutAgainPutsEachObjectWhereItStood) {
     EXPECT_EQ(&ObjectPool::Get("Road", {}), first[1]);
 }
 
+TEST_F(ObjectPoolTest, APoolFilledInStepsLendsWhatCameBackFirstThenEveryCopyInTheOrderMade) {
+    Transform& holder = MakeHolder("CubesHolder");
+    ObjectPool::Define({.name = "Cubes", .prefab = cube, .holder = holder});
+    GameObject& back = ObjectPool::Get("Cubes", {});
+    ObjectPool::Return(back);
+    ASSERT_EQ(ObjectPool::Reserve("Cubes", 3), 2u);
+    ASSERT_EQ(ObjectPool::Reserve("Cubes", 5), 2u);
+    // As a pool never filled would: the returned copy, then the new ones as they were made.
+    std::vector<GameObject*> taken;
+    for (int i = 0; i < 5; ++i)
+        taken.push_back(&ObjectPool::Get("Cubes", {}));
+    EXPECT_EQ(taken[0], &back);
+    for (std::size_t i = 1; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], &holder.GetChild(i).GetGameObject()) << "lent in the order made: " << i;
+    EXPECT_EQ(pools.LiveCount("Cubes"), 5u);
+}
+
 TEST_F(ObjectPoolTest, HandingBackALevelLargerThanAnyBeforeAllocatesNothing) {
     Transform& holder = MakeHolder("CubesHolder");
     ObjectPool::Define({.name = "Cubes",

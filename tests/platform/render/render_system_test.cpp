@@ -236,3 +236,33 @@ TEST_F(RenderSystemTest, PicturesQueuedToPaintAheadArePaintedOneAtATimeOnceEach)
     render.PaintAhead(first); // painted already
     EXPECT_FALSE(render.PaintNextAhead());
 }
+
+struct WorkOwner final : Component {};
+
+TEST_F(RenderSystemTest, WorkAheadRunsAStepACallAfterThePicturesUntilItIsDoneOrItsOwnerIsGone) {
+    bool pictureFirst = false;
+    const auto picture = std::make_shared<Texture>(2, 2, [] { return std::vector<Color32>(4); });
+    render.PaintAhead(picture);
+    GameObject& kept = GameObject::Create("Kept");
+    GameObject& gone = GameObject::Create("Gone");
+    int keptLeft = 2, goneSteps = 0;
+    render.WorkAhead(kept.AddComponent<WorkOwner>(), [&] {
+        pictureFirst = picture->IsPainted();
+        return --keptLeft > 0;
+    });
+    render.WorkAhead(gone.AddComponent<WorkOwner>(), [&] { return ++goneSteps < 100; });
+    render.WorkAhead(nullptr, [] { return true; }); // no owner: never queued
+
+    ASSERT_TRUE(render.DoNextAhead());
+    EXPECT_TRUE(picture->IsPainted());
+    EXPECT_EQ(keptLeft, 2) << "the picture alone";
+    ASSERT_TRUE(render.DoNextAhead());
+    EXPECT_TRUE(pictureFirst);
+    EXPECT_EQ(keptLeft, 1) << "one step a call";
+    ASSERT_TRUE(render.DoNextAhead()) << "its last step ends it and starts the next";
+    EXPECT_EQ(keptLeft, 0);
+    EXPECT_EQ(goneSteps, 1);
+    DestroyImmediate(gone);
+    EXPECT_FALSE(render.DoNextAhead()) << "dropped with its owner";
+    EXPECT_EQ(goneSteps, 1);
+}
