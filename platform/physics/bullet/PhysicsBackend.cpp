@@ -279,7 +279,12 @@ void PhysicsBackend::MakeColliderRoom() {
     _erasedSlots.reserve(room);
     if (_pairsToErase.size() < room) _pairsToErase.resize(room, 0);
     _broadphase->Reserve(room);
-    _stepAabbs.reserve(2 * _colliderRoom + 3 * _bodyRoom);
+    ReserveStepAabbs();
+}
+
+// The step's bounds pass lists what all three of its sources can hold at once.
+void PhysicsBackend::ReserveStepAabbs() {
+    _stepAabbs.reserve(_pendingAabbs.capacity() + _pendingBodyAabbs.capacity() + _dynamicBodies.capacity());
 }
 
 void PhysicsBackend::MakeBodyRoom() {
@@ -290,7 +295,7 @@ void PhysicsBackend::MakeBodyRoom() {
     _queuedBodies.reserve(room);
     _dynamicBodies.reserve(room);
     _pendingBodyAabbs.reserve(2 * room);
-    _stepAabbs.reserve(2 * _colliderRoom + 3 * _bodyRoom);
+    ReserveStepAabbs();
 }
 
 void PhysicsBackend::AddCollider(Collider& collider) {

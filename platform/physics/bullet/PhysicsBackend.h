@@ -275,6 +275,7 @@ private:
     /// they grow when records are made (a level's pools filled), not in a later frame.
     void MakeColliderRoom();
     void MakeBodyRoom();
+    void ReserveStepAabbs();
     void QueueBody(int slot);
     void TransformChanged(Transform& transform);
     /// The link record of `transform`'s object, made when it has none.
