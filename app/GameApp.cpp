@@ -46,7 +46,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 // One line a run, each figure named as the report names it.
-void PrintRun(std::ostream& out, std::size_t index, const RunRecord& run) {
+void PrintRun(std::ostream& out, std::size_t index, const content::RunRecord& run) {
     out << "run " << index + 1 << ": level " << run.level << " " << run.outcome;
     if (run.Won()) out << " at " << (run.multiplier.empty() ? "?" : run.multiplier);
     out << ", hits " << run.hits;
@@ -96,7 +96,9 @@ GameSession::~GameSession() {
     _runtime.DestroySceneObjects();
 }
 
-std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::string& error) {
+std::unique_ptr<GameSession> GameSession::Open(const Options& asked, std::string& error) {
+    Options options = asked;
+    if (options.scene.empty()) options.scene = content::Modules().front().name;
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty()) {
         const auto text = ReadText(options.scriptFile);
@@ -339,8 +341,10 @@ void GameSession::PrintSummary(std::ostream& out) const {
     const auto& runs = _tracker.Runs();
     for (std::size_t i = 0; i < runs.size(); ++i)
         PrintRun(out, i, runs[i]);
-    const auto won = std::count_if(runs.begin(), runs.end(), [](const RunRecord& r) { return r.Won(); });
-    const auto lost = std::count_if(runs.begin(), runs.end(), [](const RunRecord& r) { return r.Lost(); });
+    const auto won =
+        std::count_if(runs.begin(), runs.end(), [](const content::RunRecord& r) { return r.Won(); });
+    const auto lost =
+        std::count_if(runs.begin(), runs.end(), [](const content::RunRecord& r) { return r.Lost(); });
     out << "record: " << won << " won, " << lost << " lost in " << _frame << " frames (" << std::fixed
         << std::setprecision(1) << static_cast<double>(_frame) / 60.0 << " s of play)\n";
     out.unsetf(std::ios::fixed);

@@ -13,9 +13,9 @@
 
 #include "app/FrameTimes.h"
 #include "app/Options.h"
-#include "app/RunTracker.h"
-#include "app/SceneBot.h"
 #include "app/Script.h"
+#include "content/common/RunTracker.h"
+#include "content/common/SceneBot.h"
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/PictureWriter.h"
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] int Frames() const { return _frame; }
     [[nodiscard]] bool Headless() const { return _headless; }
     [[nodiscard]] engine::Runtime& GetRuntime() { return _runtime; }
-    [[nodiscard]] const RunTracker& Runs() const { return _tracker; }
+    [[nodiscard]] const content::RunTracker& Runs() const { return _tracker; }
 
 private:
     explicit GameSession(const Options& options);
@@ -93,8 +93,8 @@ private:
     std::vector<std::unique_ptr<engine::FrameCapture>> _captures;
     std::unique_ptr<engine::HeadlessDriver> _driver;
     std::unique_ptr<ScriptPlayer> _script;
-    std::unique_ptr<SceneBot> _bot;
-    RunTracker _tracker;
+    std::unique_ptr<content::SceneBot> _bot;
+    content::RunTracker _tracker;
     std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
     std::unique_ptr<engine::SoftwareBackend> _pictureRenderer; // made with the first run picture
     engine::PictureWriter _pictureWriter;                      // before the pictures it reports into

@@ -38,7 +38,7 @@ std::string UsageText() {
            "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/stackrun)\n"
            "  --levels DIR        play the level images in DIR, in file-name order\n"
            "  --level N           start at level N (1 = the first; saved as the progress)\n"
-           "  --scene NAME        scene to load (Runner)\n"
+           "  --scene NAME        scene to load (default: the first game of the build)\n"
            "  --autoplay          a bot taps and steers\n"
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
            "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"

@@ -27,7 +27,7 @@ struct Options {
     std::string levelsDir; ///< empty = the shipped level images
     int startLevel = 0;    ///< 1-based level to play first (kept as the progress); 0 = as saved
     std::string assetsDir; ///< empty = found beside the executable (see Assets.h)
-    std::string scene = "Runner";
+    std::string scene;     ///< empty: the build's first scene (content::Modules())
     bool autoplay = false;
     std::string scriptFile;
     std::vector<ScreenshotRequest> screenshots;

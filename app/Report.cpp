@@ -1,11 +1,13 @@
 #include "app/Report.h"
 
+#include "content/Content.h"
 #include "game/common/ObjectManager.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/Player.h"
+#include "game/stack/CubeEnabler.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
@@ -18,19 +20,7 @@ std::string TextOf(const engine::Ref<engine::RichText>& label) {
 }
 } // namespace
 
-int VisibleTowerCubes() {
-    ObjectManager* om = ObjectManager::instance.Get();
-    if (!om || !om->stacks) return 0;
-    int visible = 0;
-    engine::Transform& stacks = *om->stacks;
-    for (std::size_t i = 0; i < stacks.ChildCount(); ++i) {
-        auto* r = stacks.GetChild(i).GetGameObject().GetComponent<engine::MeshRenderer>();
-        if (r && r->Enabled()) ++visible;
-    }
-    return visible;
-}
-
-Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine::LogEntry>& log) {
+Report BuildReport(int frames, const content::RunTracker& runs, const std::vector<engine::LogEntry>& log) {
     Report r;
     r.frames = frames;
     r.phase = PhaseName(GameManager::Phase());
@@ -43,13 +33,12 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
         r.texts.txtTotalScore = TextOf(ui->txtTotalScore);
         r.texts.successMultiplierText = TextOf(ui->successMultiplierText);
     }
-    r.towerVisible = VisibleTowerCubes();
+    r.towerVisible = CubeEnabler::VisibleTowerCubes();
     if (ObjectManager* om = ObjectManager::instance.Get(); om && om->stacks)
         r.towerRootLocalY = om->stacks->LocalPosition().y;
     if (Player* player = Player::GetInstance()) r.playerZ = player->GetTransform().Position().z;
     r.objects = static_cast<int>(engine::Runtime::Current().ObjectCount());
     r.runs = runs.Runs();
-    r.course = ReadCourseReport();
     for (const auto& entry : log)
         r.log.push_back(entry.message);
     if (auto* services = engine::Runtime::Current().GetService<engine::EngineServices>()) {
@@ -67,7 +56,8 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
         for (const auto& played : services->audio.Played())
             r.sounds.push_back(played.clip);
     }
-    r.hole = BuildHoleReport();
+    for (const content::SceneModule& module : content::Modules())
+        if (module.writeRecord) r.records.push_back(&module);
     return r;
 }
 

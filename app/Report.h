@@ -4,12 +4,12 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "app/CourseReport.h"
 #include "app/FrameTimes.h"
-#include "app/HoleReport.h"
-#include "app/RunTracker.h"
+#include "content/common/RunTracker.h"
+#include "content/common/SceneModule.h"
 #include "platform/core/Debug.h"
 
 namespace stackrun {
@@ -50,15 +50,16 @@ struct Report {
     float towerRootLocalY = 0;
     float playerZ = 0;
     int objects = 0; ///< scene objects alive at the end
-    std::vector<RunRecord> runs;
+    std::vector<content::RunRecord> runs;
     std::vector<std::string> log;
     std::vector<ReportAnalytics> analytics;
     std::vector<std::string> sounds;
-    CourseReport course;
     /// The game's own frame time: the frame without waiting for the frame cap (in a window, with
     /// presenting it, where a software driver does the drawing)
     FrameTimesReport frameTimes;
-    HoleReport hole;
+    /// The scene modules whose records follow, each under its own name (written, not read: a
+    /// reader takes the record it knows with ReadRecord).
+    std::vector<const content::SceneModule*> records;
 
     template <class Json>
     void JsonFields(Json& json) {
@@ -76,16 +77,15 @@ struct Report {
         json.Field("log", log);
         json.Field("analytics", analytics);
         json.Field("sounds", sounds);
-        json.Field("course", course);
         json.Field("frameTimes", frameTimes);
-        json.Field("hole", hole);
+        if constexpr (std::is_same_v<Json, engine::JsonWriter>)
+            for (const content::SceneModule* module : records)
+                module->writeRecord(json);
     }
 };
 
 /// Reads the current runtime's game state into a report.
-[[nodiscard]] Report BuildReport(int frames, const RunTracker& runs,
+[[nodiscard]] Report BuildReport(int frames, const content::RunTracker& runs,
                                  const std::vector<engine::LogEntry>& log);
-/// The number of tower cubes shown (direct children of the tower root with an enabled renderer).
-[[nodiscard]] int VisibleTowerCubes();
 
 } // namespace stackrun

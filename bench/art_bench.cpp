@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "content/runner/ScreenArt.h"
-#include "content/runner/SkinCatalogue.h"
+#include "content/common/ScreenArt.h"
+#include "content/common/SkinCatalogue.h"
 #include "platform/core/Texture.h"
 
 namespace {
@@ -33,7 +33,7 @@ void PaintCopies(benchmark::State& state, const std::vector<engine::TexturePtr>&
 }
 
 void BM_PaintScreenArt(benchmark::State& state) {
-    namespace art = content::runner::art;
+    namespace art = content::art;
     PaintCopies(state, {art::RoundedBox(256, 96, 40), art::Disc(), art::Coin(), art::Padlock(), art::Finger(),
                         art::Cross(), art::CubeStack(), art::Chevron()});
 }
@@ -41,7 +41,7 @@ BENCHMARK(BM_PaintScreenArt)->Unit(benchmark::kMillisecond);
 
 void BM_PaintStoreIcons(benchmark::State& state) {
     std::vector<engine::TexturePtr> icons;
-    const auto settings = content::runner::GetSkinsSettings();
+    const auto settings = content::GetSkinsSettings();
     for (const auto* list : {&settings->ballSkins, &settings->holeSkins})
         for (const auto& skin : *list)
             icons.push_back(skin.storeIcon);

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "app/leveltool/LevelCheck.h"
-#include "app/leveltool/LevelPreview.h"
-#include "app/leveltool/Playtest.h"
+#include "app/leveltool/PlaySession.h"
 #include "content/Content.h"
+#include "content/runner/levels/LevelCheck.h"
+#include "content/runner/levels/LevelPreview.h"
+#include "content/runner/levels/Playtest.h"
 #include "platform/core/Debug.h"
 #include "platform/storage/PngDecoder.h"
 
@@ -24,7 +25,7 @@ void BM_CheckShippedLevel(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto report = leveltool::CheckImage(*image.Value(), "0020.png", 20);
+        auto report = content::runner::CheckImage(*image.Value(), "0020.png", 20);
         benchmark::DoNotOptimize(report.errors);
     }
 }
@@ -37,7 +38,7 @@ void BM_PreviewShippedLevel(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto preview = leveltool::RenderPreview(*image.Value(), 20);
+        auto preview = content::runner::RenderPreview(*image.Value(), 20);
         benchmark::DoNotOptimize(preview.Ok());
     }
 }
@@ -46,7 +47,8 @@ BENCHMARK(BM_PreviewShippedLevel)->Unit(benchmark::kMillisecond);
 void BM_PlaytestOneRun(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     for (auto _ : state) {
-        auto report = leveltool::Playtest({Level("0020.png")}, {.seeds = 1});
+        auto report = content::runner::Playtest({Level("0020.png")}, {.seeds = 1},
+                                                leveltool::PlayFunctionFor("Runner"));
         benchmark::DoNotOptimize(report.levels.size());
     }
 }

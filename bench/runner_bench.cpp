@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/AutoplayBot.h"
 #include "bench/support/AllocationCounter.h"
 #include "content/Content.h"
+#include "content/runner/RunnerBot.h"
 #include "framework/AutoLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
@@ -29,7 +29,7 @@ namespace {
 struct RunnerWorld {
     engine::Runtime runtime;
     engine::EngineServices services{runtime};
-    stackrun::AutoplayBot bot{services.input};
+    content::runner::RunnerBot bot{services.input};
     int frame = 0;
 
     RunnerWorld() {

@@ -2,16 +2,45 @@
 
 #include <cstdlib>
 
-#include "content/course/CourseScene.h"
+#include "content/course/CourseModule.h"
 #include "content/generated/ObstacleShapes.h"
-#include "content/hole/HoleScene.h"
-#include "content/menu/Menu.h"
-#include "content/runner/RunnerScene.h"
-#include "game/common/Names.h"
-#include "platform/core/Debug.h"
+#include "content/hole/HoleModule.h"
+#include "content/menu/MenuModule.h"
+#include "content/runner/RunnerModule.h"
 #include "platform/core/Time.h"
 
 namespace content {
+
+const std::vector<SceneModule>& Modules() {
+    // One line a game.
+    static const std::vector<SceneModule> modules = {
+        runner::Module(),
+        hole::Module(),
+        course::Module(),
+        menu::Module(),
+    };
+    return modules;
+}
+
+const SceneModule* FindModule(std::string_view scene) {
+    for (const SceneModule& module : Modules())
+        if (module.name == scene) return &module;
+    return nullptr;
+}
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const SceneModule& module : Modules())
+        names.push_back(module.name);
+    return names;
+}
+
+std::vector<SceneCard> ChooserCards() {
+    std::vector<SceneCard> cards;
+    for (const SceneModule& module : Modules())
+        if (!module.card.title.empty()) cards.push_back(module.card);
+    return cards;
+}
 
 std::filesystem::path DefaultAssetsDir() {
     if (const char* source = std::getenv("STACKRUN_SOURCE_DIR"); source && *source)
@@ -19,25 +48,15 @@ std::filesystem::path DefaultAssetsDir() {
     return std::filesystem::current_path() / "assets";
 }
 
-std::vector<std::string> SceneNames() {
-    return {runner::SceneName, hole::SceneName, course::SceneName, names::MainScene};
-}
-
-void RegisterAll(const ContentOptions& options) {
-    const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+void RegisterAll(ContentOptions options) {
+    if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
     // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder (the
     // executable sets it too; tools and benchmarks come through here only).
-    engine::Application::SetDataPath(assets.string());
+    engine::Application::SetDataPath(options.assetsDir.string());
     generated::RegisterObstacleShapes();
-    const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
-    auto levels = runner::LoadLevelImages(levelsDir);
-    if (levels.empty())
-        engine::Debug::LogError("no level image in " + levelsDir.string() +
-                                "; the runner plays an empty road");
-    runner::Register(std::move(levels));
-    hole::Register();
-    course::Register();
-    menu::RegisterMainScene();
+    options.cards = ChooserCards();
+    for (const SceneModule& module : Modules())
+        module.registerScene(options);
 }
 
 } // namespace content

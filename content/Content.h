@@ -1,27 +1,34 @@
-// Content: registers everything the build ships (scenes, templates by path, level images)
-// with the engine's registries. Call once per process, before the first scene load.
+// Content: the games of the build, one scene module each (content/<game>/), and the one call
+// that registers them all with the engine's registries. Adding a game is a folder of its own
+// plus one line in Modules().
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "content/common/SceneModule.h"
 
 namespace content {
 
-struct ContentOptions {
-    /// Folder of the shipped assets (level images, ...).
-    std::filesystem::path assetsDir;
-    /// Level images to play instead of the shipped ones (file-name order); empty = shipped.
-    std::filesystem::path levelsDir;
-};
+/// Every game of the build, in the chooser's order; the first is played by default, and its bot
+/// plays a scene that has none of its own.
+[[nodiscard]] const std::vector<SceneModule>& Modules();
 
-/// Registers the scenes ("Runner", "Hole") and their resources (before the framework's
-/// start-up hook: the element pools find their templates among them). Safe to call again (tests): it
-/// replaces what it registered before.
-void RegisterAll(const ContentOptions& options);
+/// The module named `scene`, or null.
+[[nodiscard]] const SceneModule* FindModule(std::string_view scene);
 
-/// The names of the scenes RegisterAll registers.
+/// The names of the modules' scenes.
 [[nodiscard]] std::vector<std::string> SceneNames();
+
+/// The chooser's cards: every module's that has a title, in order.
+[[nodiscard]] std::vector<SceneCard> ChooserCards();
+
+/// Registers every module's scene and resources (before the framework's start-up hook: the
+/// element pools find their templates among them). Safe to call again (tests): it replaces what
+/// it registered before. `options.cards` is filled from the modules.
+void RegisterAll(ContentOptions options);
 
 /// The folder of the shipped assets in a source checkout (STACKRUN_SOURCE_DIR or the
 /// working folder, plus "assets").

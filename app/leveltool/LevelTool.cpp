@@ -8,10 +8,8 @@
 #include <span>
 #include <sstream>
 
-#include "app/leveltool/LevelCheck.h"
-#include "app/leveltool/LevelPreview.h"
-#include "app/leveltool/Playtest.h"
-#include "content/runner/LevelSource.h"
+#include "app/leveltool/PlaySession.h"
+#include "content/Content.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngDecoder.h"
@@ -23,8 +21,8 @@ namespace leveltool {
 namespace {
 
 // Every file the arguments name: a folder stands for its files with `extension`, in name order.
-bool CollectFiles(const std::vector<std::string>& args, const char* extension, std::vector<fs::path>& files,
-                  std::ostream& err) {
+bool CollectFiles(const std::vector<std::string>& args, const std::string& extension,
+                  std::vector<fs::path>& files, std::ostream& err) {
     for (const std::string& arg : args) {
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
@@ -62,19 +60,20 @@ bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
 }
 
 // Converts (or, with `stale`, compares) one text source; false on any problem.
-bool Convert(const fs::path& source, bool stale, std::ostream& out, std::ostream& err) {
+bool Convert(const content::LevelKit& kit, const fs::path& source, bool stale, std::ostream& out,
+             std::ostream& err) {
     std::string text;
     if (!ReadText(source, text)) {
         err << source.string() << ": cannot be read\n";
         return false;
     }
-    auto image = content::runner::ParseLevelSource(text, source.filename().string());
+    auto image = kit.FromSource(text, source.filename().string());
     if (!image) {
         err << image.Error() << "\n";
         return false;
     }
     fs::path target = source;
-    target.replace_extension(".png");
+    target.replace_extension(kit.Extension());
     if (stale) {
         auto current = engine::PngDecoder::DecodeFile(target);
         if (!current || !SamePixels(*current.Value(), *image.Value())) {
@@ -94,7 +93,8 @@ bool Convert(const fs::path& source, bool stale, std::ostream& out, std::ostream
     return true;
 }
 
-int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int ConvertCommand(const content::LevelKit& kit, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
     bool stale = false;
     std::vector<std::string> paths;
     for (const std::string& arg : args) {
@@ -110,14 +110,14 @@ int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     bool ok = true;
     for (const fs::path& source : sources)
-        ok = Convert(source, stale, out, err) && ok;
+        ok = Convert(kit, source, stale, out, err) && ok;
     return ok ? 0 : 1;
 }
 
 struct CheckSummary {
     int errors = 0;
     int warnings = 0;
-    std::vector<CheckReport> files;
+    std::vector<content::CheckReport> files;
 
     template <class Json>
     void JsonFields(Json& json) {
@@ -127,7 +127,8 @@ struct CheckSummary {
     }
 };
 
-int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int CheckCommand(const content::LevelKit& kit, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err) {
     bool json = false;
     std::vector<std::string> paths;
     for (const std::string& arg : args) {
@@ -141,24 +142,25 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "stackrun_leveltool check: name level images or folders of them\n";
         return 2;
     }
-    if (!CollectFiles(paths, ".png", files, err)) return 2;
+    if (!CollectFiles(paths, kit.Extension(), files, err)) return 2;
     if (files.empty()) {
-        err << "stackrun_leveltool check: no level images (*.png) there\n";
+        err << "stackrun_leveltool check: no level files (*" << kit.Extension() << ") there\n";
         return 2;
     }
     CheckSummary summary;
     for (const fs::path& file : files) {
-        CheckReport report = CheckFile(file);
+        content::CheckReport report = kit.Check(file, -1);
         summary.errors += report.errors;
         summary.warnings += report.warnings;
-        if (!json) out << FormatReport(report);
+        if (!json) out << content::FormatReport(report);
         summary.files.push_back(std::move(report));
     }
     if (json) out << engine::JsonUtility::ToJson(summary) << "\n";
     return summary.errors == 0 ? 0 : 1;
 }
 
-int PreviewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int PreviewCommand(const content::LevelKit& kit, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
     if (args.size() != 2) {
         err << "usage: stackrun_leveltool preview FILE.png OUT.png\n";
         return 2;
@@ -168,15 +170,14 @@ int PreviewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "stackrun_leveltool: no such file: " << source.string() << "\n";
         return 2;
     }
-    CheckReport check = CheckFile(source);
-    auto image = engine::PngDecoder::DecodeFile(source);
-    if (!image) {
-        err << FormatReport(check);
-        return check.findings.empty() ? 2 : 1;
-    }
-    auto picture = RenderPreview(*image.Value(), LevelNumberOf(source));
+    const content::CheckReport check = kit.Check(source, -1);
+    auto picture = kit.Preview(source);
     if (!picture) {
-        err << source.string() << ": " << picture.Error() << "\n";
+        // A file that is no level at all is said by the check; one it passes, by the picture.
+        if (!check.Passed())
+            err << content::FormatReport(check);
+        else
+            err << source.string() << ": " << picture.Error() << "\n";
         return 1;
     }
     auto bytes = engine::PngEncoder::Encode(*picture.Value());
@@ -188,7 +189,7 @@ int PreviewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     out << target.string() << ": " << picture.Value()->Width() << " x " << picture.Value()->Height() << "\n";
     // The picture shows what the loader would build; say what is wrong with it too.
-    if (!check.findings.empty()) err << FormatReport(check);
+    if (!check.findings.empty()) err << content::FormatReport(check);
     return 0;
 }
 
@@ -200,8 +201,10 @@ bool ParseCount(const std::string& text, int max, int& value) {
     return true;
 }
 
-int PlaytestCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    PlaytestOptions options;
+int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
+    const content::LevelKit& kit = *scene.levels;
+    content::PlaytestOptions options;
     std::string reportFile;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -229,15 +232,15 @@ int PlaytestCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "stackrun_leveltool playtest: name level images or folders of them\n";
         return 2;
     }
-    if (!CollectFiles(paths, ".png", files, err)) return 2;
+    if (!CollectFiles(paths, kit.Extension(), files, err)) return 2;
     if (files.empty()) {
-        err << "stackrun_leveltool playtest: no level images (*.png) there\n";
+        err << "stackrun_leveltool playtest: no level files (*" << kit.Extension() << ") there\n";
         return 2;
     }
-    const PlaytestReport report = Playtest(files, options);
-    out << FormatPlaytest(report);
+    const content::PlaytestResult result = kit.Playtest(files, options, PlayFunctionFor(scene.name));
+    out << result.table;
     if (!reportFile.empty()) {
-        const std::string text = engine::JsonUtility::ToJson(report) + "\n";
+        const std::string text = result.json + "\n";
         if (engine::Status written = engine::DataFiles::WriteFileAtomic(
                 reportFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
             !written) {
@@ -245,16 +248,15 @@ int PlaytestCommand(const std::vector<std::string>& args, std::ostream& out, std
             return 1;
         }
     }
-    bool allWon = true;
-    for (const LevelPlaytest& level : report.levels)
-        allWon = allWon && level.won > 0;
-    return allWon ? 0 : 1;
+    return result.allWon ? 0 : 1;
 }
 
 } // namespace
 
 std::string UsageText() {
-    return "usage: stackrun_leveltool [--check] FILE.txt... | DIR...\n"
+    return "usage: stackrun_leveltool [--scene NAME] COMMAND ...   (the levels of game NAME; default: the "
+           "runner's)\n"
+           "       stackrun_leveltool [--check] FILE.txt... | DIR...\n"
            "         level text sources to the images beside them (--check: report stale images)\n"
            "       stackrun_leveltool check [--json] FILE.png... | DIR...\n"
            "         what is wrong with level images (exit 1 on any error)\n"
@@ -264,7 +266,21 @@ std::string UsageText() {
            "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won)\n";
 }
 
-int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunLevelTool(const std::vector<std::string>& all, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = all;
+    // The game whose levels these are: --scene NAME, or the first game that has levels.
+    const content::SceneModule* scene = nullptr;
+    if (args.size() >= 2 && args[0] == "--scene") {
+        scene = content::FindModule(args[1]);
+        if (!scene || !scene->levels) {
+            err << "stackrun_leveltool: no scene named " << args[1] << " has levels\n";
+            return 2;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    } else {
+        for (const content::SceneModule& module : content::Modules())
+            if (!scene && module.levels) scene = &module;
+    }
     if (args.empty()) {
         err << UsageText();
         return 2;
@@ -275,11 +291,16 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
         out << UsageText();
         return 0;
     }
-    if (command == "check") return CheckCommand(rest, out, err);
-    if (command == "preview") return PreviewCommand(rest, out, err);
-    if (command == "playtest") return PlaytestCommand(rest, out, err);
-    if (command == "convert") return ConvertCommand(rest, out, err);
-    return ConvertCommand(args, out, err);
+    if (!scene) {
+        err << "stackrun_leveltool: no game of the build has levels\n";
+        return 2;
+    }
+    const content::LevelKit& kit = *scene->levels;
+    if (command == "check") return CheckCommand(kit, rest, out, err);
+    if (command == "preview") return PreviewCommand(kit, rest, out, err);
+    if (command == "playtest") return PlaytestCommand(*scene, rest, out, err);
+    if (command == "convert") return ConvertCommand(kit, rest, out, err);
+    return ConvertCommand(kit, args, out, err);
 }
 
 } // namespace leveltool

@@ -14,7 +14,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Animator.h"
 
-using content::runner::Part;
+using content::Part;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
@@ -46,7 +46,7 @@ void Limb(Transform& parent, const char* name, const CourseLook& look, Vector3 j
 
 CourseLook MakeCourseLook() {
     CourseLook look;
-    look.base = runner::MakeRunnerLook();
+    look.base = MakeSceneLook();
     look.track = Mat(Color(0.56f, 0.62f, 0.74f, 1), "CourseTrack");
     look.rail = Mat(Color(0.25f, 0.28f, 0.38f, 1), "CourseRail");
     look.gate = Mat(Color(0.3f, 0.82f, 0.45f, 1), "CourseGateOn");

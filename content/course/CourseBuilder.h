@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "content/common/Parts.h"
 #include "content/course/CourseLevels.h"
-#include "content/runner/RunnerParts.h"
 #include "game/camera/CameraHolder.h"
 #include "game/camera/TopDownCamera.h"
 #include "game/screens/HelpUI.h"
@@ -27,7 +27,7 @@ class CourseView;
 
 /// The meshes and materials the course is drawn with (shared by every build).
 struct CourseLook {
-    runner::RunnerLook base; ///< the runner's meshes and its plain materials
+    SceneLook base; ///< the runner's meshes and its plain materials
     engine::MaterialPtr track, rail, gate, gateOff, pickup, hazard, zone, pad, crate, box, finish, figure;
 };
 [[nodiscard]] CourseLook MakeCourseLook();

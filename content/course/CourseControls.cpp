@@ -1,9 +1,9 @@
 #include "content/course/CourseControls.h"
 
+#include "content/common/CanvasParts.h"
+#include "content/common/ScreenArt.h"
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseParts.h"
-#include "content/runner/CanvasParts.h"
-#include "content/runner/ScreenArt.h"
 #include "framework/ui/BaseButtonScale.h"
 #include "platform/core/Quaternion.h"
 #include "platform/input/Input.h"
@@ -11,8 +11,8 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using namespace content::runner::parts;
-namespace art = content::runner::art;
+using namespace content::parts;
+namespace art = content::art;
 
 namespace content::course {
 

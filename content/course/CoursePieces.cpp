@@ -22,8 +22,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 
-using content::runner::Part;
-using content::runner::WorldLabel;
+using content::Part;
+using content::WorldLabel;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;

@@ -1,16 +1,16 @@
 #include "content/course/CourseScene.h"
-#include "content/menu/Menu.h"
 
 #include <memory>
 
+#include "content/common/CameraRig.h"
+#include "content/common/CanvasParts.h"
+#include "content/common/Hud.h"
+#include "content/common/PauseMenu.h"
+#include "content/common/Screens.h"
+#include "content/common/SoundSet.h"
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
-#include "content/menu/Menu.h"
-#include "content/runner/CanvasParts.h"
-#include "content/runner/RunnerCamera.h"
-#include "content/runner/RunnerScreens.h"
-#include "content/runner/RunnerSounds.h"
 #include "game/audio/SoundManager.h"
 #include "game/camera/CameraMain.h"
 #include "game/camera/SlowMotionManager.h"
@@ -33,7 +33,7 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using namespace content::runner::parts;
+using namespace content::parts;
 
 namespace content::course {
 namespace {
@@ -65,11 +65,11 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     GameObject& soundObject = GameObject::Create("SoundManager");
     auto& sound = soundObject.AddComponent<SoundManager>();
     sound.source = soundObject.AddComponent<engine::AudioSource>();
-    runner::AssignSounds(sound);
+    AssignSounds(sound);
 
     // The runner's camera rig (sky, light, fog) on a root camera that the course moves.
     engine::Transform& cameraParent = GameObject::Create("CameraRig").GetTransform();
-    GameObject& camera = runner::BuildCamera(cameraParent);
+    GameObject& camera = BuildCamera(cameraParent);
     camera.GetTransform().SetParent(nullptr, true);
     // The runner's phase framings and slow motion have no part in the course.
     if (auto* framings = camera.GetComponent<Gulfway::CameraMain>()) engine::DestroyImmediate(*framings);
@@ -88,27 +88,15 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     view.chase = chase;
     view.topDown = top;
 
-    runner::HudTexts hud = runner::BuildScreens(
+    HudTexts hud = BuildScreens(
         {.title = "COURSE", .tagline = "jump the gaps, reach the finish", .failHint = "", .store = false});
     hud.game->progress = [] {
         const CourseBuilder* builder = CourseBuilder::Instance();
         return builder ? builder->Progress() : 0.0f;
     };
-    auto& ui = GameObject::Create("UI").AddComponent<UI>();
-    ui.txtScore = hud.txtScore;
-    ui.txtCoinAmount = hud.txtCoinAmount;
-    ui.txtTotalScore = hud.txtTotalScore;
-    ui.successMultiplierText = hud.successMultiplierText;
-    ui.successCoinAmount = hud.successCoinAmount;
-
-    // The touch pad under every screen: a tap starts a run or moves on after a win.
-    GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
-    padObject.SetLayer(5);
-    padObject.GetTransform().SetAsFirstSibling();
-    dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
-        .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    padObject.AddComponent<engine::Image>().SetColor(Color(0, 0, 0, 0));
-    padObject.AddComponent<Gulfway::Touchpad>();
+    WireHud(hud);
+    // A tap on the touch pad starts a run or moves on after a win.
+    AddTouchpad(*hud.canvas);
 
     GameObject& helpObject = GameObject::Create("HelpUI");
     auto& help = helpObject.AddComponent<Gulfway::UI::HelpUI>();
@@ -122,7 +110,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     builder.help = help;
     BuildButtons(*hud.canvas, builder, view);
     // Escape belongs to the help overlay here (back to the scene chooser), not to the pause.
-    menu::BuildPauseMenu(*hud.canvas, gameManager, false);
+    BuildPauseMenu(*hud.canvas, gameManager, false);
 
     GameObject& keyboard = GameObject::Create("Keyboard");
     auto& keys = keyboard.AddComponent<CourseKeyboard>();

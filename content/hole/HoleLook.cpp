@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "content/runner/RunnerParts.h"
+#include "content/common/Parts.h"
 
 namespace content::hole {
 namespace {
@@ -27,7 +27,7 @@ std::shared_ptr<const HoleLook> MakeLook() {
     look->coin = engine::Mesh::CreateCylinder(0.32f, 0.12f, 18);
     look->box = engine::Mesh::CreateBox();
     look->cylinder = engine::Mesh::CreateCylinder(0.5f, 1.0f, 40);
-    look->ring = runner::MakeRingMesh(0.86f, 40);
+    look->ring = MakeRingMesh(0.86f, 40);
     for (const unsigned rgb : {0xFF5A5Fu, 0x3DA5FFu, 0xFFC23Du, 0x3DDC97u, 0xB07CFFu})
         look->cubeColours.push_back(Mat(ShaderKind::Lit, rgb, "Cube"));
     look->black = Mat(ShaderKind::Lit, 0x2A2D36, "Black");

@@ -2,17 +2,18 @@
 
 #include <memory>
 
+#include "content/common/CameraRig.h"
+#include "content/common/Hud.h"
+#include "content/common/Parts.h"
+#include "content/common/PauseMenu.h"
+#include "content/common/Screens.h"
+#include "content/common/SoundSet.h"
 #include "content/hole/HoleLayers.h"
 #include "content/hole/HoleLevelFlow.h"
 #include "content/hole/HoleLevels.h"
 #include "content/hole/HoleLook.h"
 #include "content/hole/HoleRunStats.h"
 #include "content/hole/HoleTemplates.h"
-#include "content/menu/Menu.h"
-#include "content/runner/RunnerCamera.h"
-#include "content/runner/RunnerParts.h"
-#include "content/runner/RunnerScreens.h"
-#include "content/runner/RunnerSounds.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/Layers.h"
 #include "game/common/Names.h"
@@ -64,7 +65,7 @@ constexpr float kTimeToLose = 1.5f;     // seconds for a full bar to drain
 constexpr float kEffectDuration = 2.0f; // seconds of enlargement
 constexpr float kRimSpin = 90.0f;       // degrees per second
 
-runner::CameraFramings HoleFramings() {
+CameraFramings HoleFramings() {
     // Over the road's middle, behind and above the player, the hole in the lower half of the view.
     const Gulfway::CameraState game{.localPosition = {1.5f, 13.0f, -7.0f},
                                     .localRotation = {44, 0, 0},
@@ -115,15 +116,14 @@ void BuildHole(const HoleLook& look) {
     magnet.AddComponent<Gulfway::Magnet>().magnetForce = kMagnetForce;
 
     // The pit: its top just under the road, seen through the cut; what drops in vanishes below.
-    runner::Part(v, "Pit", look.cylinder, look.holeInside, {0, -0.56f, 0},
-                 {2 * kHoleRadius, 1, 2 * kHoleRadius});
-    GameObject& rim = runner::Part(v, "Rim", look.ring, look.holeRim, {0, 0.02f, 0},
-                                   {kHoleRadius + 0.25f, 1, kHoleRadius + 0.25f});
+    Part(v, "Pit", look.cylinder, look.holeInside, {0, -0.56f, 0}, {2 * kHoleRadius, 1, 2 * kHoleRadius});
+    GameObject& rim =
+        Part(v, "Rim", look.ring, look.holeRim, {0, 0.02f, 0}, {kHoleRadius + 0.25f, 1, kHoleRadius + 0.25f});
     rim.AddComponent<Gulfway::HoleRotator>().rotationSpeed = kRimSpin;
     for (int i = 0; i < 4; ++i) // marks on the rim, so its spin shows
-        runner::Part(rim.GetTransform(), "Mark", look.box, look.roadStripe,
-                     {i % 2 ? 0.0f : (i ? -0.93f : 0.93f), 0.01f, i % 2 ? (i == 1 ? 0.93f : -0.93f) : 0.0f},
-                     {0.12f, 0.02f, 0.12f});
+        Part(rim.GetTransform(), "Mark", look.box, look.roadStripe,
+             {i % 2 ? 0.0f : (i ? -0.93f : 0.93f), 0.01f, i % 2 ? (i == 1 ? 0.93f : -0.93f) : 0.0f},
+             {0.12f, 0.02f, 0.12f});
 }
 
 void BuildGround(const HoleLook& look) {
@@ -132,8 +132,8 @@ void BuildGround(const HoleLook& look) {
     floor.SetLayer(GameLayers::Road);
     floor.GetTransform().SetPosition({RoadCentreX, -0.5f, 900});
     floor.AddComponent<engine::BoxCollider>(Vector3(60, 1, 2000));
-    runner::Part(GameObject::Create("Scenery").GetTransform(), "Grass", look.box, look.grass,
-                 {RoadCentreX, -0.07f, 900}, {120, 0.1f, 2000});
+    Part(GameObject::Create("Scenery").GetTransform(), "Grass", look.box, look.grass,
+         {RoadCentreX, -0.07f, 900}, {120, 0.1f, 2000});
 }
 
 void BuildScene(const std::shared_ptr<const HoleLook>& look,
@@ -152,11 +152,11 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     GameObject& soundObject = GameObject::Create("SoundManager");
     auto& sound = soundObject.AddComponent<SoundManager>();
     sound.source = soundObject.AddComponent<engine::AudioSource>();
-    runner::AssignSounds(sound);
+    AssignSounds(sound);
 
     GameObject& player = GameObject::Create(names::Player);
     player.AddComponent<Player>().speed = kPlayerSpeed;
-    runner::BuildCamera(player.GetTransform(), HoleFramings());
+    BuildCamera(player.GetTransform(), HoleFramings());
     BuildHole(*look);
     BuildGround(*look);
 
@@ -165,18 +165,13 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     track.AddComponent<Gulfway::ObstacleGenerator>();
     track.AddComponent<Gulfway::FinishGenerator>().finishPrefab = finish;
 
-    const runner::HudTexts hud = runner::BuildScreens({.title = "HOLE RUN",
-                                                       .tagline = "swallow everything on the road",
-                                                       .multiplierCaption = "SWALLOWED",
-                                                       .coinCaption = "COINS THIS RUN",
-                                                       .store = false});
-    menu::BuildPauseMenu(*hud.canvas, gameManager);
-    auto& ui = GameObject::Create("UI").AddComponent<UI>();
-    ui.txtScore = hud.txtScore;
-    ui.txtCoinAmount = hud.txtCoinAmount;
-    ui.txtTotalScore = hud.txtTotalScore;
-    ui.successMultiplierText = hud.successMultiplierText;
-    ui.successCoinAmount = hud.successCoinAmount;
+    const HudTexts hud = BuildScreens({.title = "HOLE RUN",
+                                       .tagline = "swallow everything on the road",
+                                       .multiplierCaption = "SWALLOWED",
+                                       .coinCaption = "COINS THIS RUN",
+                                       .store = false});
+    BuildPauseMenu(*hud.canvas, gameManager);
+    WireHud(hud);
 
     GameObject& run = GameObject::Create(RunStatsName);
     auto& stats = run.AddComponent<HoleRunStats>();
@@ -186,14 +181,7 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     stats.txtCoinAmount = hud.txtCoinAmount;
     run.AddComponent<HoleLevelFlow>();
 
-    // The touch pad: a clear full-screen surface under every screen.
-    GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
-    padObject.SetLayer(::layers::UI);
-    padObject.GetTransform().SetAsFirstSibling();
-    dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
-        .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    padObject.AddComponent<engine::Image>().SetColor(engine::Color(0, 0, 0, 0));
-    auto& pad = padObject.AddComponent<Gulfway::Touchpad>();
+    Gulfway::Touchpad& pad = AddTouchpad(*hud.canvas);
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;
 }
 

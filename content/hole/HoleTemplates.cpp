@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "content/common/Parts.h"
 #include "content/hole/CoinCatch.h"
 #include "content/hole/HoleFinishLine.h"
-#include "content/runner/RunnerParts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -51,15 +51,13 @@ void RoadPiece(GameObject& root, const HoleLook& look) {
     root.AddComponent<Gulfway::Road>();
     auto& t = root.GetTransform();
     const float length = static_cast<float>(RoadLength);
-    runner::Part(t, "Surface", look.box, look.road, {RoadCentreX, -0.05f, length / 2},
-                 {RoadWidth, 0.1f, length});
+    Part(t, "Surface", look.box, look.road, {RoadCentreX, -0.05f, length / 2}, {RoadWidth, 0.1f, length});
     for (const float side : {-1.0f, 1.0f})
-        runner::Part(t, "Edge", look.box, look.roadStripe,
-                     {RoadCentreX + side * (RoadWidth / 2 - 0.25f), -0.04f, length / 2},
-                     {0.3f, 0.1f, length});
+        Part(t, "Edge", look.box, look.roadStripe,
+             {RoadCentreX + side * (RoadWidth / 2 - 0.25f), -0.04f, length / 2}, {0.3f, 0.1f, length});
     // Dashes down the middle, so the road visibly runs by.
     for (float z = 2; z < length; z += 8)
-        runner::Part(t, "Dash", look.box, look.roadStripe, {RoadCentreX, -0.04f, z + 1.5f}, {0.25f, 0.1f, 3});
+        Part(t, "Dash", look.box, look.roadStripe, {RoadCentreX, -0.04f, z + 1.5f}, {0.25f, 0.1f, 3});
 }
 
 } // namespace
@@ -99,13 +97,12 @@ TemplateRef FinishTemplate(const std::shared_ptr<const HoleLook>& look) {
         const float left = RoadCentreX - RoadWidth / 2;
         for (int row = 0; row < 2; ++row)
             for (int col = 0; col < kColumns; ++col)
-                runner::Part(t, "Tile", look->box, (row + col) % 2 ? look->finishDark : look->finishLight,
-                             {left + 0.5f + static_cast<float>(col), 0.01f, 0.5f + static_cast<float>(row)},
-                             {1, 0.02f, 1});
+                Part(t, "Tile", look->box, (row + col) % 2 ? look->finishDark : look->finishLight,
+                     {left + 0.5f + static_cast<float>(col), 0.01f, 0.5f + static_cast<float>(row)},
+                     {1, 0.02f, 1});
         for (const float x : {left - 0.4f, left + RoadWidth + 0.4f})
-            runner::Part(t, "Post", look->box, look->post, {x, 2.5f, 1}, {0.4f, 5, 0.4f});
-        runner::Part(t, "Banner", look->box, look->post, {RoadCentreX, 4.8f, 1},
-                     {RoadWidth + 1.2f, 0.8f, 0.2f});
+            Part(t, "Post", look->box, look->post, {x, 2.5f, 1}, {0.4f, 5, 0.4f});
+        Part(t, "Banner", look->box, look->post, {RoadCentreX, 4.8f, 1}, {RoadWidth + 1.2f, 0.8f, 0.2f});
     });
 }
 

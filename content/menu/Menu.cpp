@@ -2,15 +2,10 @@
 
 #include <string>
 
-#include "content/Content.h"
-#include "content/runner/CanvasParts.h"
-#include "content/runner/ScreenArt.h"
-#include "framework/ui/BaseButtonScale.h"
+#include "content/common/CanvasParts.h"
+#include "content/common/PauseMenu.h"
 #include "game/common/Layers.h"
 #include "game/common/Names.h"
-#include "game/flow/GameManager.h"
-#include "game/screens/PauseMenu.h"
-#include "game/screens/SoundSwitch.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -19,30 +14,10 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
-using namespace content::runner::parts;
-namespace art = content::runner::art;
+using namespace content::parts;
 
 namespace content::menu {
 namespace {
-
-const Color kPanel(0.08f, 0.1f, 0.22f, 0.94f);
-const Color kDim(0.02f, 0.03f, 0.08f, 0.6f);
-const Color kGreen(0.3f, 0.82f, 0.42f, 1);
-const Color kPurple(0.47f, 0.32f, 0.95f, 1);
-const Color kBlue(0.2f, 0.55f, 0.95f, 1);
-
-struct SceneCard {
-    const char* scene;
-    const char* title;
-    const char* line;
-    Color color;
-};
-// What the chooser says of the scenes it knows; any other scene gets its name.
-const SceneCard kCards[] = {
-    {"Runner", "STACK RUN", "grow the tower, reach the finish", kOrange},
-    {"Hole", "HOLE", "swallow the road, grow the hole", kPurple},
-    {"Course", "COURSE", "run, jump and dash to the flag", kGreen},
-};
 
 GameObject& Canvas(const char* name) {
     GameObject& canvasObject = GameObject::CreateUI(name);
@@ -51,21 +26,7 @@ GameObject& Canvas(const char* name) {
     return canvasObject;
 }
 
-template <class F>
-GameObject& LabelledButton(Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 at,
-                           engine::Vector2 size, Color color, const std::string& text, float textSize,
-                           F onClick) {
-    GameObject& button = Node(parent, name, anchor, at, size);
-    AddButton<Torvane::UI::BaseButtonScale>(button, color,
-                                            art::RoundedBox(static_cast<int>(size.x / 2),
-                                                            static_cast<int>(size.y / 2),
-                                                            static_cast<int>(size.y / 5)),
-                                            std::move(onClick));
-    AddLabel<engine::Text>(Node(T(button), "Label", Centre, {0, 0}, size), text, {.size = textSize});
-    return button;
-}
-
-void BuildChooser() {
+void BuildChooser(const std::vector<SceneCard>& cards) {
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>().backgroundColor = Color(0.12f, 0.16f, 0.32f, 1);
@@ -73,11 +34,8 @@ void BuildChooser() {
     Transform& canvas = Canvas("Canvas").GetTransform();
     ShadowedLabel(canvas, "Title", Top, {0, -260}, {1000, 180}, "CHOOSE A GAME", {.size = 88});
     float y = 260;
-    for (const std::string& scene : content::SceneNames()) {
-        if (scene == names::MainScene) continue;
-        SceneCard card{"", scene.c_str(), "", kBlue};
-        for (const SceneCard& known : kCards)
-            if (scene == known.scene) card = known;
+    for (const SceneCard& card : cards) {
+        const std::string scene = card.scene;
         GameObject& button =
             LabelledButton(canvas, ("Play" + scene).c_str(), Centre, {0, y}, {860, 260}, card.color, "", 10,
                            [scene] { engine::SceneManager::LoadScene(scene); });
@@ -91,53 +49,8 @@ void BuildChooser() {
 
 } // namespace
 
-void RegisterMainScene() {
-    engine::SceneManager::Register(names::MainScene, BuildChooser);
-}
-
-void AddSceneChooserButton(Transform& startScreen) {
-    LabelledButton(startScreen, "ScenesButton", {0, 1}, {150, -100}, {220, 110}, kBlue, "GAMES", 44,
-                   [] { engine::SceneManager::LoadScene(names::MainScene); });
-}
-
-void BuildPauseMenu(Transform& canvas, engine::Ref<GameManager> gameManager, bool escapePauses) {
-    GameObject& root = Stretch(canvas, "PauseMenu");
-    auto& menu = root.AddComponent<Gulfway::UI::PauseMenu>();
-    menu.gameManager = gameManager;
-    menu.escapePauses = escapePauses;
-    engine::Ref<Gulfway::UI::PauseMenu> self(menu);
-
-    GameObject& button = Node(T(root), "PauseButton", {0, 1}, {110, -100}, {120, 120});
-    AddButton<Torvane::UI::BaseButtonScale>(button, Color(0.04f, 0.05f, 0.12f, 0.45f), art::Disc(), [self] {
-        if (self) self->Pause();
-    });
-    AddPicture(Node(T(button), "BarLeft", Centre, {-16, 0}, {18, 56}), Color::White());
-    AddPicture(Node(T(button), "BarRight", Centre, {16, 0}, {18, 56}), Color::White());
-    menu.pauseButton = button;
-
-    GameObject& overlay = Stretch(T(root), "Overlay");
-    AddPicture(overlay, kDim).raycastTarget = true; // nothing under the overlay takes a press
-    GameObject& panel = Node(T(overlay), "Panel", Centre, {0, 0}, {760, 1040});
-    AddPanel(panel, kPanel, 56);
-    ShadowedLabel(T(panel), "Title", Centre, {0, 390}, {700, 140}, "PAUSED", {.size = 110});
-    LabelledButton(T(panel), "Resume", Centre, {0, 190}, {560, 150}, kGreen, "RESUME", 64, [self] {
-        if (self) self->Resume();
-    });
-    LabelledButton(T(panel), "Restart", Centre, {0, 10}, {560, 150}, kOrange, "RESTART", 64, [self] {
-        if (self) self->Restart();
-    });
-    LabelledButton(T(panel), "Scenes", Centre, {0, -170}, {560, 150}, kBlue, "GAMES", 64, [self] {
-        if (self) self->OpenSceneChooser();
-    });
-    // The switch lives on the menu's root, which is always active, so the stored choice applies
-    // when the scene starts; the overlay's button only flips it.
-    auto& soundSwitch = root.AddComponent<Gulfway::UI::SoundSwitch>();
-    GameObject& sound = LabelledButton(T(panel), "Sound", Centre, {0, -350}, {560, 130}, kPurple, "SOUND ON",
-                                       54, [toggle = engine::Ref<Gulfway::UI::SoundSwitch>(soundSwitch)] {
-                                           if (toggle) toggle->Toggle();
-                                       });
-    soundSwitch.label = sound.GetTransform().Find("Label")->GetGameObject().GetComponent<engine::Text>();
-    menu.overlay = overlay;
+void RegisterMainScene(std::vector<SceneCard> cards) {
+    engine::SceneManager::Register(names::MainScene, [cards = std::move(cards)] { BuildChooser(cards); });
 }
 
 } // namespace content::menu

@@ -132,7 +132,7 @@ void WallBurst::OnDisable() {
     bursts->Burst(GetTransform().Position(), renderer ? renderer->SharedMaterial() : nullptr, WallBurstLook);
 }
 
-void BuildEffects(const RunnerLook& look, const RunnerRig& rig) {
+void BuildEffects(const SceneLook& look, const RunnerRig& rig) {
     GameObject& bursts = GameObject::Create(BurstsName);
     auto& b = bursts.AddComponent<FragmentBursts>();
     b.towerMaterial = look.tower;

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "content/runner/RunnerParts.h"
+#include "content/common/Parts.h"
 #include "content/runner/RunnerPlayer.h"
 #include "game/stack/RotateCoin.h"
 #include "platform/core/Component.h"
@@ -76,6 +76,6 @@ public:
 };
 
 /// Builds "Bursts" and the start decor.
-void BuildEffects(const RunnerLook& look, const RunnerRig& rig);
+void BuildEffects(const SceneLook& look, const RunnerRig& rig);
 
 } // namespace content::runner

@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "content/runner/LevelSource.h"
 #include "content/runner/RunnerLayers.h"
+#include "content/runner/levels/LevelSource.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -26,7 +26,7 @@ void StripTrigger(GameObject& root, Vector3 size, Vector3 center) {
 }
 
 // A low black block with three red spikes.
-void SpikeBlock(const RunnerLook& look, GameObject& root) {
+void SpikeBlock(const SceneLook& look, GameObject& root) {
     StripTrigger(root, {2.6f, 1.3f, 1.2f}, {0, 0.65f, 0});
     Transform& t = root.GetTransform();
     Part(t, "Base", look.box, look.enemy, {0, 0.3f, 0}, {2.6f, 0.6f, 1.2f});
@@ -35,7 +35,7 @@ void SpikeBlock(const RunnerLook& look, GameObject& root) {
 }
 
 // A hurdle: two posts and a striped bar at the tower's height.
-void Hurdle(const RunnerLook& look, GameObject& root) {
+void Hurdle(const SceneLook& look, GameObject& root) {
     StripTrigger(root, {2.8f, 1.6f, 0.5f}, {0, 0.8f, 0});
     Transform& t = root.GetTransform();
     Part(t, "PostLeft", look.box, look.enemy, {-1.25f, 0.8f, 0}, {0.3f, 1.6f, 0.3f});
@@ -46,7 +46,7 @@ void Hurdle(const RunnerLook& look, GameObject& root) {
 }
 
 // A crusher: a column of dark cubes with a red cap, as wide as a lane.
-void Crusher(const RunnerLook& look, GameObject& root) {
+void Crusher(const SceneLook& look, GameObject& root) {
     StripTrigger(root, {2.2f, 2.4f, 1.6f}, {0, 1.2f, 0});
     Transform& t = root.GetTransform();
     for (int i = 0; i < 3; ++i)
@@ -57,8 +57,8 @@ void Crusher(const RunnerLook& look, GameObject& root) {
 
 } // namespace
 
-void RegisterEnemyTemplates(const RunnerLook& look) {
-    using Build = void (*)(const RunnerLook&, GameObject&);
+void RegisterEnemyTemplates(const SceneLook& look) {
+    using Build = void (*)(const SceneLook&, GameObject&);
     static constexpr Build kBuilds[] = {SpikeBlock, Hurdle, Crusher};
     static constexpr const char* kNames[] = {"SpikeBlock", "Hurdle", "Crusher"};
     const auto& colors = EnemyColors();

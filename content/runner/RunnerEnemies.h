@@ -5,11 +5,11 @@
 // loader gives each descendant a mesh collider.
 #pragma once
 
-#include "content/runner/RunnerParts.h"
+#include "content/common/Parts.h"
 
 namespace content::runner {
 
 /// Registers (or replaces) the enemy templates with the build's resources.
-void RegisterEnemyTemplates(const RunnerLook& look);
+void RegisterEnemyTemplates(const SceneLook& look);
 
 } // namespace content::runner

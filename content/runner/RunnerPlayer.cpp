@@ -46,7 +46,7 @@ GameObject& Volume(Transform& parent, const char* name, int layer, Vector3 posit
     return go;
 }
 
-engine::TemplateRef ProjectileTemplate(const RunnerLook& look) {
+engine::TemplateRef ProjectileTemplate(const SceneLook& look) {
     return std::make_shared<engine::Template>("Projectile", [look](GameObject& root) {
         auto& projectile = root.AddComponent<Projectile>();
         projectile.collisionMask = engine::LayerMask::Bit(layers::Wall);
@@ -60,7 +60,7 @@ engine::TemplateRef ProjectileTemplate(const RunnerLook& look) {
     });
 }
 
-engine::TemplateRef GunTemplate(const RunnerLook& look) {
+engine::TemplateRef GunTemplate(const SceneLook& look) {
     engine::TemplateRef projectile = ProjectileTemplate(look);
     return std::make_shared<engine::Template>("Gun", [look, projectile](GameObject& root) {
         auto& gun = root.AddComponent<Gun>();
@@ -83,7 +83,7 @@ engine::TemplateRef GunTemplate(const RunnerLook& look) {
 }
 
 // A limb hung from its joint, so the pose swings it from the shoulder or the hip.
-void Limb(Transform& parent, const char* name, const RunnerLook& look, Vector3 joint, float length,
+void Limb(Transform& parent, const char* name, const SceneLook& look, Vector3 joint, float length,
           float width) {
     GameObject& pivot = GameObject::Create(name, parent);
     pivot.GetTransform().SetLocalPosition(joint);
@@ -91,7 +91,7 @@ void Limb(Transform& parent, const char* name, const RunnerLook& look, Vector3 j
          {width, length * 0.5f, width});
 }
 
-Transform& BuildStickMan(Transform& orvo, const RunnerLook& look) {
+Transform& BuildStickMan(Transform& orvo, const SceneLook& look) {
     GameObject& man = GameObject::Create(names::StickMan, orvo);
     Transform& t = man.GetTransform();
     t.SetLocalPosition({0, -0.25f, 0}); // feet on the top cube
@@ -111,7 +111,7 @@ Transform& BuildStickMan(Transform& orvo, const RunnerLook& look) {
 
 } // namespace
 
-RunnerRig BuildRunner(const RunnerLook& look) {
+RunnerRig BuildRunner(const SceneLook& look) {
     RunnerRig rig;
     GameObject& player = GameObject::Create(names::Player);
     Transform& p = player.GetTransform();

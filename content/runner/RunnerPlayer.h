@@ -16,7 +16,7 @@
 // y = -0.24), so each cube collected shows exactly one more cube on the road.
 #pragma once
 
-#include "content/runner/RunnerParts.h"
+#include "content/common/Parts.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -27,6 +27,6 @@ struct RunnerRig {
 };
 
 /// Builds the runner, its volumes and its gun (the gun and projectile templates included).
-[[nodiscard]] RunnerRig BuildRunner(const RunnerLook& look);
+[[nodiscard]] RunnerRig BuildRunner(const SceneLook& look);
 
 } // namespace content::runner

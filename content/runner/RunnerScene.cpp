@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/common/CameraRig.h"
+#include "content/common/Hud.h"
+#include "content/common/Parts.h"
+#include "content/common/PauseMenu.h"
+#include "content/common/Screens.h"
+#include "content/common/SoundSet.h"
 #include "content/generated/ObstacleShapes.h"
-#include "content/menu/Menu.h"
-#include "content/runner/LevelSource.h"
 #include "content/runner/PoolWarmUp.h"
-#include "content/runner/RunnerCamera.h"
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerEnemies.h"
 #include "content/runner/RunnerLayers.h"
-#include "content/runner/RunnerParts.h"
 #include "content/runner/RunnerPlayer.h"
-#include "content/runner/RunnerScreens.h"
-#include "content/runner/RunnerSounds.h"
 #include "content/runner/RunnerTiles.h"
+#include "content/runner/levels/LevelSource.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/Names.h"
 #include "game/common/ObjectManager.h"
@@ -67,7 +68,7 @@ void BuildBorders() {
     }
 }
 
-void BuildScene(const RunnerLook& look, const Levels& levels) {
+void BuildScene(const SceneLook& look, const Levels& levels) {
     layers::Apply();
 
     // Created first, so the coin store has zeroed the balance before the HUD reads it.
@@ -97,8 +98,8 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
          {90, 0.1f, 800});
 
     HudTexts hud = BuildScreens();
-    menu::BuildPauseMenu(*hud.canvas, gameManager);
-    auto& ui = GameObject::Create("UI").AddComponent<UI>();
+    BuildPauseMenu(*hud.canvas, gameManager);
+    UI& ui = WireHud(hud);
     ui.poolTransform = pools.GetTransform();
     ui.cubesHolder = holders.cubes;
     ui.coinsHolder = holders.coins;
@@ -111,20 +112,8 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     ui.RoadBlockHolders = holders.roadBlocks;
     ui.WaterBlockHolders = holders.waterBlocks;
     ui.stickMan = rig.stickMan;
-    ui.txtScore = hud.txtScore;
-    ui.txtCoinAmount = hud.txtCoinAmount;
-    ui.txtTotalScore = hud.txtTotalScore;
-    ui.successMultiplierText = hud.successMultiplierText;
-    ui.successCoinAmount = hud.successCoinAmount;
 
-    // The touch pad: a clear full-screen surface under every screen.
-    GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
-    padObject.SetLayer(layers::UI);
-    padObject.GetTransform().SetAsFirstSibling();
-    dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
-        .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    padObject.AddComponent<engine::Image>().SetColor(engine::Color(0, 0, 0, 0));
-    auto& pad = padObject.AddComponent<Gulfway::Touchpad>();
+    Gulfway::Touchpad& pad = AddTouchpad(*hud.canvas);
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;
 
     auto& loader = GameObject::Create(names::LevelLoader).AddComponent<LevelLoader>();
@@ -176,7 +165,7 @@ Levels LoadLevelImages(const std::filesystem::path& folder) {
 }
 
 void Register(Levels levels) {
-    auto look = std::make_shared<const RunnerLook>(MakeRunnerLook());
+    auto look = std::make_shared<const SceneLook>(MakeSceneLook());
     RegisterEnemyTemplates(*look);
     // The start decor shows a generated shape; RegisterAll has made them unless a test
     // registers this scene alone.

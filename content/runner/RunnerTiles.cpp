@@ -64,7 +64,7 @@ void Define(const char* pool, engine::TemplateRef prefab, Transform& holder) {
     engine::ObjectPool::Define({pool, std::move(prefab), holder});
 }
 
-engine::TemplateRef RoadBlock(const RunnerLook& look) {
+engine::TemplateRef RoadBlock(const SceneLook& look) {
     return Recipe("RoadBlock", [look](GameObject& root) {
         root.SetLayer(layers::Road);
         root.GetTransform().SetLocalScale({3, 0.4f, 3});
@@ -86,7 +86,7 @@ engine::MeshPtr PickupCubeMesh() {
     return mesh;
 }
 
-engine::TemplateRef CubeTile(const RunnerLook& look) {
+engine::TemplateRef CubeTile(const SceneLook& look) {
     engine::MeshPtr mesh = PickupCubeMesh();
     return Recipe(names::Cube, [look, mesh](GameObject& root) {
         root.SetLayer(layers::Cube);
@@ -97,7 +97,7 @@ engine::TemplateRef CubeTile(const RunnerLook& look) {
     });
 }
 
-engine::TemplateRef CoinTile(const RunnerLook& look) {
+engine::TemplateRef CoinTile(const SceneLook& look) {
     return Recipe("Coin", [look](GameObject& root) {
         root.SetLayer(layers::Coin);
         auto& sphere = root.AddComponent<engine::SphereCollider>(0.45f);
@@ -116,7 +116,7 @@ engine::TemplateRef CoinTile(const RunnerLook& look) {
 
 // A wall block: its first child shows the hit points, its second is what shots and the
 // runner hit (layer 25); the fire zone in front of it switches the runner's gun on.
-engine::TemplateRef WallStack(const RunnerLook& look) {
+engine::TemplateRef WallStack(const SceneLook& look) {
     return Recipe("WallStack", [look](GameObject& root) {
         root.SetLayer(layers::Tile);
         auto& shape = root.AddComponent<engine::ProceduralBox>();
@@ -141,7 +141,7 @@ engine::TemplateRef WallStack(const RunnerLook& look) {
     });
 }
 
-engine::TemplateRef SeparatorTile(const RunnerLook& look, const char* name, float length) {
+engine::TemplateRef SeparatorTile(const SceneLook& look, const char* name, float length) {
     return Recipe(name, [look, length](GameObject& root) {
         root.SetLayer(layers::Tile);
         // Only its far end meets the recycler, so it stays until the runner has passed it all.
@@ -152,7 +152,7 @@ engine::TemplateRef SeparatorTile(const RunnerLook& look, const char* name, floa
     });
 }
 
-engine::TemplateRef WaterBlock(const RunnerLook& look) {
+engine::TemplateRef WaterBlock(const SceneLook& look) {
     engine::MeshPtr fill = engine::Mesh::CreateBox({2.9f, 0.5f, 2.9f});
     return Recipe("WaterBlock", [look, fill](GameObject& root) {
         root.SetLayer(layers::FinishBlock);
@@ -164,7 +164,7 @@ engine::TemplateRef WaterBlock(const RunnerLook& look) {
     });
 }
 
-engine::TemplateRef FinishBlank(const RunnerLook& look) {
+engine::TemplateRef FinishBlank(const SceneLook& look) {
     return Recipe("FinishBlank", [look](GameObject& root) {
         root.SetLayer(layers::Tile);
         Trigger(root, {2.9f, 0.3f, 2.9f}, {0, -0.15f, 0});
@@ -176,7 +176,7 @@ engine::TemplateRef FinishBlank(const RunnerLook& look) {
     });
 }
 
-engine::TemplateRef FinishGate(const RunnerLook& look) {
+engine::TemplateRef FinishGate(const SceneLook& look) {
     return Recipe(names::Finish, [look](GameObject& root) {
         Transform& t = root.GetTransform();
         Part(t, "PostLeft", look.box, look.white, {-6.4f, 3.5f, 0}, {0.6f, 7.0f, 0.6f});
@@ -195,7 +195,7 @@ engine::TemplateRef FinishGate(const RunnerLook& look) {
 // One multiplier section, 28 long: four lanes of fourteen cells; each cell is a floor tile
 // (child 0) over a slot (child 1) that a tower cube fills. The map loader opens a random run
 // of slots per lane and closes every slot of the tenth, whose final block pays ten times.
-engine::TemplateRef MultiplierSection(const RunnerLook& look) {
+engine::TemplateRef MultiplierSection(const SceneLook& look) {
     return Recipe(names::FinishMultiplierPrefix, [look](GameObject& root) {
         Transform& t = root.GetTransform();
         auto& fm = root.AddComponent<FinishMultiplier>();
@@ -261,7 +261,7 @@ engine::TemplateRef FloatingText(const char* name, const char* text, Color color
 
 } // namespace
 
-engine::TemplateRef MakeTowerCubeTemplate(const RunnerLook& look) {
+engine::TemplateRef MakeTowerCubeTemplate(const SceneLook& look) {
     // A hair shorter than the 0.5 spacing, so the stacked cubes read as separate cubes.
     engine::MeshPtr cube = engine::Mesh::CreateBox({1.5f, 0.46f, 1.5f});
     return Recipe("PlayerStack", [look, cube](GameObject& root) {
@@ -272,7 +272,7 @@ engine::TemplateRef MakeTowerCubeTemplate(const RunnerLook& look) {
     });
 }
 
-TileHolders DefineTilePools(const RunnerLook& look, Transform& poolRoot, Transform& runner) {
+TileHolders DefineTilePools(const SceneLook& look, Transform& poolRoot, Transform& runner) {
     TileHolders h;
     Transform& cubes = Holder(poolRoot, "CubesHolder");
     Transform& coins = Holder(poolRoot, "CoinsHolder");

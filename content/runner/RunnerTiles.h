@@ -9,7 +9,7 @@
 //   under the runner: "FloatingPlusOneHolder", "FloatingMinusHolder"
 #pragma once
 
-#include "content/runner/RunnerParts.h"
+#include "content/common/Parts.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
@@ -23,10 +23,10 @@ struct TileHolders {
 };
 
 /// The template of one tower cube (the map loader's playerStack).
-[[nodiscard]] engine::TemplateRef MakeTowerCubeTemplate(const RunnerLook& look);
+[[nodiscard]] engine::TemplateRef MakeTowerCubeTemplate(const SceneLook& look);
 
 /// Creates the holders (under `poolRoot` and `runner`) and defines every tile and effect pool.
-[[nodiscard]] TileHolders DefineTilePools(const RunnerLook& look, engine::Transform& poolRoot,
+[[nodiscard]] TileHolders DefineTilePools(const SceneLook& look, engine::Transform& poolRoot,
                                           engine::Transform& runner);
 
 } // namespace content::runner

@@ -10,19 +10,16 @@
 #include <optional>
 
 #include "app/Report.h"
+#include "content/course/CourseRecord.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngDecoder.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/ReportFile.h"
 
+using apptest::ReadReport;
 using apptest::RunStackrun;
 
 namespace {
-
-stackrun::Report ReadReport(const std::string& path) {
-    std::ifstream in(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    return engine::JsonUtility::FromJson<stackrun::Report>(text);
-}
 
 bool Logged(const stackrun::Report& r, const std::string& text) {
     for (const auto& line : r.log)
@@ -65,6 +62,11 @@ protected:
     std::string dir = apptest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     void TearDown() override { std::filesystem::remove_all(dir); }
 
+    /// The course's own record in the last report.
+    [[nodiscard]] content::course::CourseRecord Course() const {
+        return apptest::ReadRecord<content::course::CourseRecord>(dir + "/report.json", "course");
+    }
+
     stackrun::Report Play(const std::string& script, int frames, std::vector<std::string> extra = {}) {
         const std::string path = dir + "/script.txt";
         std::ofstream(path) << script;
@@ -86,32 +88,34 @@ TEST_F(CourseE2E, AScriptedRunOfTheFirstLevelReachesTheFinishAndTheNextStartLays
     EXPECT_EQ(won.phase, "succeeded");
     EXPECT_TRUE(Logged(won, "COURSE FINISHED"));
     EXPECT_FALSE(Logged(won, "Fuel +")) << "the fuel lies off the straight line";
-    ASSERT_TRUE(won.course.present);
-    EXPECT_EQ(won.course.level, 0);
-    EXPECT_EQ(won.course.checkPointsReached, 2);
-    EXPECT_EQ(won.course.checkPointLoads, 0);
-    EXPECT_GT(won.course.z, 106);
+    const auto course = Course();
+    ASSERT_TRUE(course.present);
+    EXPECT_EQ(course.level, 0);
+    EXPECT_EQ(course.checkPointsReached, 2);
+    EXPECT_EQ(course.checkPointLoads, 0);
+    EXPECT_GT(course.z, 106);
     EXPECT_EQ(won.storedLevel, 1);
 
     // A new process plays the second course level; the runner's progress is its own.
     const stackrun::Report next = Play("", 30);
-    EXPECT_EQ(next.course.level, 1);
+    EXPECT_EQ(Course().level, 1);
     EXPECT_EQ(next.phase, "ready");
     const auto runner =
         RunStackrun({"--headless", "--data-dir", dir, "--frames", "10", "--report", dir + "/r.json"});
     ASSERT_EQ(runner.exitCode, 0) << runner.err;
     EXPECT_EQ(ReadReport(dir + "/r.json").storedLevel, 0);
-    EXPECT_FALSE(ReadReport(dir + "/r.json").course.present);
+    EXPECT_FALSE(apptest::ReadRecord<content::course::CourseRecord>(dir + "/r.json", "course").present);
 }
 
 TEST_F(CourseE2E, AFallIntoTheKillZoneReturnsToTheLastCheckpointAndTheRunGoesOn) {
     const stackrun::Report r = Play(kTap + kFirstGap, 760); // no jump at the second gap
     EXPECT_EQ(r.phase, "running");
-    EXPECT_EQ(r.course.checkPointLoads, 1);
-    EXPECT_EQ(r.course.checkPointsReached, 1);
-    EXPECT_GT(r.course.z, 45) << "back at the checkpoint after the first gap, not at the start";
-    EXPECT_LT(r.course.z, 75);
-    EXPECT_GT(r.course.y, 0);
+    const auto course = Course();
+    EXPECT_EQ(course.checkPointLoads, 1);
+    EXPECT_EQ(course.checkPointsReached, 1);
+    EXPECT_GT(course.z, 45) << "back at the checkpoint after the first gap, not at the start";
+    EXPECT_LT(course.z, 75);
+    EXPECT_GT(course.y, 0);
 }
 
 TEST_F(CourseE2E, TheFirstFrameShowsTheCharacterTheCourseAndTheButtons) {

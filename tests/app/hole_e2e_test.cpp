@@ -9,20 +9,17 @@
 #include <fstream>
 
 #include "app/Report.h"
+#include "content/hole/HoleRecord.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngDecoder.h"
 #include "tests/app/AppProcess.h"
 #include "tests/app/FolderTest.h"
+#include "tests/app/ReportFile.h"
 
+using apptest::ReadReport;
 using apptest::RunStackrun;
 
 namespace {
-
-stackrun::Report ReadReport(const std::string& path) {
-    std::ifstream in(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    return engine::JsonUtility::FromJson<stackrun::Report>(text);
-}
 
 // The report holds messages only; a headless process prints each error with its level.
 std::size_t ErrorLines(const std::string& err) {
@@ -72,9 +69,10 @@ TEST_F(HoleE2E, AScriptedFirstLevelIsWonStoredAndKeptApartFromTheRunner) {
     EXPECT_EQ(won.storedLevel, 1);
     ASSERT_EQ(won.runs.size(), 1u);
     EXPECT_EQ(won.runs[0].outcome, "succeeded");
-    EXPECT_TRUE(won.hole.present);
-    EXPECT_GT(won.hole.swallowed, 10) << "the hole in the middle meets the middle sets";
-    EXPECT_NEAR(won.hole.progress, 1.0f, 0.02f);
+    const auto hole = apptest::ReadRecord<content::hole::HoleRecord>(dir + "/first.json", "hole");
+    EXPECT_TRUE(hole.present);
+    EXPECT_GT(hole.swallowed, 10) << "the hole in the middle meets the middle sets";
+    EXPECT_NEAR(hole.progress, 1.0f, 0.02f);
     EXPECT_EQ(ErrorLines(first.err), 0u) << first.err;
 
     // The next start of the hole plays its second level; the runner's progress never moved.
@@ -87,7 +85,7 @@ TEST_F(HoleE2E, AScriptedFirstLevelIsWonStoredAndKeptApartFromTheRunner) {
     ASSERT_EQ(runner.exitCode, 0) << runner.err;
     const auto runnerReport = ReadReport(dir + "/runner.json");
     EXPECT_EQ(runnerReport.storedLevel, 0);
-    EXPECT_FALSE(runnerReport.hole.present);
+    EXPECT_FALSE(apptest::ReadRecord<content::hole::HoleRecord>(dir + "/runner.json", "hole").present);
 }
 
 TEST_F(HoleE2E, AScreenshotShowsTheCutHoleAndObstaclesOnTheRoad) {

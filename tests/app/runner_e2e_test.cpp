@@ -6,12 +6,14 @@
 #include <fstream>
 
 #include "app/Report.h"
-#include "content/runner/LevelSource.h"
+#include "content/runner/levels/LevelSource.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngEncoder.h"
 #include "tests/app/AppProcess.h"
 #include "tests/app/FolderTest.h"
+#include "tests/app/ReportFile.h"
 
+using apptest::ReadReport;
 using apptest::RunStackrun;
 
 namespace {
@@ -26,12 +28,6 @@ void WriteLevels(const std::string& folder, const std::vector<std::string>& sour
         std::snprintf(name, sizeof name, "%04d.png", static_cast<int>(i + 1));
         ASSERT_TRUE(engine::PngEncoder::WriteFile(*texture.Value(), folder + "/" + name).Ok());
     }
-}
-
-stackrun::Report ReadReport(const std::string& path) {
-    std::ifstream in(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    return engine::JsonUtility::FromJson<stackrun::Report>(text);
 }
 
 std::size_t CountLog(const stackrun::Report& r, const std::string& text) {

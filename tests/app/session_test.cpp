@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "content/runner/SkinCatalogue.h"
+#include "content/common/SkinCatalogue.h"
 #include "game/flow/LevelsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -65,7 +65,7 @@ TEST(GameSession, TheRunnersStorePicturesAreQueuedToPaintAheadOnceHoweverOftenTh
     int painted = 0;
     while (render->PaintNextAhead())
         ++painted;
-    const auto skins = content::runner::GetSkinsSettings();
+    const auto skins = content::GetSkinsSettings();
     for (const auto* list : {&skins->ballSkins, &skins->holeSkins})
         for (const auto& skin : *list)
             EXPECT_TRUE(skin.storeIcon->IsPainted()) << "skin " << skin.index;

@@ -20,6 +20,12 @@ GOOD = {
     "game/flow/Player.h": "#pragma once\n",
     "game/level/CMakeLists.txt": "stackrun_library(game_level DEPS game_flow)\n",
     "game/level/Loader.cpp": '#include "game/flow/Player.h"\n',
+    "content/common/CMakeLists.txt": "stackrun_library(content_common DEPS game_level)\n",
+    "content/common/Hud.h": '#pragma once\n#include "game/flow/Player.h"\n',
+    "content/hole/CMakeLists.txt": "stackrun_library(content_hole DEPS content_common)\n",
+    "content/hole/Hole.cpp": '#include "content/common/Hud.h"\n#include <game/level/Loader.h>\n',
+    "content/course/CMakeLists.txt": "stackrun_library(content_course DEPS content_common content_hole)\n",
+    "content/course/Course.cpp": '#include "content/common/Hud.h"\n',
 }
 
 FAULTS = [
@@ -28,6 +34,10 @@ FAULTS = [
     ("platform/core/Bad.h", '#include "platform/render/Mesh.h"\n', ["platform/core/Bad.h:1", "listed after its own"]),
     ("game/flow/Bad.cpp", '#include "game/level/Loader.h"\n', ["game/flow/Bad.cpp:1", "listed after its own"]),
     ("game/level/Bad.cpp", '\n#include "platform/missing/X.h"\n', None),  # not a library: no fault
+    ("platform/core/Bad.h", '#include <game/flow/Player.h>\n', ["platform/core/Bad.h:1", "a layer above its own"]),
+    ("platform/core/Bad.h", '#  include<game/flow/Player.h>\n', ["platform/core/Bad.h:1", "a layer above its own"]),
+    ("content/course/Bad.cpp", '#include "content/hole/Hole.h"\n', ["content/course/Bad.cpp:1", "never another game's"]),
+    ("content/common/Bad.cpp", '#include <content/hole/Hole.h>\n', ["content/common/Bad.cpp:1", "does not depend on"]),
 ]
 
 

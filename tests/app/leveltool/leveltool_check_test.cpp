@@ -7,15 +7,15 @@
 #include <functional>
 #include <sstream>
 
-#include "app/leveltool/LevelCheck.h"
 #include "app/leveltool/LevelTool.h"
-#include "content/runner/LevelSource.h"
+#include "content/runner/levels/LevelCheck.h"
+#include "content/runner/levels/LevelSource.h"
 #include "game/level/LevelTiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngEncoder.h"
 
+using content::CheckReport;
 using engine::Color32;
-using leveltool::CheckReport;
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,7 +70,7 @@ std::vector<std::uint8_t> Png(const engine::Texture& t) {
 } // namespace
 
 TEST(LevelCheck, AGoodImagePassesWithoutAFinding) {
-    const CheckReport r = leveltool::CheckImage(GoodLevel(), "0001.png", 1);
+    const CheckReport r = content::runner::CheckImage(GoodLevel(), "0001.png", 1);
     EXPECT_TRUE(r.Passed());
     EXPECT_TRUE(r.findings.empty()) << Describe(r);
 }
@@ -158,9 +158,9 @@ TEST(LevelCheck, EachFaultAloneIsNamedWithItsPlace) {
         SCOPED_TRACE(c.name);
         engine::Texture t = GoodLevel(c.width, c.height);
         c.spoil(t);
-        const CheckReport r = leveltool::CheckImage(t, "level.png", c.level);
+        const CheckReport r = content::runner::CheckImage(t, "level.png", c.level);
         ASSERT_EQ(r.findings.size(), 1u) << Describe(r);
-        const leveltool::Finding& f = r.findings[0];
+        const content::Finding& f = r.findings[0];
         EXPECT_EQ(f.severity, c.severity);
         EXPECT_EQ(f.kind, c.kind);
         EXPECT_EQ(f.column, c.column);
@@ -171,16 +171,16 @@ TEST(LevelCheck, EachFaultAloneIsNamedWithItsPlace) {
 }
 
 TEST(LevelCheck, TheRoadLengthComesFromTheFileName) {
-    EXPECT_EQ(leveltool::LevelNumberOf("assets/levels/0002.png"), 2);
-    EXPECT_EQ(leveltool::LevelNumberOf("17-desert.png"), 17);
-    EXPECT_EQ(leveltool::LevelNumberOf("desert.png"), 0);
+    EXPECT_EQ(content::runner::LevelNumberOf("assets/levels/0002.png"), 2);
+    EXPECT_EQ(content::runner::LevelNumberOf("17-desert.png"), 17);
+    EXPECT_EQ(content::runner::LevelNumberOf("desert.png"), 0);
     // A finish at column 60 fits the long road of level 3 on, not the short one of level 2.
     engine::Texture t = GoodLevel(70);
     Put(t, 15, 0, {0, 0, 0, 0});
     Put(t, 60, 0, LevelTiles::FinishColor);
-    EXPECT_FALSE(leveltool::CheckImage(t, "0002.png", 2).Passed());
-    EXPECT_TRUE(leveltool::CheckImage(t, "0003.png", 3).Passed());
-    EXPECT_TRUE(leveltool::CheckImage(t, "desert.png", 0).Passed());
+    EXPECT_FALSE(content::runner::CheckImage(t, "0002.png", 2).Passed());
+    EXPECT_TRUE(content::runner::CheckImage(t, "0003.png", 3).Passed());
+    EXPECT_TRUE(content::runner::CheckImage(t, "desert.png", 0).Passed());
 }
 
 TEST(LevelCheck, FilesThatAreNotLevelImagesGiveOneClearErrorAndNoCrash) {
@@ -208,7 +208,7 @@ TEST(LevelCheck, FilesThatAreNotLevelImagesGiveOneClearErrorAndNoCrash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         WriteBytes(dir / c.file, c.bytes);
-        const CheckReport r = leveltool::CheckFile(dir / c.file);
+        const CheckReport r = content::runner::CheckFile(dir / c.file);
         ASSERT_EQ(r.findings.size(), 1u) << Describe(r);
         EXPECT_EQ(r.findings[0].kind, c.kind);
         EXPECT_NE(r.findings[0].message.find(c.message), std::string::npos) << r.findings[0].message;
@@ -219,12 +219,12 @@ TEST(LevelCheck, FilesThatAreNotLevelImagesGiveOneClearErrorAndNoCrash) {
         std::ofstream(dir / "huge.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
         fs::resize_file(dir / "huge.png", std::uintmax_t(64) << 20);
-        const CheckReport r = leveltool::CheckFile(dir / "huge.png");
+        const CheckReport r = content::runner::CheckFile(dir / "huge.png");
         ASSERT_EQ(r.findings.size(), 1u) << Describe(r);
         EXPECT_EQ(r.findings[0].kind, "too-large");
         EXPECT_NE(r.findings[0].message.find("67108864 bytes"), std::string::npos) << r.findings[0].message;
     }
-    const CheckReport missing = leveltool::CheckFile(dir / "missing.png");
+    const CheckReport missing = content::runner::CheckFile(dir / "missing.png");
     ASSERT_EQ(missing.findings.size(), 1u);
     EXPECT_EQ(missing.findings[0].kind, "unreadable");
     fs::remove_all(dir);

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "app/leveltool/LevelCheck.h"
-#include "app/leveltool/LevelPreview.h"
-#include "content/runner/LevelSource.h"
+#include "content/runner/levels/LevelCheck.h"
+#include "content/runner/levels/LevelPreview.h"
+#include "content/runner/levels/LevelSource.h"
 #include "game/level/LevelTiles.h"
 #include "platform/storage/PngEncoder.h"
 
@@ -44,7 +44,7 @@ Color32 RandomColor(std::mt19937& rng) {
                    static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)));
 }
 
-void ExpectConsistent(const leveltool::CheckReport& r, int width, int height) {
+void ExpectConsistent(const content::CheckReport& r, int width, int height) {
     int errors = 0, warnings = 0;
     for (const auto& f : r.findings) {
         ASSERT_TRUE(f.severity == "error" || f.severity == "warning") << f.severity;
@@ -71,13 +71,13 @@ TEST(LevelCheckFuzz, RandomImagesAreJudgedWithoutACrashAndWithPlacesInside) {
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y)
                 t.SetPixel(x, y, RandomColor(rng));
-        const leveltool::CheckReport r = leveltool::CheckImage(t, "fuzz.png", level(rng));
+        const content::CheckReport r = content::runner::CheckImage(t, "fuzz.png", level(rng));
         ExpectConsistent(r, w, h);
         if (h != 4) {
             EXPECT_FALSE(r.Passed()) << "not four lanes";
         }
         if (i % 10 == 0) { // any size draws
-            EXPECT_TRUE(leveltool::RenderPreview(t, 3)) << w << " x " << h;
+            EXPECT_TRUE(content::runner::RenderPreview(t, 3)) << w << " x " << h;
         }
         if (HasFatalFailure()) return;
     }
@@ -114,9 +114,9 @@ TEST(LevelCheckFuzz, MutatedPngFilesAreRefusedOrJudgedWithoutACrash) {
                 bytes[16 + static_cast<std::size_t>(i % 8)] = static_cast<std::uint8_t>(byte(rng));
             break;
         }
-        const leveltool::CheckReport r = leveltool::CheckBytes(bytes, "mutant.png", 3);
-        ExpectConsistent(r, static_cast<int>(leveltool::MaxLevelColumns),
-                         static_cast<int>(leveltool::MaxLevelRows));
+        const content::CheckReport r = content::runner::CheckBytes(bytes, "mutant.png", 3);
+        ExpectConsistent(r, static_cast<int>(content::runner::MaxLevelColumns),
+                         static_cast<int>(content::runner::MaxLevelRows));
         for (const auto& f : r.findings)
             if (f.kind == "not-png" || f.kind == "unreadable" || f.kind == "too-large") {
                 EXPECT_EQ(r.findings.size(), 1u) << "a file it cannot read gives one error";

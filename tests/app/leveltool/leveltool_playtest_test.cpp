@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "app/leveltool/LevelTool.h"
-#include "app/leveltool/Playtest.h"
+#include "app/leveltool/PlaySession.h"
+#include "content/runner/levels/Playtest.h"
 #include "game/level/LevelTiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngEncoder.h"
@@ -54,7 +55,7 @@ TEST(Playtest, WaterStraightAheadIsNeverWonAndSaysWhere) {
 
     std::ifstream in(report);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    const auto parsed = engine::JsonUtility::FromJson<leveltool::PlaytestReport>(text);
+    const auto parsed = engine::JsonUtility::FromJson<content::runner::PlaytestReport>(text);
     ASSERT_EQ(parsed.levels.size(), 1u);
     ASSERT_EQ(parsed.levels[0].runs.size(), 2u);
     EXPECT_EQ(parsed.levels[0].won, 0);
@@ -70,13 +71,14 @@ TEST(Playtest, WaterStraightAheadIsNeverWonAndSaysWhere) {
 
 TEST(Playtest, AShippedLevelIsWonInItsSlotAndTheRunRepeatsOnItsSeed) {
     const fs::path level = fs::path(STACKRUN_SOURCE_DIR) / "assets" / "levels" / "0003.png";
-    const auto report = leveltool::Playtest({level, level}, {.seeds = 1});
+    const auto report =
+        content::runner::Playtest({level, level}, {.seeds = 1}, leveltool::PlayFunctionFor("Runner"));
     ASSERT_EQ(report.levels.size(), 2u);
     for (const auto& played : report.levels) {
         ASSERT_TRUE(played.error.empty()) << played.error;
         EXPECT_EQ(played.level, 3) << "its place among the shipped levels";
         ASSERT_EQ(played.runs.size(), 1u);
-        const leveltool::PlaytestRun& run = played.runs[0];
+        const content::runner::PlaytestRun& run = played.runs[0];
         EXPECT_EQ(run.outcome, "won");
         EXPECT_GE(run.multiplier, 1);
         EXPECT_GT(run.towerAtGate, 0);

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/leveltool/LevelPreview.h"
 #include "app/leveltool/LevelTool.h"
-#include "content/runner/LevelSource.h"
+#include "content/runner/levels/LevelPreview.h"
+#include "content/runner/levels/LevelSource.h"
 #include "game/level/LevelTiles.h"
 #include "platform/storage/PngDecoder.h"
 #include "platform/storage/PngEncoder.h"
 
+using content::runner::PreviewGeometry;
 using engine::Color32;
-using leveltool::PreviewGeometry;
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,7 +44,7 @@ TEST(LevelPreview, TilesAreDrawnInTheirColoursWhereTheLoaderLaysThem) {
     put(6, 1, LevelTiles::SeparatorColor);
     put(7, 2, {12, 12, 50, 255}); // builds nothing: marked in red
     put(20, 0, LevelTiles::FinishColor);
-    auto preview = leveltool::RenderPreview(level, 3);
+    auto preview = content::runner::RenderPreview(level, 3);
     ASSERT_TRUE(preview) << preview.Error();
     const engine::Texture& p = *preview.Value();
     const PreviewGeometry g = PreviewGeometry::For(4, LevelTiles::RoadEndZ(3));

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "content/runner/LevelSource.h"
 #include "content/runner/RunnerScene.h"
+#include "content/runner/levels/LevelSource.h"
 #include "framework/Events.h"
 #include "game/common/Names.h"
 #include "game/common/UI.h"

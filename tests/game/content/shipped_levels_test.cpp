@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "content/runner/LevelSource.h"
 #include "content/runner/RunnerScene.h"
+#include "content/runner/levels/LevelSource.h"
 #include "framework/Events.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "content/runner/LevelSource.h"
+#include "content/runner/levels/LevelSource.h"
 #include "framework/Events.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"

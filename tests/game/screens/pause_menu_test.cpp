@@ -107,7 +107,7 @@ TEST_F(PauseMenu, RestartLaysTheLevelOutAgainAndGamesOpensTheChooser) {
     Tap();
     Frames(20);
     Press(Under("PauseMenu", "PauseButton"));
-    content::menu::RegisterMainScene();
+    content::menu::RegisterMainScene(content::ChooserCards());
     Press(Under("PauseMenu", "Overlay/Panel/Scenes"));
     Frames(2);
     EXPECT_EQ(SceneManager::ActiveSceneName(), names::MainScene);
@@ -160,7 +160,7 @@ TEST_F(PauseMenu, TheOverlayAndTheChooserLookAsTheyShould) {
     EXPECT_GT(soundOn.b, 200);
     EXPECT_GT(soundOn.r, 90) << "the sound switch";
 
-    content::menu::RegisterMainScene();
+    content::menu::RegisterMainScene(content::ChooserCards());
     SceneManager::LoadScene(names::MainScene);
     Frames(3);
     auto chooser = offscreen.Render(services->render);

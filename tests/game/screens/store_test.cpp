@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/runner/SkinMaterials.h"
+#include "content/common/SkinMaterials.h"
 #include "framework/Events.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -148,8 +148,7 @@ TEST_F(StoreTest, BuyingGrantsAndSelectsBeforeItTakesTheCoinsAndDressesTheTower)
     EXPECT_EQ(Looks()[0], "unlocked x1.0");
     EXPECT_EQ(Looks()[1], "selected x1.2");
     EXPECT_EQ(InfoLine(), "Skin unlocked!");
-    EXPECT_EQ(content::runner::GetSkinMaterials().ball->MainTexture(),
-              SkinManager::GetBallSkin(1).skinTexture);
+    EXPECT_EQ(content::GetSkinMaterials().ball->MainTexture(), SkinManager::GetBallSkin(1).skinTexture);
     EXPECT_EQ(PlayerPrefs::GetString("Skins"), R"({"array":[0,5,1]})");
 
     driver.RunSeconds(2.0f);
@@ -228,11 +227,11 @@ TEST_F(StoreTest, ABoughtRoadSkinIsOnTheRoadAgainAfterARestart) {
     PressSkin(1); // skin 6, 100 coins
     Press(Child(Store(), "CloseButton"));
     const TexturePtr bought = SkinManager::GetHoleSkin(6).skinTexture;
-    EXPECT_EQ(content::runner::GetSkinMaterials().hole->MainTexture(), bought);
+    EXPECT_EQ(content::GetSkinMaterials().hole->MainTexture(), bought);
 
     runtime.DestroySceneObjects(); // a new process on the same stored values
     Launch(0);
-    EXPECT_EQ(content::runner::GetSkinMaterials().hole->MainTexture(), bought);
+    EXPECT_EQ(content::GetSkinMaterials().hole->MainTexture(), bought);
     Open();
     Press(Child(Store(), "RoadTab"));
     EXPECT_EQ(Look(0), "unlocked x1.0");

@@ -1,0 +1,98 @@
+#include "content/common/CameraRig.h"
+
+#include <memory>
+
+#include "game/camera/CameraMain.h"
+#include "game/camera/GradientBackground.h"
+#include "game/camera/SlowMotionManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Fog.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace content {
+namespace {
+
+// Sky colours: the horizon doubles as the fog colour so the far road melts into the backdrop.
+const engine::Color kHorizon{0.78f, 0.88f, 0.98f, 1.0f};
+const engine::Color kZenith{0.33f, 0.58f, 0.92f, 1.0f};
+
+// The runner stands at x = 0; the road's lanes run from -3 to 6, so the camera sits over the
+// road's middle (x = 1.5) rather than over the runner.
+Gulfway::CameraState GameFraming() {
+    return {.localPosition = {1.5f, 24.0f, -22.0f},
+            .localRotation = {35, 0, 0},
+            .fov = 60,
+            .duration = 0,
+            .ease = engine::Ease::Linear};
+}
+
+// Pulled back and up, looking down on the wreck.
+Gulfway::CameraState FailFraming() {
+    return {.localPosition = {1.5f, 32.0f, -26.0f},
+            .localRotation = {48, 0, 0},
+            .fov = 62,
+            .duration = 1.0f,
+            .ease = engine::Ease::OutQuad};
+}
+
+// Swung round to the runner's left side, a little ahead, showing the whole tower.
+Gulfway::CameraState SucceedFraming() {
+    return {.localPosition = {-19.0f, 14.0f, 4.0f},
+            .localRotation = {18, 95, 0},
+            .fov = 60,
+            .duration = 1.4f,
+            .ease = engine::Ease::InOutQuad};
+}
+
+} // namespace
+
+CameraFramings RunnerFramings() {
+    return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming()};
+}
+
+engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings) {
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera", runner);
+    camera.SetTag("MainCamera");
+    auto& cam = camera.AddComponent<engine::Camera>();
+    cam.fieldOfView = 60;
+    cam.nearClipPlane = 0.3f;
+    cam.farClipPlane = 400;
+    cam.backgroundColor = kHorizon;
+    auto& main = camera.AddComponent<Gulfway::CameraMain>();
+    main.gameState = framings.game;
+    main.failState = framings.fail;
+    main.succeedState = framings.succeed;
+    // Until the first reset places it, the camera already shows the game framing.
+    camera.GetTransform().SetLocalPosition(main.gameState.localPosition);
+    camera.GetTransform().SetLocalEulerAngles(main.gameState.localRotation);
+    camera.AddComponent<Gulfway::SlowMotionManager>();
+
+    // Built facing the camera: the backdrop keeps its world placement when it hangs itself
+    // under the camera, and only then does its quad lie square across the view.
+    engine::GameObject& backdrop = engine::GameObject::Create("GradientBackground", camera.GetTransform());
+    auto sky = std::make_shared<engine::Material>(engine::ShaderKind::Gradient, kHorizon);
+    sky->name = "Sky";
+    sky->SetColor("_TopColor", kZenith);
+    backdrop.AddComponent<engine::MeshFilter>(engine::Mesh::CreateQuad());
+    backdrop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(sky);
+    backdrop.AddComponent<Gulfway::GradientBackground>();
+
+    engine::GameObject& light = engine::GameObject::Create("Directional Light");
+    light.GetTransform().SetEulerAngles({50, 30, 0});
+    auto& sun = light.AddComponent<engine::Light>();
+    sun.color = engine::Color(1.0f, 0.97f, 0.92f, 1.0f);
+    sun.intensity = 1.0f;
+    sun.ambient = engine::Color(0.5f, 0.52f, 0.58f, 1.0f);
+
+    // Clear up to the tiles a player reads ahead (about 60 units), gone before the backdrop.
+    auto& fog = light.AddComponent<engine::Fog>();
+    fog.color = kHorizon;
+    fog.startDistance = framings.fogStart;
+    fog.endDistance = framings.fogEnd;
+    return camera;
+}
+
+} // namespace content

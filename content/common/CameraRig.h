@@ -1,0 +1,25 @@
+// The runner's camera rig: the main camera (tagged "MainCamera") under the runner with its
+// three framings and the slow motion, the sky backdrop fitted to the view, the directional
+// light and the fog.
+#pragma once
+
+#include "game/camera/CameraState.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace content {
+
+/// The camera's framings (local to the runner) and how far the fog starts and ends.
+struct CameraFramings {
+    Gulfway::CameraState game, fail, succeed;
+    float fogStart = 70, fogEnd = 190; ///< world units from the camera
+};
+
+/// The runner's framings.
+[[nodiscard]] CameraFramings RunnerFramings();
+
+/// Builds the rig and returns the camera's object; the camera is a child of `runner` (the
+/// object moving along z), so its framings follow the run but not the steering.
+engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings = RunnerFramings());
+
+} // namespace content

@@ -1,0 +1,57 @@
+#include "content/common/DragBot.h"
+
+#include "game/common/Names.h"
+#include "game/level/Touchpad.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace content {
+
+void DragBot::Press(engine::Vector2 at) {
+    _pointer = at;
+    _input.QueuePointerDown(at);
+    _pressed = true;
+}
+
+void DragBot::Release() {
+    _input.QueuePointerUp(_pointer);
+    _pressed = false;
+}
+
+void DragBot::BeforeFrame(int) {
+    const GamePhase phase = GameManager::Phase();
+    if (!_seenPhase || phase != _lastPhase) {
+        _seenPhase = true;
+        _lastPhase = phase;
+        _phaseSince = 0;
+        if (phase != GamePhase::Running && _pressed) Release();
+    }
+    ++_phaseSince;
+    const engine::Vector2 at(static_cast<float>(engine::Screen::Width()) / 2,
+                             static_cast<float>(engine::Screen::Height()) * _pressHeight);
+    if (phase != GamePhase::Running) {
+        if (_phaseSince ==
+            (phase == GamePhase::Ready ? startDelay : continueDelay)) { // a tap starts or continues
+            Press(at);
+            Release();
+        }
+        return;
+    }
+    if (!_pressed) Press(at); // the finger stays down while it steers
+    if (_phaseSince % 3 == 0) Steer();
+}
+
+void DragBot::DragBy(float dx) {
+    float sensitivity = 20.0f;
+    if (engine::GameObject* pad = _touchpad.Get())
+        if (auto* touchpad = pad->GetComponent<Gulfway::Touchpad>()) sensitivity = touchpad->sensitivity;
+    const float dt = engine::Time::DeltaTime() > 0 ? engine::Time::DeltaTime() : 1.0f / 60;
+    float pixels = dx / (125.0f * dt) / (sensitivity * 0.0061f);
+    // Two equal drags in a row read as no drag: keep consecutive values apart.
+    _jitter = !_jitter;
+    pixels *= _jitter ? 1.0f : 0.999f;
+    _pointer.x += pixels;
+    _input.QueuePointerMove(_pointer);
+}
+
+} // namespace content

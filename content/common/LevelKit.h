@@ -1,0 +1,113 @@
+// LevelKit: a game's levels as the level tool sees them: what is wrong with a level file, a
+// picture of it, the level a text source describes, and playtests of it by the game's bot. A
+// scene module hands one to the tool (SceneModule::levels); the tool parses the command line,
+// lists the files and plays the sessions, the kit knows the game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/common/RunTracker.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/Result.h"
+
+namespace content {
+
+struct Finding {
+    std::string severity; ///< "error" (the level is broken) or "warning" (worth a look)
+    std::string kind;     ///< a stable name for scripts: "near-miss", "builds-nothing", ...
+    int column = -1;      ///< pixel x, or -1 when the finding is about the whole image
+    int lane = -1;        ///< pixel row from the top, or -1
+    std::string message;  ///< one line naming the colour, the place and the fault
+
+    template <class Json>
+    void JsonFields(Json& json) {
+        json.Field("severity", severity);
+        json.Field("kind", kind);
+        json.Field("column", column);
+        json.Field("lane", lane);
+        json.Field("message", message);
+    }
+};
+
+struct CheckReport {
+    std::string file;
+    int level = 0; ///< the level number the road was judged for (from the file name; 0 = none)
+    int errors = 0;
+    int warnings = 0;
+    std::vector<Finding> findings;
+
+    [[nodiscard]] bool Passed() const { return errors == 0; }
+
+    template <class Json>
+    void JsonFields(Json& json) {
+        json.Field("file", file);
+        json.Field("level", level);
+        json.Field("errors", errors);
+        json.Field("warnings", warnings);
+        json.Field("findings", findings);
+    }
+};
+
+/// One headless session of the game, played by its bot, as a playtest drives it.
+class HeadlessPlay {
+public:
+    virtual ~HeadlessPlay() = default;
+    /// One frame; false once the session is over.
+    virtual bool Step() = 0;
+    [[nodiscard]] virtual int Frames() const = 0;
+    /// The runs so far, the last one possibly still going.
+    [[nodiscard]] virtual const std::vector<RunRecord>& Runs() const = 0;
+};
+
+/// The session a playtest asks for: fresh progress, the bot playing, no pictures.
+struct PlayRequest {
+    std::filesystem::path levelsDir; ///< the folder whose level files the session plays
+    int startLevel = 1;              ///< the slot (1-based) the level is played in
+    std::uint32_t seed = 1;
+    int maxFrames = 60 * 60 * 2;
+};
+/// Opens a session for a request; null, with the reason in `error`, when it cannot start.
+using PlayFunction = std::function<std::unique_ptr<HeadlessPlay>(const PlayRequest&, std::string& error)>;
+
+struct PlaytestOptions {
+    int seeds = 3;               ///< runs per level, seeds 1..N
+    int maxFrames = 60 * 60 * 2; ///< a run that has not ended by then is a timeout
+};
+
+/// What a playtest prints, what it writes with --report, and whether every level was won.
+struct PlaytestResult {
+    std::string table;
+    std::string json;
+    bool allWon = false;
+};
+
+class LevelKit {
+public:
+    virtual ~LevelKit() = default;
+    /// The ending of the game's level files (".png"): a folder named to the tool stands for its
+    /// files with it, in name order.
+    [[nodiscard]] virtual std::string Extension() const = 0;
+    /// What is wrong with one level file; `slot` is where it is played (-1: from its name).
+    [[nodiscard]] virtual CheckReport Check(const std::filesystem::path& file, int slot) const = 0;
+    /// A top-down picture of a level file (the texture is stored bottom row first).
+    [[nodiscard]] virtual engine::Result<engine::TexturePtr>
+    Preview(const std::filesystem::path& file) const = 0;
+    /// The level a text source describes; `name` is the source's file name for messages.
+    [[nodiscard]] virtual engine::Result<engine::TexturePtr> FromSource(std::string_view text,
+                                                                        std::string_view name) const = 0;
+    /// The bot plays each file on seeds 1..N through `play`.
+    [[nodiscard]] virtual PlaytestResult Playtest(const std::vector<std::filesystem::path>& files,
+                                                  const PlaytestOptions& options,
+                                                  const PlayFunction& play) const = 0;
+};
+
+/// The report as the lines `check` prints: one per finding, then a summary line.
+[[nodiscard]] std::string FormatReport(const CheckReport& report);
+
+} // namespace content

@@ -1,0 +1,40 @@
+// The runner's screen-space canvas (portrait, 1080 x 1920 reference): the HUD coin counter,
+// the start, in-game, fail and succeed screens and the store under a CanvasManager, and the
+// skin manager the store sells from (the hole scene shares them with its own words).
+#pragma once
+
+#include "game/screens/Game.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+/// What the scene wires into its UI reference holder.
+struct HudTexts {
+    engine::Ref<engine::Transform> canvas;               ///< the canvas root (a root object named "Canvas")
+    engine::Ref<engine::RichText> txtScore;              ///< on the in-game screen
+    engine::Ref<engine::RichText> txtCoinAmount;         ///< the HUD coin counter, always shown
+    engine::Ref<engine::RichText> txtTotalScore;         ///< the succeed screen's coin panel
+    engine::Ref<engine::RichText> successMultiplierText; ///< the succeed screen's multiplier panel
+    engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
+    engine::Ref<Gulfway::UI::Game> game;                 ///< the in-game screen (its progress bar)
+};
+
+/// The words a scene puts on the shared screens, and whether it has the store.
+struct ScreenTexts {
+    const char* title = "STACK RUN";
+    const char* tagline = "grow the tower, reach the finish";
+    const char* multiplierCaption = "MULTIPLIER";   ///< under the succeed screen's big number
+    const char* coinCaption = "TOTAL COINS";        ///< under the succeed screen's coin count
+    const char* failHint = "your tower fell apart"; ///< under the fail screen's title
+    bool store = true;                              ///< the store, its button and the skins
+};
+
+/// Builds the canvas and everything on it, and a root object "Skins" with the SkinManager and
+/// SkinChanger. The touch pad is added by the scene as the canvas's first child, under every
+/// screen, so buttons take presses before it; screens are no hit targets except their
+/// buttons and the store's backdrop (a press in the store never starts a run).
+HudTexts BuildScreens(const ScreenTexts& texts = {});
+
+} // namespace content

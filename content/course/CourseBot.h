@@ -1,0 +1,48 @@
+// CourseBot: plays the obstacle course like a person would, through a finger and the keys: it
+// taps to start and to move on after a win, holds the finger down and drags it to steer round
+// the steep slope and over pickups, jumps at each gap's edge, takes the air jump over the
+// longer ones and dashes in the air over the longest, picks up a crate it passes and puts it
+// down before the next gap. A fall returns it to the last checkpoint, and it tries again.
+#pragma once
+
+#include "content/common/SceneBot.h"
+#include "content/course/CourseScene.h"
+#include "game/flow/GameManager.h"
+#include "platform/input/Input.h"
+
+namespace content::course {
+
+class CourseBot final : public SceneBot {
+public:
+    explicit CourseBot(engine::InputSystem& input)
+        : _input(input) {}
+    void BeforeFrame(int frame) override;
+
+    /// Frames it waits after a win before tapping on (the succeed screen animates).
+    int continueDelay = 150;
+    /// Frames it waits after a reset before the first tap (plus up to 30 from the seed).
+    int startDelay = 40;
+
+private:
+    void Run(const content::course::CourseSnapshot& s);
+    void Steer(float x, float targetX);
+    [[nodiscard]] float TargetX(const content::course::CourseSnapshot& s) const;
+    void Press();
+    void Release();
+    void Key(engine::KeyCode key) { _input.QueueKeyTap(key); }
+
+    engine::InputSystem& _input;
+    int _frame = 0;
+    int _phaseSince = 0;
+    int _startJitter = -1;
+    GamePhase _lastPhase = GamePhase::Ready;
+    bool _seenPhase = false;
+    bool _pressed = false;
+    float _pointerX = 0;
+    int _jumpFrame = -1000;  ///< frame of the last ground jump
+    int _carryFrame = -1000; ///< frame the crate was picked up
+    bool _carried = false;   ///< a crate was picked up in this run (once is enough)
+    float _gapStart = 0;     ///< the gap the last jump was for
+};
+
+} // namespace content::course

@@ -1,0 +1,26 @@
+#include "content/hole/HoleModule.h"
+
+#include "content/hole/HoleBot.h"
+#include "content/hole/HoleRecord.h"
+#include "content/hole/HoleScene.h"
+
+namespace content::hole {
+
+SceneModule Module() {
+    return {
+        .name = SceneName,
+        .card = {.scene = SceneName,
+                 .title = "HOLE",
+                 .line = "swallow the road, grow the hole",
+                 .color = engine::Color(0.47f, 0.32f, 0.95f, 1)},
+        .registerScene = [](const ContentOptions&) { Register(); },
+        .makeBot = [](engine::InputSystem& input) -> std::unique_ptr<SceneBot> {
+            return std::make_unique<HoleBot>(input);
+        },
+        .writeRecord = [](engine::JsonWriter& json) { json.Field("hole", ReadHoleRecord()); },
+        .progressFolder = "hole",
+        .levels = nullptr,
+    };
+}
+
+} // namespace content::hole

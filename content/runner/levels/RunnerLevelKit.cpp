@@ -1,0 +1,37 @@
+#include "content/runner/levels/RunnerLevelKit.h"
+
+#include "content/runner/levels/LevelCheck.h"
+#include "content/runner/levels/LevelPreview.h"
+#include "content/runner/levels/LevelSource.h"
+#include "content/runner/levels/Playtest.h"
+#include "platform/storage/JsonUtility.h"
+#include "platform/storage/PngDecoder.h"
+
+namespace content::runner {
+
+CheckReport RunnerLevelKit::Check(const std::filesystem::path& file, int slot) const {
+    return CheckFile(file, slot);
+}
+
+engine::Result<engine::TexturePtr> RunnerLevelKit::Preview(const std::filesystem::path& file) const {
+    auto image = engine::PngDecoder::DecodeFile(file);
+    if (!image) return engine::Result<engine::TexturePtr>::Failure(image.Error());
+    return RenderPreview(*image.Value(), LevelNumberOf(file));
+}
+
+engine::Result<engine::TexturePtr> RunnerLevelKit::FromSource(std::string_view text,
+                                                              std::string_view name) const {
+    return ParseLevelSource(text, name);
+}
+
+PlaytestResult RunnerLevelKit::Playtest(const std::vector<std::filesystem::path>& files,
+                                        const PlaytestOptions& options, const PlayFunction& play) const {
+    const PlaytestReport report = runner::Playtest(files, options, play);
+    PlaytestResult result{.table = FormatPlaytest(report), .json = engine::JsonUtility::ToJson(report)};
+    result.allWon = true;
+    for (const LevelPlaytest& level : report.levels)
+        result.allWon = result.allWon && level.won > 0;
+    return result;
+}
+
+} // namespace content::runner
