@@ -7,28 +7,22 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/storage/JsonRecord.h"
+
 namespace stackrun {
 
-struct FrameTimesReport {
-    double p50Us = 0;
-    double p99Us = 0;
-    double maxUs = 0;
-    double maxAfterFirstUs = 0; ///< the slowest frame but the first (which compiles and uploads)
-    int overMs = 0;             ///< frames over 1 ms, after the first ten (start-up frames do more once)
-    /// From the process's start to the end of the first frame (in a window, of its present).
-    double startToFirstFrameUs = 0;
-    std::string startMeasuredFrom; ///< "launcher" (its launch time handed over) or "main"
+#define FRAME_TIMES_FIELDS(FIELD)                                                                            \
+    FIELD(double, p50Us, 0)                                                                                  \
+    FIELD(double, p99Us, 0)                                                                                  \
+    FIELD(double, maxUs, 0)                                                                                  \
+    FIELD(double, maxAfterFirstUs, 0) /* the slowest frame but the first (which compiles and uploads) */     \
+    FIELD(int, overMs, 0)             /* frames over 1 ms, after the first ten (start-up frames do more) */  \
+    /* from the process's start to the end of the first frame (in a window, of its present) */               \
+    FIELD(double, startToFirstFrameUs, 0)                                                                    \
+    FIELD(std::string, startMeasuredFrom, {}) /* "launcher" (its launch time handed over) or "main" */
 
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("p50Us", p50Us);
-        json.Field("p99Us", p99Us);
-        json.Field("maxUs", maxUs);
-        json.Field("maxAfterFirstUs", maxAfterFirstUs);
-        json.Field("overMs", overMs);
-        json.Field("startToFirstFrameUs", startToFirstFrameUs);
-        json.Field("startMeasuredFrom", startMeasuredFrom);
-    }
+struct FrameTimesReport {
+    ENGINE_JSON_RECORD(FRAME_TIMES_FIELDS)
 };
 
 class FrameTimes {

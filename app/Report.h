@@ -11,73 +11,62 @@
 #include "content/common/RunTracker.h"
 #include "content/common/SceneModule.h"
 #include "platform/core/Debug.h"
+#include "platform/storage/JsonRecord.h"
 
 namespace stackrun {
 
+#define REPORT_TEXTS_FIELDS(FIELD)                                                                           \
+    FIELD(std::string, txtScore, {})                                                                         \
+    FIELD(std::string, txtCoinAmount, {})                                                                    \
+    FIELD(std::string, txtTotalScore, {})                                                                    \
+    FIELD(std::string, successMultiplierText, {})
+
 struct ReportTexts {
-    std::string txtScore, txtCoinAmount, txtTotalScore, successMultiplierText;
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("txtScore", txtScore);
-        json.Field("txtCoinAmount", txtCoinAmount);
-        json.Field("txtTotalScore", txtTotalScore);
-        json.Field("successMultiplierText", successMultiplierText);
-    }
+    ENGINE_JSON_RECORD(REPORT_TEXTS_FIELDS)
 };
+
+#define REPORT_ANALYTICS_FIELDS(FIELD)                                                                       \
+    FIELD(std::string, event, {})                                                                            \
+    FIELD(std::string, level, {}) /* game started */                                                         \
+    FIELD(bool, won, false)       /* game finished */                                                        \
+    FIELD(double, score, 0)       /* game finished */
 
 struct ReportAnalytics {
-    std::string event;
-    std::string level; ///< game started
-    bool won = false;  ///< game finished
-    double score = 0;  ///< game finished
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("event", event);
-        json.Field("level", level);
-        json.Field("won", won);
-        json.Field("score", score);
-    }
+    ENGINE_JSON_RECORD(REPORT_ANALYTICS_FIELDS)
 };
 
+using RunRecords = std::vector<content::RunRecord>;
+using Strings = std::vector<std::string>;
+using AnalyticsReports = std::vector<ReportAnalytics>;
+
+#define REPORT_FIELDS(FIELD)                                                                                 \
+    FIELD(int, frames, 0)                                                                                    \
+    FIELD(std::string, phase, {})                                                                            \
+    FIELD(int, storedLevel, 0)                                                                               \
+    FIELD(int, currentLevelIndex, 0)                                                                         \
+    FIELD(int, coins, 0)                                                                                     \
+    FIELD(ReportTexts, texts, {})                                                                            \
+    FIELD(int, towerVisible, 0)                                                                              \
+    FIELD(float, towerRootLocalY, 0)                                                                         \
+    FIELD(float, playerZ, 0)                                                                                 \
+    FIELD(int, objects, 0) /* scene objects alive at the end */                                              \
+    FIELD(RunRecords, runs, {})                                                                              \
+    FIELD(Strings, log, {})                                                                                  \
+    FIELD(AnalyticsReports, analytics, {})                                                                   \
+    FIELD(Strings, sounds, {})                                                                               \
+    /* the game's own frame time: the frame without waiting for the frame cap (in a window, with */          \
+    /* presenting it, where a software driver does the drawing) */                                           \
+    FIELD(FrameTimesReport, frameTimes, {})
+
 struct Report {
-    int frames = 0;
-    std::string phase;
-    int storedLevel = 0;
-    int currentLevelIndex = 0;
-    int coins = 0;
-    ReportTexts texts;
-    int towerVisible = 0;
-    float towerRootLocalY = 0;
-    float playerZ = 0;
-    int objects = 0; ///< scene objects alive at the end
-    std::vector<content::RunRecord> runs;
-    std::vector<std::string> log;
-    std::vector<ReportAnalytics> analytics;
-    std::vector<std::string> sounds;
-    /// The game's own frame time: the frame without waiting for the frame cap (in a window, with
-    /// presenting it, where a software driver does the drawing)
-    FrameTimesReport frameTimes;
+    ENGINE_JSON_MEMBERS(REPORT_FIELDS)
     /// The scene modules whose records follow, each under its own name (written, not read: a
     /// reader takes the record it knows with ReadRecord).
     std::vector<const content::SceneModule*> records;
 
     template <class Json>
     void JsonFields(Json& json) {
-        json.Field("frames", frames);
-        json.Field("phase", phase);
-        json.Field("storedLevel", storedLevel);
-        json.Field("currentLevelIndex", currentLevelIndex);
-        json.Field("coins", coins);
-        json.Field("texts", texts);
-        json.Field("towerVisible", towerVisible);
-        json.Field("towerRootLocalY", towerRootLocalY);
-        json.Field("playerZ", playerZ);
-        json.Field("objects", objects);
-        json.Field("runs", runs);
-        json.Field("log", log);
-        json.Field("analytics", analytics);
-        json.Field("sounds", sounds);
-        json.Field("frameTimes", frameTimes);
+        ENGINE_JSON_FIELDS(REPORT_FIELDS)
         if constexpr (std::is_same_v<Json, engine::JsonWriter>)
             for (const content::SceneModule* module : records)
                 module->writeRecord(json);

@@ -7,41 +7,34 @@
 #include <vector>
 
 #include "game/flow/GameManager.h"
+#include "platform/storage/JsonRecord.h"
 
 namespace content {
 
 /// The outcome of a run the R key ended.
 inline constexpr const char* ResetOutcome = "reset";
 
+#define RUN_RECORD_FIELDS(FIELD)                                                                             \
+    FIELD(int, level, 0)                                                                                     \
+    /* "failed", "succeeded", "reset", or "running" for a run cut short (RunOutcome) */                      \
+    FIELD(std::string, outcome, {})                                                                          \
+    FIELD(double, score, 0) /* the score the game reported for the run (analytics) */                        \
+    FIELD(int, hits, 0)     /* the run's own score: wall blocks hit (the HUD score) */                       \
+    /* the total shown after a win (coins of the run plus hits times the multiplier) */                      \
+    FIELD(int, total, 0)                                                                                     \
+    FIELD(std::string, multiplier, {})                                                                       \
+    FIELD(int, coins, 0) /* the balance when the run ended */                                                \
+    FIELD(int, startFrame, 0)                                                                                \
+    FIELD(int, endFrame, 0)                                                                                  \
+    /* scene objects alive when the run started (flat from run to run: nothing leaks) */                     \
+    FIELD(int, objects, 0)
+
 struct RunRecord {
-    int level = 0;
-    std::string outcome; ///< "failed", "succeeded", "reset", or "running" for a run cut short (RunOutcome)
-    double score = 0;    ///< the score the game reported for the run (analytics)
-    int hits = 0;        ///< the run's own score: wall blocks hit (the HUD score)
-    int total = 0;       ///< the total shown after a win (coins of the run plus hits times the multiplier)
-    std::string multiplier;
-    int coins = 0; ///< the balance when the run ended
-    int startFrame = 0;
-    int endFrame = 0;
-    int objects = 0; ///< scene objects alive when the run started (flat from run to run: nothing leaks)
+    ENGINE_JSON_RECORD(RUN_RECORD_FIELDS)
 
     [[nodiscard]] bool Won() const { return outcome == PhaseName(GamePhase::Succeeded); }
     [[nodiscard]] bool Lost() const { return outcome == PhaseName(GamePhase::Failed); }
     [[nodiscard]] bool Going() const { return outcome == PhaseName(GamePhase::Running); }
-
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("level", level);
-        json.Field("outcome", outcome);
-        json.Field("score", score);
-        json.Field("hits", hits);
-        json.Field("total", total);
-        json.Field("multiplier", multiplier);
-        json.Field("coins", coins);
-        json.Field("startFrame", startFrame);
-        json.Field("endFrame", endFrame);
-        json.Field("objects", objects);
-    }
 };
 
 class RunTracker {

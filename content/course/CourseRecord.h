@@ -1,34 +1,28 @@
-// CourseRecord: the course character's part of the final-state report: where it is, whether
-// it stands on ground, the checkpoints it reached (and its returns to them) and what it carries.
+// CourseRecord: the course character's part of the final-state report ("course"): where it is,
+// whether it stands on ground, the checkpoints it reached (and its returns to them) and what it
+// carries.
 #pragma once
 
 #include <string>
 
+#include "platform/storage/JsonRecord.h"
+
 namespace content::course {
 
-struct CourseRecord {
-    bool present = false; ///< a course character exists (false in the other scenes)
-    int level = 0;        ///< the course level laid out, 0-based
-    float x = 0, y = 0, z = 0;
-    bool grounded = false;
-    int checkPointsReached = 0;
-    int checkPointLoads = 0;
-    std::string carriedItem; ///< empty when nothing is carried
-    float fuel = 0;
+#define COURSE_RECORD_FIELDS(FIELD)                                                                          \
+    FIELD(bool, present, false) /* a course character exists (false in the other scenes) */                  \
+    FIELD(int, level, 0)        /* the course level laid out, 0-based */                                     \
+    FIELD(float, x, 0)                                                                                       \
+    FIELD(float, y, 0)                                                                                       \
+    FIELD(float, z, 0)                                                                                       \
+    FIELD(bool, grounded, false)                                                                             \
+    FIELD(int, checkPointsReached, 0)                                                                        \
+    FIELD(int, checkPointLoads, 0)                                                                           \
+    FIELD(std::string, carriedItem, {}) /* empty when nothing is carried */                                  \
+    FIELD(float, fuel, 0)
 
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("present", present);
-        json.Field("level", level);
-        json.Field("x", x);
-        json.Field("y", y);
-        json.Field("z", z);
-        json.Field("grounded", grounded);
-        json.Field("checkPointsReached", checkPointsReached);
-        json.Field("checkPointLoads", checkPointLoads);
-        json.Field("carriedItem", carriedItem);
-        json.Field("fuel", fuel);
-    }
+struct CourseRecord {
+    ENGINE_JSON_RECORD(COURSE_RECORD_FIELDS)
 };
 
 /// The course character as it is now.

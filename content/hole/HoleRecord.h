@@ -3,25 +3,20 @@
 // progress.
 #pragma once
 
+#include "platform/storage/JsonRecord.h"
+
 namespace content::hole {
 
-struct HoleRecord {
-    bool present = false;
-    int swallowed = 0;
-    int runCoins = 0;
-    float holeScale = 1;
-    float holeProgress = 0;
-    float progress = 0;
+#define HOLE_RECORD_FIELDS(FIELD)                                                                            \
+    FIELD(bool, present, false)                                                                              \
+    FIELD(int, swallowed, 0)                                                                                 \
+    FIELD(int, runCoins, 0)                                                                                  \
+    FIELD(float, holeScale, 1)                                                                               \
+    FIELD(float, holeProgress, 0)                                                                            \
+    FIELD(float, progress, 0)
 
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("present", present);
-        json.Field("swallowed", swallowed);
-        json.Field("runCoins", runCoins);
-        json.Field("holeScale", holeScale);
-        json.Field("holeProgress", holeProgress);
-        json.Field("progress", progress);
-    }
+struct HoleRecord {
+    ENGINE_JSON_RECORD(HOLE_RECORD_FIELDS)
 };
 
 /// The current runtime's hole figures (present false outside the hole scene).

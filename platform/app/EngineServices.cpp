@@ -1,5 +1,7 @@
 #include "platform/app/EngineServices.h"
 
+#include "platform/core/Object.h"
+
 #include "platform/analytics/JsonLinesAnalyticsSink.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/audio/sdl/LateAudioBackend.h"
@@ -61,6 +63,11 @@ void EngineServices::OpenAudioDevice() {
 #ifndef __EMSCRIPTEN__
     if (lateAudio) lateAudio->StartOpening();
 #endif
+}
+
+bool EngineServices::Validate() const {
+    return ui.Validate() && tweens.Validate() && physics.Validate() && render.Validate() &&
+           ObjectTable::Validate();
 }
 
 EngineServices::~EngineServices() {

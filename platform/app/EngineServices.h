@@ -52,6 +52,10 @@ public:
     /// Starts opening the sound device put off by `audioDeviceLater`; does nothing otherwise.
     void OpenAudioDevice();
 
+    /// Debug check of every service that keeps its own tables (UI, tweens, physics, rendering)
+    /// and of the object table: what each's Validate says (the tests run it after each test).
+    [[nodiscard]] bool Validate() const;
+
     Runtime& runtime;
     InputSystem input;
     UiSystem ui;

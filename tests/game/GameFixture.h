@@ -88,6 +88,7 @@ protected:
         Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     }
     ~GameFixture() override {
+        EXPECT_TRUE(services->Validate()) << "the engine's tables after the test";
         runtime.DestroySceneObjects();
         services.reset();
     }

@@ -48,6 +48,7 @@ protected:
         camera.GetTransform().SetPosition({0, 5, -8});
     }
     ~KitFixture() override {
+        EXPECT_TRUE(services->Validate()) << "the engine's tables after the test";
         runtime.DestroySceneObjects();
         services.reset();
         SetRunning(false);

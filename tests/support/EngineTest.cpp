@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/Object.h"
+
 namespace enginetest {
 
 EngineTest::EngineTest() {
@@ -10,7 +12,10 @@ EngineTest::EngineTest() {
     engine::Random::InitState(12345);
 }
 
-EngineTest::~EngineTest() = default;
+EngineTest::~EngineTest() {
+    // Every test leaves the object table consistent, whatever it did to its objects.
+    EXPECT_TRUE(engine::ObjectTable::Validate()) << "the object table after the test";
+}
 
 std::string Trace::Joined() const {
     std::string out;

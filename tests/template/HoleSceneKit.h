@@ -38,6 +38,7 @@ protected:
         Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     }
     ~HoleScene() override {
+        EXPECT_TRUE(services->Validate()) << "the engine's tables after the test";
         runtime.DestroySceneObjects();
         services.reset();
         engine::Resources::Clear();

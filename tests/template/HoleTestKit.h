@@ -82,6 +82,7 @@ protected:
         Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
     }
     ~HoleTest() override {
+        EXPECT_TRUE(services->Validate()) << "the engine's tables after the test";
         runtime.DestroySceneObjects();
         services.reset();
         engine::Resources::Clear();
