@@ -1,4 +1,4 @@
-// The runner's camera rig: the main camera (tagged "MainCamera") under the runner with its
+// CameraRig: the scenes' camera rig: the main camera (tagged "MainCamera") under the runner with its
 // three framings and the slow motion, the sky backdrop fitted to the view, the directional
 // light and the fog.
 #pragma once

@@ -1,4 +1,4 @@
-// CanvasParts: small builders for the runner's canvas: UI rectangles on the UI layer, tinted
+// CanvasParts: small builders for the scenes' canvases: UI rectangles on the UI layer, tinted
 // pictures, labels and buttons. Only buttons are hit targets; everything else lets presses
 // through to what lies below (in the end the touch pad).
 #pragma once

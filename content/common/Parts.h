@@ -1,4 +1,4 @@
-// RunnerParts: small builders the runner's templates share: a shaped and coloured part, a
+// Parts: small builders the scenes' templates share: a shaped and coloured part, a
 // world-space label, particle bursts, and the shared meshes and materials of the scene's
 // look. Everything here builds under a parent given by the caller (a template recipe or the
 // scene builder); nothing is kept between calls.

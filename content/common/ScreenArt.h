@@ -1,4 +1,4 @@
-// ScreenArt: the pictures of the runner's screens, painted procedurally once per process when
+// ScreenArt: the pictures of the shared screens, painted procedurally once per process when
 // first drawn or read (a headless run paints none): white
 // shapes to tint (rounded boxes, discs), and icons in their own colours (coin, padlock,
 // swiping hand, close cross, the logo's cube stack, chevrons of the swipe track).

@@ -1,6 +1,6 @@
-// The runner's screen-space canvas (portrait, 1080 x 1920 reference): the HUD coin counter,
-// the start, in-game, fail and succeed screens and the store under a CanvasManager, and the
-// skin manager the store sells from (the hole scene shares them with its own words).
+// Screens: the screen-space canvas every scene shares (portrait, 1080 x 1920 reference): the HUD
+// coin counter, the start, in-game, fail and succeed screens and the store under a CanvasManager,
+// and the skin manager the store sells from (the hole scene shares them with its own words).
 #pragma once
 
 #include "game/screens/Game.h"

@@ -1,4 +1,4 @@
-// RunnerSounds: the sound manager's clips, made with the engine's synthesiser: short, soft and
+// SoundSet: the sound manager's clips, made with the engine's synthesiser: short, soft and
 // each easy to tell apart (a click, an unlock arpeggio and its failure buzz, the pickup pop,
 // the coin chime, the break crunch, the hit thud and the win fanfare).
 #pragma once

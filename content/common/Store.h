@@ -1,6 +1,6 @@
-// The runner's store screen: title, close button, coin balance, the tower and road tabs, six
-// skin tiles and the info line, on an opaque backdrop that takes the presses that miss a
-// button.
+// Store: the runner's skin store screen (a scene's screens carry it when asked): title, close
+// button, coin balance, the tower and road tabs, six skin tiles and the info line, on an opaque
+// backdrop that takes the presses that miss a button.
 #pragma once
 
 #include "platform/core/Transform.h"
