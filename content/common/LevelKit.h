@@ -14,44 +14,35 @@
 
 #include "content/common/RunTracker.h"
 #include "platform/render/Texture.h"
+#include "platform/storage/JsonRecord.h"
 #include "platform/storage/Result.h"
 
 namespace content {
 
-struct Finding {
-    std::string severity; ///< "error" (the level is broken) or "warning" (worth a look)
-    std::string kind;     ///< a stable name for scripts: "near-miss", "builds-nothing", ...
-    int column = -1;      ///< pixel x, or -1 when the finding is about the whole image
-    int lane = -1;        ///< pixel row from the top, or -1
-    std::string message;  ///< one line naming the colour, the place and the fault
+#define LEVEL_FINDING_FIELDS(FIELD)                                                                          \
+    FIELD(std::string, severity, {}) /* "error" (the level is broken) or "warning" (worth a look) */         \
+    FIELD(std::string, kind, {})     /* a stable name for scripts: "near-miss", "builds-nothing", ... */     \
+    FIELD(int, column, -1)           /* pixel x, or -1 when the finding is about the whole image */          \
+    FIELD(int, lane, -1)             /* pixel row from the top, or -1 */                                     \
+    FIELD(std::string, message, {})  /* one line naming the colour, the place and the fault */
 
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("severity", severity);
-        json.Field("kind", kind);
-        json.Field("column", column);
-        json.Field("lane", lane);
-        json.Field("message", message);
-    }
+struct Finding {
+    ENGINE_JSON_RECORD(LEVEL_FINDING_FIELDS)
 };
 
+using Findings = std::vector<Finding>;
+
+#define CHECK_REPORT_FIELDS(FIELD)                                                                           \
+    FIELD(std::string, file, {})                                                                             \
+    FIELD(int, level, 0) /* the level number the road was judged for (from the file name; 0 = none) */       \
+    FIELD(int, errors, 0)                                                                                    \
+    FIELD(int, warnings, 0)                                                                                  \
+    FIELD(Findings, findings, {})
+
 struct CheckReport {
-    std::string file;
-    int level = 0; ///< the level number the road was judged for (from the file name; 0 = none)
-    int errors = 0;
-    int warnings = 0;
-    std::vector<Finding> findings;
+    ENGINE_JSON_RECORD(CHECK_REPORT_FIELDS)
 
     [[nodiscard]] bool Passed() const { return errors == 0; }
-
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("file", file);
-        json.Field("level", level);
-        json.Field("errors", errors);
-        json.Field("warnings", warnings);
-        json.Field("findings", findings);
-    }
 };
 
 /// One headless session of the game, played by its bot, as a playtest drives it.
