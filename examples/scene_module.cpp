@@ -1,9 +1,9 @@
-// A game as a scene module in one screen: "Catch", a paddle that follows the finger and three
+// A game as a scene module in one screen: "Basket", a basket that follows the finger and three
 // balls to catch, with its scene, its bot, its report record and its module, then played
-// headless by its bot the way `stackrun --scene Catch --autoplay --report FILE` plays it.
-// In a real game each part below is a file of content/catch/ (docs/NEW_GAME.md walks through
+// headless by its bot the way `stackrun --scene Basket --autoplay --report FILE` plays it.
+// In a real game each part below is a file of content/basket/ (docs/NEW_GAME.md walks through
 // it), and one line in content/Content.cpp's Modules() registers it:
-//     catchgame::Module(),
+//     basket::Module(),
 //   build/debug/examples/example_scene_module
 #include <cmath>
 #include <cstdio>
@@ -37,19 +37,19 @@
 using namespace engine;
 using Torvane::Events;
 
-namespace catchgame {
+namespace basket {
 
-// ---- CatchScene.h / CatchScene.cpp: the scene and its components ----
+// ---- BasketScene.h / BasketScene.cpp: the scene and its components ----
 
-inline constexpr const char* SceneName = "Catch";
+inline constexpr const char* SceneName = "Basket";
 inline constexpr const char* BallName = "Ball";
 inline constexpr const char* DropperName = "Dropper";
-constexpr float HalfWidth = 2.5f; // the paddle moves within x = ±HalfWidth
-constexpr float Reach = 0.7f;     // how far from the paddle's centre a ball still lands on it
+constexpr float HalfWidth = 2.5f; // the basket moves within x = ±HalfWidth
+constexpr float Reach = 0.7f;     // how far from the basket's centre a ball still lands on it
 constexpr int CatchesToWin = 3;
 
-// While a run goes on, the paddle stands under the finger.
-class Paddle : public Component {
+// While a run goes on, the basket stands under the finger.
+class Basket : public Component {
 public:
     void Update() override {
         if (!GameManager::IsRunning() || !Input::GetMouseButton(0)) return;
@@ -60,12 +60,12 @@ public:
     }
 };
 
-// Drops one ball at a time during a run. A ball on the paddle is a catch; the third wins the
-// level, a ball past the paddle loses it. The game's flow (GameManager) hears both through the
+// Drops one ball at a time during a run. A ball on the basket is a catch; the third wins the
+// level, a ball past the basket loses it. The game's flow (GameManager) hears both through the
 // hub and does the rest: screens, analytics, progress, the next tap's reset.
 class Dropper : public Component {
 public:
-    Ref<Transform> ball, paddle;
+    Ref<Transform> ball, basket;
     Ref<RichText> score;
     float speed = 4; // units per second
     int catches = 0;
@@ -73,12 +73,12 @@ public:
     void Awake() override { Events::GamePreReset += {this, &Dropper::OnReset}; }
     void OnDestroy() override { Events::GamePreReset -= {this, &Dropper::OnReset}; }
     void Update() override {
-        if (!GameManager::IsRunning() || !ball || !paddle) return;
+        if (!GameManager::IsRunning() || !ball || !basket) return;
         Vector3 p = ball->Position();
         p.y -= speed * Time::DeltaTime();
         ball->SetPosition(p);
-        if (p.y > paddle->Position().y) return;
-        if (std::fabs(p.x - paddle->Position().x) > Reach) {
+        if (p.y > basket->Position().y) return;
+        if (std::fabs(p.x - basket->Position().x) > Reach) {
             Events::PlayerBroken.Call(); // missed: the run is lost
             return;
         }
@@ -122,9 +122,9 @@ void BuildScene(const std::shared_ptr<const Gulfway::GenerationSettings>& settin
     camera.GetTransform().SetPosition({0, 3, -9});
     GameObject::Create("Light").AddComponent<Light>();
 
-    GameObject& paddle =
-        Shape("Paddle", Mesh::CreateBox({2 * Reach, 0.2f, 1}), Color(0.2f, 0.55f, 0.95f, 1), {0, 0.3f, 0});
-    paddle.AddComponent<Paddle>();
+    GameObject& basket =
+        Shape("Basket", Mesh::CreateBox({2 * Reach, 0.2f, 1}), Color(0.2f, 0.55f, 0.95f, 1), {0, 0.3f, 0});
+    basket.AddComponent<Basket>();
     GameObject& ball = Shape(BallName, Mesh::CreateSphere(0.3f), Color(1, 0.6f, 0.1f, 1), {0, 6, 0});
 
     // The canvas: the score, and the touch pad under it that turns a tap into the flow's press.
@@ -136,6 +136,7 @@ void BuildScene(const std::shared_ptr<const Gulfway::GenerationSettings>& settin
         .SetLayout({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {600, 150});
     auto& score = label.AddComponent<RichText>();
     score.SetText("0");
+    score.fontSize = 120;
     score.raycastTarget = false;
     content::AddTouchpad(canvas.GetTransform());
     // The score is the run's score and its total, as the flow and the reports read them.
@@ -145,23 +146,23 @@ void BuildScene(const std::shared_ptr<const Gulfway::GenerationSettings>& settin
 
     auto& dropper = GameObject::Create(DropperName).AddComponent<Dropper>();
     dropper.ball = ball.GetTransform();
-    dropper.paddle = paddle.GetTransform();
+    dropper.basket = basket.GetTransform();
     dropper.score = score;
 }
 
 void Register() {
     auto settings = std::make_shared<Gulfway::GenerationSettings>();
-    settings->name = "CatchSettings";
+    settings->name = "BasketSettings";
     settings->levels.resize(1); // one level, played again and again
     settings->OnValidate();
     SceneManager::Register(SceneName, [settings] { BuildScene(settings); });
 }
 
-// ---- CatchBot.h / CatchBot.cpp: the autoplay bot, through the input a finger makes ----
+// ---- BasketBot.h / BasketBot.cpp: the autoplay bot, through the input a finger makes ----
 
-class CatchBot final : public content::SceneBot {
+class BasketBot final : public content::SceneBot {
 public:
-    explicit CatchBot(InputSystem& input)
+    explicit BasketBot(InputSystem& input)
         : _input(input) {}
 
     void BeforeFrame(int frame) override {
@@ -205,10 +206,10 @@ private:
     int _lastTap = -1000;
 };
 
-// ---- CatchRecord.h / CatchRecord.cpp: the game's part of the --report JSON ----
+// ---- BasketRecord.h / BasketRecord.cpp: the game's part of the --report JSON ----
 
-struct CatchRecord {
-    bool present = false; ///< the catch scene is loaded (false in the other scenes)
+struct BasketRecord {
+    bool present = false; ///< the basket scene is loaded (false in the other scenes)
     int catches = 0;      ///< of the run now or last played
     float ballY = 0;
 
@@ -220,8 +221,8 @@ struct CatchRecord {
     }
 };
 
-CatchRecord ReadCatchRecord() {
-    CatchRecord r;
+BasketRecord ReadBasketRecord() {
+    BasketRecord r;
     const GameObject* object = GameObject::Find(DropperName);
     const Dropper* dropper = object ? object->GetComponent<Dropper>() : nullptr;
     if (!dropper) return r;
@@ -231,26 +232,26 @@ CatchRecord ReadCatchRecord() {
     return r;
 }
 
-// ---- CatchModule.h / CatchModule.cpp: the game as the executable and the level tool see it ----
+// ---- BasketModule.h / BasketModule.cpp: the game as the executable and the level tool see it ----
 
 content::SceneModule Module() {
     return {
         .name = SceneName,
         .card = {.scene = SceneName,
-                 .title = "CATCH",
+                 .title = "BASKET",
                  .line = "catch three balls",
-                 .color = Color(1, 0.6f, 0.1f, 1)},
+                 .color = Color(0.1f, 0.7f, 0.75f, 1)},
         .registerScene = [](const content::ContentOptions&) { Register(); },
         .makeBot = [](InputSystem& input) -> std::unique_ptr<content::SceneBot> {
-            return std::make_unique<CatchBot>(input);
+            return std::make_unique<BasketBot>(input);
         },
-        .writeRecord = [](JsonWriter& json) { json.Field("catch", ReadCatchRecord()); },
-        .progressFolder = "catch",
+        .writeRecord = [](JsonWriter& json) { json.Field("basket", ReadBasketRecord()); },
+        .progressFolder = "basket",
         .levels = nullptr,
     };
 }
 
-} // namespace catchgame
+} // namespace basket
 
 // ---- what the executable does with a module (app/GameApp.cpp, app/Report.cpp), cut down ----
 
@@ -260,7 +261,7 @@ int main() {
     EngineServices services(runtime); // settings in memory: the app uses the module's progress folder
     Random::InitState(1);             // --seed 1
 
-    const content::SceneModule module = catchgame::Module();
+    const content::SceneModule module = basket::Module();
     module.registerScene({}); // content::RegisterAll does this for every module of Modules()
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects(); // the framework's services (scene-load events)
     SceneManager::LoadScene(module.name);
@@ -284,9 +285,9 @@ int main() {
     const std::string text = json.ToString();
     std::printf("record: %s\n", text.c_str());
     struct Report {
-        catchgame::CatchRecord record;
-        void JsonFields(JsonReader& r) { r.Field("catch", record); }
-        void JsonFields(JsonWriter& w) { w.Field("catch", record); }
+        basket::BasketRecord record;
+        void JsonFields(JsonReader& r) { r.Field("basket", record); }
+        void JsonFields(JsonWriter& w) { w.Field("basket", record); }
     } report;
     if (!JsonUtility::FromJsonOverwrite(text, report)) return 1;
 
@@ -294,9 +295,8 @@ int main() {
                                log.CountLevel(LogLevel::Exception);
     std::printf("%zu log lines, %zu of them warnings or errors\n", log.Entries().size(), faults);
     const bool threeWins = tracker.Completed() == 3 && tracker.Runs()[0].Won() && tracker.Runs()[2].Won() &&
-                           tracker.Runs()[2].hits == catchgame::CatchesToWin;
-    return faults == 0 && threeWins && report.record.present &&
-                   report.record.catches == catchgame::CatchesToWin
+                           tracker.Runs()[2].hits == basket::CatchesToWin;
+    return faults == 0 && threeWins && report.record.present && report.record.catches == basket::CatchesToWin
                ? 0
                : 1;
 }
