@@ -55,6 +55,6 @@ int main() {
     std::printf("walked to x = %.2f, jumped %d times, last tap at (%.0f, %.0f)\n", static_cast<double>(x),
                 walker->jumps, static_cast<double>(walker->lastTap.x),
                 static_cast<double>(walker->lastTap.y));
-    const bool walked = x > 1.5f && x < 2.2f; // about 2 units a second, less the ramps
+    const bool walked = x > 1.8f && x < 2.2f; // 2 units in the second held: the ramps cancel out
     return walked && walker->jumps == 2 && walker->lastTap == Vector2(100, 200) ? 0 : 1;
 }

@@ -58,8 +58,6 @@ int main() {
     std::printf("the first coin was lent %d times and rests idle at y = %.2f\n", lent,
                 static_cast<double>(y));
     const bool placed = y > 3.9f && y < 4.1f;
-    return services.pools.LiveCount("Coins") == 3 && services.pools.IdleCount("Coins") == 3 && lent == 2 &&
-                   placed
-               ? 0
-               : 1;
+    const bool reused = services.pools.LiveCount("Coins") == 3 && services.pools.IdleCount("Coins") == 3;
+    return reused && lent == 2 && placed ? 0 : 1;
 }

@@ -22,6 +22,7 @@ public:
     void Start() override {
         StartRoutine(Count(3));
         Invoke("Halfway", 1.5f, [this] { Say("halfway"); });
+        Invoke("Late", 10, [this] { Say("never said either"); }); // due after the object is gone
         InvokeRepeating("Tick", 1, 1, [this] {
             Say("tick");
             if (++ticks == 4) CancelInvoke("Tick"); // a scheduled call may cancel itself
@@ -60,7 +61,7 @@ int main() {
     driver.RunSeconds(6);
     if (!countdown) return 1;
     Destroy(countdown->GetGameObject());
-    driver.RunSeconds(200); // long enough for the routine's last wait
+    driver.RunSeconds(200); // long enough for the late call and the routine's last wait
 
     // Due at the same moment, the scheduled call runs before the routine.
     const std::vector<std::string> expected = {"3", "tick", "2",  "halfway",       "tick",
