@@ -5,6 +5,7 @@
 // it), and one line in content/Content.cpp's Modules() registers it:
 //     basket::Module(),
 //   build/debug/examples/example_scene_module
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -294,8 +295,11 @@ int main() {
     const std::size_t faults = log.CountLevel(LogLevel::Warning) + log.CountLevel(LogLevel::Error) +
                                log.CountLevel(LogLevel::Exception);
     std::printf("%zu log lines, %zu of them warnings or errors\n", log.Entries().size(), faults);
-    const bool threeWins = tracker.Completed() == 3 && tracker.Runs()[0].Won() && tracker.Runs()[2].Won() &&
-                           tracker.Runs()[2].hits == basket::CatchesToWin;
+    const auto& runs = tracker.Runs();
+    const bool threeWins =
+        tracker.Completed() == 3 && std::all_of(runs.begin(), runs.end(), [](const auto& run) {
+            return run.Won() && run.hits == basket::CatchesToWin;
+        });
     return faults == 0 && threeWins && report.record.present && report.record.catches == basket::CatchesToWin
                ? 0
                : 1;
