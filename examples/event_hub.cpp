@@ -9,6 +9,7 @@
 #include "framework/Events.h"
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 
 using namespace engine;
@@ -38,6 +39,7 @@ private:
 };
 
 int main() {
+    LogCapture log; // a component destroyed while still subscribed is logged as an error
     Runtime runtime;
     EngineServices services(runtime);
     HeadlessDriver driver(runtime);
@@ -59,5 +61,6 @@ int main() {
     std::printf("the HUD heard %d changes and skin %d; the shop is gone\n", hud->changes, hud->skin);
     const bool heard = hud->changes == 2 && hud->skin == 3;
     const bool onlyTheHudListens = Events::CoinCountChanged.subscribers.size() == 1;
-    return heard && onlyTheHudListens ? 0 : 1;
+    const bool paired = log.CountLevel(LogLevel::Error) == 0;
+    return heard && onlyTheHudListens && paired ? 0 : 1;
 }
