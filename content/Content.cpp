@@ -12,13 +12,15 @@
 namespace content {
 
 const std::vector<SceneModule>& Modules() {
-    // One line a game.
+    // One line a game (clang-format would pack five or more into columns).
+    // clang-format off
     static const std::vector<SceneModule> modules = {
         runner::Module(),
         hole::Module(),
         course::Module(),
         menu::Module(),
     };
+    // clang-format on
     return modules;
 }
 

@@ -1,12 +1,13 @@
 // A scene in one screen: a camera, a light and a cube that a tween turns for ever, run
 // headless for two seconds at a fixed 1/60 s; with a file name it also writes a picture.
-//   build/debug/examples/spinning_cube [picture.png]
+//   build/debug/examples/example_spinning_cube [picture.png]
 #include <cstdio>
 
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
@@ -41,9 +42,11 @@ int main(int argc, char** argv) {
     cube.AddComponent<MeshRenderer>().SetSharedMaterial(
         std::make_shared<Material>(ShaderKind::Lit, Color(1, 0.3f, 0.2f)));
     cube.AddComponent<Spinner>();
+    const Ref<Transform> turned = cube.GetTransform(); // a handle, as it is read after the frames
 
     HeadlessDriver(runtime).Run(90); // three quarters of a turn
-    const float yaw = cube.GetTransform().EulerAngles().y;
+    if (!turned) return 1;
+    const float yaw = turned->EulerAngles().y;
     std::printf("after 1.5 s the cube has turned to %.1f degrees\n", static_cast<double>(yaw));
     if (argc > 1 && !Screenshot::Capture(runtime, argv[1])) return 1;
     return yaw > 255 && yaw < 275 ? 0 : 1; // 270 less the first frame, which adds no time
