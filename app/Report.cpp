@@ -66,6 +66,7 @@ Report BuildReport(int frames, const RunTracker& runs, const std::vector<engine:
         }
         for (const auto& played : services->audio.Played())
             r.sounds.push_back(played.clip);
+        r.music = services->audio.MusicStarted();
     }
     r.hole = BuildHoleReport();
     return r;

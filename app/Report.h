@@ -1,6 +1,6 @@
 // Report: the final state of a headless run as one JSON object (--report FILE): the phase,
 // the stored and wrapped level, the coins, the HUD texts, the tower, the runs, the log lines,
-// the analytics reports and the sounds played, in order.
+// the analytics reports, and the sounds played and the music started, in order.
 #pragma once
 
 #include <string>
@@ -54,6 +54,7 @@ struct Report {
     std::vector<std::string> log;
     std::vector<ReportAnalytics> analytics;
     std::vector<std::string> sounds;
+    std::vector<std::string> music; ///< the tracks started, in order
     CourseReport course;
     /// The game's own frame time: the frame without waiting for the frame cap (in a window, with
     /// presenting it, where a software driver does the drawing)
@@ -76,6 +77,7 @@ struct Report {
         json.Field("log", log);
         json.Field("analytics", analytics);
         json.Field("sounds", sounds);
+        json.Field("music", music);
         json.Field("course", course);
         json.Field("frameTimes", frameTimes);
         json.Field("hole", hole);

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/menu/MenuMusic.h"
 #include "content/runner/CanvasParts.h"
+#include "content/runner/RunnerSounds.h"
 #include "content/runner/ScreenArt.h"
+#include "framework/Events.h"
 #include "framework/ui/BaseButtonScale.h"
 #include "game/common/Layers.h"
 #include "game/common/Names.h"
@@ -51,6 +54,15 @@ GameObject& Canvas(const char* name) {
     return canvasObject;
 }
 
+// A button's action with its click heard first.
+template <class F>
+auto Clicking(F onClick) {
+    return [onClick = std::move(onClick)] {
+        Torvane::Events::RequestClickSound.Call();
+        onClick();
+    };
+}
+
 template <class F>
 GameObject& LabelledButton(Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 at,
                            engine::Vector2 size, Color color, const std::string& text, float textSize,
@@ -60,7 +72,7 @@ GameObject& LabelledButton(Transform& parent, const char* name, engine::Vector2 
                                             art::RoundedBox(static_cast<int>(size.x / 2),
                                                             static_cast<int>(size.y / 2),
                                                             static_cast<int>(size.y / 5)),
-                                            std::move(onClick));
+                                            Clicking(std::move(onClick)));
     AddLabel<engine::Text>(Node(T(button), "Label", Centre, {0, 0}, size), text, {.size = textSize});
     return button;
 }
@@ -69,6 +81,7 @@ void BuildChooser() {
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>().backgroundColor = Color(0.12f, 0.16f, 0.32f, 1);
+    runner::BuildSoundManager(MenuMusic());
 
     Transform& canvas = Canvas("Canvas").GetTransform();
     ShadowedLabel(canvas, "Title", Top, {0, -260}, {1000, 180}, "CHOOSE A GAME", {.size = 88});
@@ -108,9 +121,10 @@ void BuildPauseMenu(Transform& canvas, engine::Ref<GameManager> gameManager, boo
     engine::Ref<Gulfway::UI::PauseMenu> self(menu);
 
     GameObject& button = Node(T(root), "PauseButton", {0, 1}, {110, -100}, {120, 120});
-    AddButton<Torvane::UI::BaseButtonScale>(button, Color(0.04f, 0.05f, 0.12f, 0.45f), art::Disc(), [self] {
-        if (self) self->Pause();
-    });
+    AddButton<Torvane::UI::BaseButtonScale>(button, Color(0.04f, 0.05f, 0.12f, 0.45f), art::Disc(),
+                                            Clicking([self] {
+                                                if (self) self->Pause();
+                                            }));
     AddPicture(Node(T(button), "BarLeft", Centre, {-16, 0}, {18, 56}), Color::White());
     AddPicture(Node(T(button), "BarRight", Centre, {16, 0}, {18, 56}), Color::White());
     menu.pauseButton = button;

@@ -16,7 +16,6 @@
 #include "content/runner/RunnerScreens.h"
 #include "content/runner/RunnerSounds.h"
 #include "content/runner/RunnerTiles.h"
-#include "game/audio/SoundManager.h"
 #include "game/common/Names.h"
 #include "game/common/ObjectManager.h"
 #include "game/common/Runner.h"
@@ -29,7 +28,6 @@
 #include "game/level/Separator.h"
 #include "game/level/Touchpad.h"
 #include "game/stack/BorderKiller.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -80,10 +78,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     GameObject::Create(names::Bullets);
     GameObject::Create(names::Separator).AddComponent<Separator>();
 
-    GameObject& soundObject = GameObject::Create("SoundManager");
-    auto& sound = soundObject.AddComponent<SoundManager>();
-    sound.source = soundObject.AddComponent<engine::AudioSource>();
-    AssignSounds(sound);
+    BuildSoundManager(RunnerMusic());
 
     const RunnerRig rig = BuildRunner(look);
     auto& objects = GameObject::Create("ObjectManager").AddComponent<ObjectManager>();
