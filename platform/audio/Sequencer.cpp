@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kMaxPeak = 0.95f;
+
 float Wave(Waveform wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
@@ -141,9 +143,14 @@ AudioClipPtr Sequencer::RenderLoop(const MusicTrack& track, int rate) {
             }
         }
     }
+    // Voices that pile up past full scale bring the whole loop down rather than clip.
+    float peak = 0;
+    for (float v : mix)
+        peak = std::max(peak, std::fabs(v));
+    const float scale = peak > kMaxPeak ? kMaxPeak / peak : 1.0f;
     std::vector<std::int16_t> samples(length);
-    std::transform(mix.begin(), mix.end(), samples.begin(), [](float v) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    std::transform(mix.begin(), mix.end(), samples.begin(), [scale](float v) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0f, 1.0f) * 32767.0f));
     });
     return std::make_shared<AudioClip>(track.name, rate, 1, std::move(samples));
 }

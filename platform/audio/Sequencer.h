@@ -63,7 +63,8 @@ public:
     [[nodiscard]] static float NoteHz(std::string_view name);
     /// The sample where step `step` starts (steps past the loop count on; exact, no drift).
     [[nodiscard]] static std::size_t StepStart(const MusicTrack& track, long long step, int rate);
-    /// One loop of the track at `rate`, named after it.
+    /// One loop of the track at `rate`, named after it (brought down as a whole if its voices
+    /// together would pass full scale).
     [[nodiscard]] static AudioClipPtr RenderLoop(const MusicTrack& track, int rate);
 };
 
