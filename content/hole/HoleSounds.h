@@ -1,6 +1,6 @@
-// HoleSounds: the hole's own effects (the swallow, the bomb, the growth), its music, and the
-// swallow's streak: each catch soon after the last one plays a semitone higher, up to an
-// octave, and a pause in the catching starts the climb again.
+// HoleSounds: the hole's own effects (the swallow, the growth, and the bomb for a bomb to cue),
+// its music, and the swallow's streak: each catch soon after the last one plays a semitone
+// higher, up to an octave, and a pause in the catching starts the climb again.
 #pragma once
 
 #include "game/audio/SoundManager.h"
