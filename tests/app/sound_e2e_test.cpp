@@ -115,6 +115,9 @@ TEST_F(SoundE2E, EachSceneStartsItsMusicPlaysItsEffectsAndWritesTheSameMixForThe
             longest = std::max(longest, run);
         }
         EXPECT_LT(longest, 2u) << "no run of clipped samples";
+        const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+        EXPECT_LT(std::max(-static_cast<int>(*low), static_cast<int>(*high)), 32000)
+            << "the levels leave room: nothing is pushed up to the limiter's ceiling";
 
         // The same seed and script: the same file, with or without a sound device asked for.
         EXPECT_EQ(Play(scene.name, std::string(scene.name) + "2").file, first.file);
