@@ -1,12 +1,10 @@
 #include "content/course/CourseSounds.h"
 
 #include <array>
-#include <string>
 
 #include "content/runner/RunnerSounds.h"
 #include "game/audio/SoundNames.h"
 #include "platform/audio/AudioSynth.h"
-#include "platform/audio/Mixer.h"
 
 namespace content::course {
 
@@ -63,24 +61,18 @@ void AddCourseSounds(SoundManager& sound) {
 }
 
 AudioClipPtr CourseMusic() {
-    using engine::Sequencer;
     namespace in = runner::instruments;
     // Quick and bright: G major, a bouncing bass and a skipping lead.
-    engine::MusicTrack track{.name = "course", .bpm = 138, .bars = 4};
-    const std::string kick = runner::Repeat("G1 . . . G1 . . . G1 . . G1 G1 . . .", 4);
-    const std::string snare = runner::Repeat(". . . . x . . . . . . . x . x .", 4);
-    const std::string hat = runner::Repeat("x . x x x . x x x . x x x . x x", 4);
-    const std::string bass =
-        "G1 . G2 . G1 . G2 . G1 . G2 . D2 . G2 . | E1 . E2 . E1 . E2 . E1 . E2 . B1 . E2 . | "
-        "C2 . C3 . C2 . C3 . C2 . C3 . G2 . C3 . | D2 . D3 . D2 . D3 . D2 . D3 . A2 . F#2 .";
-    const std::string lead =
-        "B4 . D5 G5 . D5 B4 . G4 . B4 D5 . B4 G4 . | G4 . B4 E5 . B4 G4 . E4 . G4 B4 . G4 E4 . | "
-        "E5 . G5 C6 . G5 E5 . C5 . E5 G5 . E5 C5 . | F#5 . A5 D6 . A5 F#5 . D5 . F#5 A5 - - - .";
-    track.voices = {
-        Sequencer::Voice(in::Kick(), kick, track.name), Sequencer::Voice(in::Snare(), snare, track.name),
-        Sequencer::Voice(in::Hat(), hat, track.name), Sequencer::Voice(in::Bass(), bass, track.name),
-        Sequencer::Voice(in::Lead(), lead, track.name)};
-    return Sequencer::RenderLoop(track, engine::Mixer::Rate);
+    return runner::RenderMusic(
+        "course", 138, 4,
+        {{in::Kick(), runner::Repeat("G1 . . . G1 . . . G1 . . G1 G1 . . .", 4)},
+         {in::Snare(), runner::Repeat(". . . . x . . . . . . . x . x .", 4)},
+         {in::Hat(), runner::Repeat("x . x x x . x x x . x x x . x x", 4)},
+         {in::Bass(), "G1 . G2 . G1 . G2 . G1 . G2 . D2 . G2 . | E1 . E2 . E1 . E2 . E1 . E2 . B1 . E2 . | "
+                      "C2 . C3 . C2 . C3 . C2 . C3 . G2 . C3 . | D2 . D3 . D2 . D3 . D2 . D3 . A2 . F#2 ."},
+         {in::Lead(),
+          "B4 . D5 G5 . D5 B4 . G4 . B4 D5 . B4 G4 . | G4 . B4 E5 . B4 G4 . E4 . G4 B4 . G4 E4 . | "
+          "E5 . G5 C6 . G5 E5 . C5 . E5 G5 . E5 C5 . | F#5 . A5 D6 . A5 F#5 . D5 . F#5 A5 - - - ."}});
 }
 
 } // namespace content::course

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 
 #include "content/runner/RunnerSounds.h"
 #include "framework/Events.h"
 #include "game/audio/SoundNames.h"
 #include "platform/audio/AudioSynth.h"
-#include "platform/audio/Mixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -94,28 +92,21 @@ void AddHoleSounds(SoundManager& sound) {
 }
 
 AudioClipPtr HoleMusic() {
-    using engine::Sequencer;
     namespace in = runner::instruments;
     // Slower and darker than the runner: A minor, a pad under a bell line.
-    engine::MusicTrack track{.name = "hole", .bpm = 104, .bars = 4};
-    const std::string kick = runner::Repeat("A1 . . . . . . . A1 . A1 . . . . .", 4);
-    const std::string snare = runner::Repeat(". . . . x . . . . . . . x . . x", 4);
-    const std::string hat = runner::Repeat("x . x . x . x . x . x . x . x .", 4);
-    const std::string bass =
-        "A1 - - . A1 . E2 . A1 - - . G1 . A1 . | F1 - - . F1 . C2 . F1 - - . E1 . F1 . | "
-        "C2 - - . C2 . G2 . C2 - - . B1 . C2 . | G1 - - . G1 . D2 . G1 - - . E2 . D2 .";
-    const std::string pad = "A3 - - - - - - - - - - - - - - . | F3 - - - - - - - - - - - - - - . | "
-                            "C4 - - - - - - - - - - - - - - . | G3 - - - - - - - - - - - - - - .";
-    const std::string padTop = "E4 - - - - - - - - - - - - - - . | C4 - - - - - - - - - - - - - - . | "
-                               "G4 - - - - - - - - - - - - - - . | D4 - - - - - - - - - - - - - - .";
-    const std::string bell = "A5 . . E5 . . C5 . . . E5 . A5 . . . | F5 . . C5 . . A4 . . . C5 . F5 . . . | "
-                             "G5 . . E5 . . C5 . . . E5 . G5 . . . | D5 . . B4 . . G4 . . . B4 . D5 . E5 .";
-    track.voices = {
-        Sequencer::Voice(in::Kick(), kick, track.name), Sequencer::Voice(in::Snare(), snare, track.name),
-        Sequencer::Voice(in::Hat(), hat, track.name),   Sequencer::Voice(in::Bass(), bass, track.name),
-        Sequencer::Voice(in::Pad(), pad, track.name),   Sequencer::Voice(in::Pad(), padTop, track.name),
-        Sequencer::Voice(in::Bell(), bell, track.name)};
-    return Sequencer::RenderLoop(track, engine::Mixer::Rate);
+    return runner::RenderMusic(
+        "hole", 104, 4,
+        {{in::Kick(), runner::Repeat("A1 . . . . . . . A1 . A1 . . . . .", 4)},
+         {in::Snare(), runner::Repeat(". . . . x . . . . . . . x . . x", 4)},
+         {in::Hat(), runner::Repeat("x . x . x . x . x . x . x . x .", 4)},
+         {in::Bass(), "A1 - - . A1 . E2 . A1 - - . G1 . A1 . | F1 - - . F1 . C2 . F1 - - . E1 . F1 . | "
+                      "C2 - - . C2 . G2 . C2 - - . B1 . C2 . | G1 - - . G1 . D2 . G1 - - . E2 . D2 ."},
+         {in::Pad(), "A3 - - - - - - - - - - - - - - . | F3 - - - - - - - - - - - - - - . | "
+                     "C4 - - - - - - - - - - - - - - . | G3 - - - - - - - - - - - - - - ."},
+         {in::Pad(), "E4 - - - - - - - - - - - - - - . | C4 - - - - - - - - - - - - - - . | "
+                     "G4 - - - - - - - - - - - - - - . | D4 - - - - - - - - - - - - - - ."},
+         {in::Bell(), "A5 . . E5 . . C5 . . . E5 . A5 . . . | F5 . . C5 . . A4 . . . C5 . F5 . . . | "
+                      "G5 . . E5 . . C5 . . . E5 . G5 . . . | D5 . . B4 . . G4 . . . B4 . D5 . E5 ."}});
 }
 
 } // namespace content::hole

@@ -212,24 +212,24 @@ engine::Instrument Bell() {
 
 } // namespace instruments
 
+AudioClipPtr RenderMusic(const std::string& name, float bpm, int bars, const std::vector<MusicPart>& parts) {
+    engine::MusicTrack track{.name = name, .bpm = bpm, .bars = bars};
+    for (const MusicPart& part : parts)
+        track.voices.push_back(engine::Sequencer::Voice(part.instrument, part.line, name));
+    return engine::Sequencer::RenderLoop(track, engine::Mixer::Rate);
+}
+
 AudioClipPtr RunnerMusic() {
-    using engine::Sequencer;
     namespace in = instruments;
-    engine::MusicTrack track{.name = "runner", .bpm = 124, .bars = 4};
-    const std::string kick = Repeat("C2 . . . C2 . . . C2 . . . C2 . . .", 4);
-    const std::string snare = Repeat(". . . . x . . . . . . . x . . .", 4);
-    const std::string hat = Repeat(". . x . . . x . . . x . . . x .", 4);
-    const std::string bass =
-        "C2 - . C2 . . C3 . C2 - . C2 . . G2 . | A1 - . A1 . . A2 . A1 - . A1 . . E2 . | "
-        "F1 - . F1 . . F2 . F1 - . F1 . . C2 . | G1 - . G1 . . G2 . G1 - . G1 . . D2 .";
-    const std::string lead =
-        "E4 . G4 . C5 . G4 . E4 . G4 . C5 - B4 . | E4 . A4 . C5 . A4 . E4 . A4 . C5 - E5 . | "
-        "F4 . A4 . C5 . A4 . F4 . A4 . C5 - A4 . | D4 . G4 . B4 . G4 . D4 . G4 . B4 - D5 .";
-    track.voices = {
-        Sequencer::Voice(in::Kick(), kick, track.name), Sequencer::Voice(in::Snare(), snare, track.name),
-        Sequencer::Voice(in::Hat(), hat, track.name), Sequencer::Voice(in::Bass(), bass, track.name),
-        Sequencer::Voice(in::Lead(), lead, track.name)};
-    return Sequencer::RenderLoop(track, engine::Mixer::Rate);
+    return RenderMusic(
+        "runner", 124, 4,
+        {{in::Kick(), Repeat("C2 . . . C2 . . . C2 . . . C2 . . .", 4)},
+         {in::Snare(), Repeat(". . . . x . . . . . . . x . . .", 4)},
+         {in::Hat(), Repeat(". . x . . . x . . . x . . . x .", 4)},
+         {in::Bass(), "C2 - . C2 . . C3 . C2 - . C2 . . G2 . | A1 - . A1 . . A2 . A1 - . A1 . . E2 . | "
+                      "F1 - . F1 . . F2 . F1 - . F1 . . C2 . | G1 - . G1 . . G2 . G1 - . G1 . . D2 ."},
+         {in::Lead(), "E4 . G4 . C5 . G4 . E4 . G4 . C5 - B4 . | E4 . A4 . C5 . A4 . E4 . A4 . C5 - E5 . | "
+                      "F4 . A4 . C5 . A4 . F4 . A4 . C5 - A4 . | D4 . G4 . B4 . G4 . D4 . G4 . B4 - D5 ."}});
 }
 
 } // namespace content::runner

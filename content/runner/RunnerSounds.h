@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/audio/SoundManager.h"
 #include "platform/audio/Sequencer.h"
@@ -21,6 +22,15 @@ SoundManager& BuildSoundManager(const engine::AudioClipPtr& music);
 
 /// The runner's looping track.
 [[nodiscard]] engine::AudioClipPtr RunnerMusic();
+
+/// One voice of a track: an instrument and its line of steps.
+struct MusicPart {
+    engine::Instrument instrument;
+    std::string line;
+};
+/// A track of four-beat bars (sixteen steps each) rendered into its loop at the mixer's rate.
+[[nodiscard]] engine::AudioClipPtr RenderMusic(const std::string& name, float bpm, int bars,
+                                               const std::vector<MusicPart>& parts);
 
 /// `bar` (a line of steps) `times` times over.
 [[nodiscard]] std::string Repeat(const std::string& bar, int times);
