@@ -165,6 +165,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
         _runtime, engine::EngineOptions{.persistentFolder = dataDir,
                                         .headlessAudio = _headless || _options.mute,
                                         .audioDeviceLater = true});
+    // Kept from the first sample: the file holds all that was mixed, the start screen's music too.
+    if (!_options.audioOut.empty()) _services->audio.StartRecording();
     // A headless run that will take screenshots has the driver got ready while the game boots and
     // plays up to the first one (nothing else of a headless run uses SDL meanwhile).
     if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
@@ -361,6 +363,12 @@ void GameSession::PrintSummary(std::ostream& out) const {
     }
 }
 
+bool GameSession::WriteAudio(const std::filesystem::path& path) const {
+    const auto written = _services->audio.WriteRecording(path);
+    if (!written) engine::Debug::LogError("audio " + written.Error());
+    return written.Ok();
+}
+
 bool GameSession::WriteReport(const std::filesystem::path& path) const {
     Report report = BuildReport(_frame, _tracker, _log.Entries());
     report.frameTimes = _frameTimes->Summary();
@@ -397,6 +405,14 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (!session->ScreenshotsWritten()) {
         err << "stackrun: not every screenshot asked for was written\n";
         status = 1;
+    }
+    if (!options.audioOut.empty()) {
+        if (session->WriteAudio(options.audioOut)) {
+            out << "audio: " << options.audioOut << "\n";
+        } else {
+            err << "stackrun: cannot write the audio " << options.audioOut << "\n";
+            status = 1;
+        }
     }
     if (!options.reportFile.empty() && !session->WriteReport(options.reportFile)) {
         err << "stackrun: cannot write the report " << options.reportFile << "\n";

@@ -59,6 +59,8 @@ public:
     void PrintSummary(std::ostream& out) const;
     /// Every --screenshot asked for was taken and written.
     [[nodiscard]] bool ScreenshotsWritten() const;
+    /// The session's mix (--audio-out) as a WAV; false when the file could not be written whole.
+    [[nodiscard]] bool WriteAudio(const std::filesystem::path& path) const;
     /// The JSON report of the final state; false when the file could not be written whole.
     [[nodiscard]] bool WriteReport(const std::filesystem::path& path) const;
 

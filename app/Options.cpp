@@ -31,7 +31,8 @@ std::string UsageText() {
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
            "                [--level N] [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE "
            "--at-frame N]...\n"
-           "                [--report FILE] [--assets DIR] [--mute] [--no-pictures] [--help]\n"
+           "                [--report FILE] [--audio-out FILE.wav] [--assets DIR] [--mute] [--no-pictures]\n"
+           "                [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
@@ -43,6 +44,8 @@ std::string UsageText() {
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
            "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"
            "  --report FILE       write a JSON report of the final state\n"
+           "  --audio-out FILE    write the session's mix as a 16-bit PCM WAV (the same with or\n"
+           "                      without a sound device)\n"
            "  --assets DIR        the shipped assets (default: $STACKRUN_ASSETS, or share/stackrun\n"
            "                      beside the executable's folder)\n"
            "  --mute              no sound device\n"
@@ -115,6 +118,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!pendingShot) return fail("--at-frame must follow --screenshot FILE");
             o.screenshots.push_back({*pendingShot, static_cast<int>(n)});
             pendingShot.reset();
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut) || o.audioOut.empty()) return fail("--audio-out needs a file");
         } else if (a == "--report") {
             if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
         } else {

@@ -2,7 +2,7 @@
 //
 //   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
 //            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
-//            [--report FILE] [--assets DIR] [--mute] [--no-pictures] [--help]
+//            [--report FILE] [--audio-out FILE.wav] [--assets DIR] [--mute] [--no-pictures] [--help]
 //
 // Parsing never exits: it returns an error line for the caller to print (exit status 2).
 #pragma once
@@ -32,6 +32,7 @@ struct Options {
     std::string scriptFile;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;
+    std::string audioOut; ///< the mix written as a WAV at the end; empty = none
     bool mute = false;
     bool runPictures = true; ///< an autoplay picture two seconds into each run (--no-pictures: none)
     bool help = false;

@@ -55,6 +55,7 @@ Report BuildReport(int frames, const content::RunTracker& runs, const std::vecto
         }
         for (const auto& played : services->audio.Played())
             r.sounds.push_back(played.clip);
+        r.music = services->audio.MusicStarted();
     }
     for (const content::SceneModule& module : content::Modules())
         if (module.writeRecord) r.records.push_back(&module);

@@ -1,6 +1,6 @@
 // Report: the final state of a headless run as one JSON object (--report FILE): the phase,
 // the stored and wrapped level, the coins, the HUD texts, the tower, the runs, the log lines,
-// the analytics reports and the sounds played, in order.
+// the analytics reports, and the sounds played and the music started, in order.
 #pragma once
 
 #include <string>
@@ -54,6 +54,7 @@ using AnalyticsReports = std::vector<ReportAnalytics>;
     FIELD(Strings, log, {})                                                                                  \
     FIELD(AnalyticsReports, analytics, {})                                                                   \
     FIELD(Strings, sounds, {})                                                                               \
+    FIELD(Strings, music, {}) /* the tracks started, in order */                                             \
     /* the game's own frame time: the frame without waiting for the frame cap (in a window, with */          \
     /* presenting it, where a software driver does the drawing) */                                           \
     FIELD(FrameTimesReport, frameTimes, {})

@@ -231,13 +231,14 @@ async function playChecks(browser, url) {
   check((await audioState(first)) === "suspended", "sound waits for the first touch", await audioState(first));
   check(!first.lines.some((l) => l.includes("START GAME")), "the run waits for a tap");
 
+  // The game mixes from the start screen on; nothing of it is played before the touch.
+  const soundsBefore = await first.page.evaluate(() => window.stackrunSoundsStarted);
   const before = first.lines.length;
   await first.page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.6);
   await waitForLine(first, "START GAME", 5000, before);
   check(true, "a tap starts the run (\"START GAME\" in the console)");
   await waitFor("sound after the touch", async () => (await audioState(first)) === "running", 5000).catch(() => {});
   check((await audioState(first)) === "running", "the touch turns the sound on", await audioState(first));
-  const soundsBefore = await first.page.evaluate(() => window.stackrunSoundsStarted);
   const f0 = await frames(first);
   await sleep(3000);
   const f1 = await frames(first);

@@ -5,6 +5,7 @@
 
 #include "content/common/CanvasParts.h"
 #include "content/common/ScreenArt.h"
+#include "framework/Events.h"
 #include "framework/ui/BaseButtonScale.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
@@ -27,6 +28,15 @@ const Color kGreen(0.3f, 0.82f, 0.42f, 1);
 const Color kPurple(0.47f, 0.32f, 0.95f, 1);
 const Color kBlue(0.2f, 0.55f, 0.95f, 1);
 
+// A button's action with its click heard first.
+template <class F>
+auto Clicking(F onClick) {
+    return [onClick = std::move(onClick)] {
+        Torvane::Events::RequestClickSound.Call();
+        onClick();
+    };
+}
+
 } // namespace
 
 GameObject& LabelledButton(Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 at,
@@ -37,7 +47,7 @@ GameObject& LabelledButton(Transform& parent, const char* name, engine::Vector2 
                                             art::RoundedBox(static_cast<int>(size.x / 2),
                                                             static_cast<int>(size.y / 2),
                                                             static_cast<int>(size.y / 5)),
-                                            std::move(onClick));
+                                            Clicking(std::move(onClick)));
     AddLabel<engine::Text>(Node(T(button), "Label", Centre, {0, 0}, size), text, {.size = textSize});
     return button;
 }
@@ -55,9 +65,10 @@ void BuildPauseMenu(Transform& canvas, engine::Ref<GameManager> gameManager, boo
     engine::Ref<Gulfway::UI::PauseMenu> self(menu);
 
     GameObject& button = Node(T(root), "PauseButton", {0, 1}, {110, -100}, {120, 120});
-    AddButton<Torvane::UI::BaseButtonScale>(button, Color(0.04f, 0.05f, 0.12f, 0.45f), art::Disc(), [self] {
-        if (self) self->Pause();
-    });
+    AddButton<Torvane::UI::BaseButtonScale>(button, Color(0.04f, 0.05f, 0.12f, 0.45f), art::Disc(),
+                                            Clicking([self] {
+                                                if (self) self->Pause();
+                                            }));
     AddPicture(Node(T(button), "BarLeft", Centre, {-16, 0}, {18, 56}), Color::White());
     AddPicture(Node(T(button), "BarRight", Centre, {16, 0}, {18, 56}), Color::White());
     menu.pauseButton = button;

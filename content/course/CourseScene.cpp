@@ -11,7 +11,7 @@
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
-#include "game/audio/SoundManager.h"
+#include "content/course/CourseSounds.h"
 #include "game/camera/CameraMain.h"
 #include "game/camera/SlowMotionManager.h"
 #include "game/common/Names.h"
@@ -23,7 +23,6 @@
 #include "game/screens/HelpUI.h"
 #include "game/screens/SceneLoader.h"
 #include "kit/input/PlayerInput.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -62,10 +61,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     managers.AddComponent<Gulfway::CoinManager>();
     auto& gameManager = managers.AddComponent<GameManager>();
 
-    GameObject& soundObject = GameObject::Create("SoundManager");
-    auto& sound = soundObject.AddComponent<SoundManager>();
-    sound.source = soundObject.AddComponent<engine::AudioSource>();
-    AssignSounds(sound);
+    AddCourseSounds(BuildSoundManager(CourseMusic()));
 
     // The runner's camera rig (sky, light, fog) on a root camera that the course moves.
     engine::Transform& cameraParent = GameObject::Create("CameraRig").GetTransform();

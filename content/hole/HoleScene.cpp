@@ -13,8 +13,8 @@
 #include "content/hole/HoleLevels.h"
 #include "content/hole/HoleLook.h"
 #include "content/hole/HoleRunStats.h"
+#include "content/hole/HoleSounds.h"
 #include "content/hole/HoleTemplates.h"
-#include "game/audio/SoundManager.h"
 #include "game/common/Layers.h"
 #include "game/common/Names.h"
 #include "game/common/UI.h"
@@ -25,7 +25,6 @@
 #include "game/level/Hole.h"
 #include "game/level/InputManager.h"
 #include "game/level/Touchpad.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -149,10 +148,7 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     auto& gameManager = managers.AddComponent<GameManager>();
     GameObject::Create(names::StickMan); // the flow drives its animator; the hole scene has none
 
-    GameObject& soundObject = GameObject::Create("SoundManager");
-    auto& sound = soundObject.AddComponent<SoundManager>();
-    sound.source = soundObject.AddComponent<engine::AudioSource>();
-    AssignSounds(sound);
+    AddHoleSounds(BuildSoundManager(HoleMusic()));
 
     GameObject& player = GameObject::Create(names::Player);
     player.AddComponent<Player>().speed = kPlayerSpeed;

@@ -4,6 +4,8 @@
 
 #include "content/common/CanvasParts.h"
 #include "content/common/PauseMenu.h"
+#include "content/common/SoundSet.h"
+#include "content/menu/MenuMusic.h"
 #include "game/common/Layers.h"
 #include "game/common/Names.h"
 #include "platform/core/GameObject.h"
@@ -30,6 +32,7 @@ void BuildChooser(const std::vector<SceneCard>& cards) {
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>().backgroundColor = Color(0.12f, 0.16f, 0.32f, 1);
+    BuildSoundManager(MenuMusic());
 
     Transform& canvas = Canvas("Canvas").GetTransform();
     ShadowedLabel(canvas, "Title", Top, {0, -260}, {1000, 180}, "CHOOSE A GAME", {.size = 88});

@@ -14,10 +14,10 @@
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerEnemies.h"
 #include "content/runner/RunnerLayers.h"
+#include "content/runner/RunnerMusic.h"
 #include "content/runner/RunnerPlayer.h"
 #include "content/runner/RunnerTiles.h"
 #include "content/runner/levels/LevelSource.h"
-#include "game/audio/SoundManager.h"
 #include "game/common/Names.h"
 #include "game/common/ObjectManager.h"
 #include "game/common/Runner.h"
@@ -30,7 +30,6 @@
 #include "game/level/Separator.h"
 #include "game/level/Touchpad.h"
 #include "game/stack/BorderKiller.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -81,10 +80,7 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     GameObject::Create(names::Bullets);
     GameObject::Create(names::Separator).AddComponent<Separator>();
 
-    GameObject& soundObject = GameObject::Create("SoundManager");
-    auto& sound = soundObject.AddComponent<SoundManager>();
-    sound.source = soundObject.AddComponent<engine::AudioSource>();
-    AssignSounds(sound);
+    BuildSoundManager(RunnerMusic());
 
     const RunnerRig rig = BuildRunner(look);
     auto& objects = GameObject::Create("ObjectManager").AddComponent<ObjectManager>();

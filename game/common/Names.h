@@ -72,5 +72,7 @@ namespace keys {
 inline constexpr const char* Coins = "Coins";
 /// Whether the game's sounds play (1) or not (0).
 inline constexpr const char* Sound = "Sound";
+/// Whether the music plays (1) or not (0) while the sounds are on.
+inline constexpr const char* Music = "Music";
 
 } // namespace keys

@@ -3,6 +3,7 @@
 #include "framework/Events.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
+#include "platform/audio/Music.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -29,6 +30,7 @@ void PauseMenu::Pause() {
     if (IsPaused() || !GameManager::IsRunning()) return;
     _timeScaleBefore = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0);
+    engine::Music::SetPaused(true);
     ShowOverlay(true);
 }
 
@@ -36,6 +38,7 @@ void PauseMenu::Resume() {
     if (!IsPaused()) return;
     engine::Time::SetTimeScale(*_timeScaleBefore);
     _timeScaleBefore.reset();
+    engine::Music::SetPaused(false);
     ShowOverlay(false);
 }
 

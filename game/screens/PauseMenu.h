@@ -1,7 +1,8 @@
 // PauseMenu: a pause button shown while a run is on, and the overlay it opens (resume, restart
 // the level, back to the scene chooser). While paused no game time passes, so the run holds
-// still; the overlay's own animations run in real time. Escape pauses and resumes too, in a
-// scene where nothing else gives Escape a meaning (escapePauses).
+// still, and the music fades out (and back in on resume); the overlay's own animations run in
+// real time. Escape pauses and resumes too, in a scene where nothing else gives Escape a
+// meaning (escapePauses).
 #pragma once
 
 #include <optional>

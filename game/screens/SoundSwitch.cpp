@@ -2,7 +2,6 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/common/Names.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace Gulfway::UI {
@@ -11,8 +10,18 @@ bool SoundSwitch::SoundOn() {
     return engine::PlayerPrefs::GetInt(keys::Sound, 1) != 0;
 }
 
+bool SoundSwitch::MusicOn() {
+    return engine::PlayerPrefs::GetInt(keys::Music, 1) != 0;
+}
+
 void SoundSwitch::Toggle() {
-    engine::PlayerPrefs::SetInt(keys::Sound, SoundOn() ? 0 : 1);
+    const bool sound = SoundOn();
+    const bool music = MusicOn();
+    // all on -> sound off -> music off -> all on
+    const bool nextSound = !sound || !music;
+    const bool nextMusic = sound && !music;
+    engine::PlayerPrefs::SetInt(keys::Sound, nextSound ? 1 : 0);
+    engine::PlayerPrefs::SetInt(keys::Music, nextMusic ? 1 : 0);
     Apply();
 }
 
@@ -21,10 +30,9 @@ void SoundSwitch::Start() {
 }
 
 void SoundSwitch::Apply() {
-    const bool on = SoundOn();
-    if (SoundManager* sound = SoundManager::instance.Get())
-        if (engine::AudioSource* source = sound->source.Get()) source->SetMute(!on);
-    if (engine::Text* text = label.Get()) text->SetText(on ? "SOUND ON" : "SOUND OFF");
+    SoundManager::ApplyStoredSwitches();
+    const char* text = !SoundOn() ? "SOUND OFF" : !MusicOn() ? "MUSIC OFF" : "SOUND ON";
+    if (engine::Text* l = label.Get()) l->SetText(text);
 }
 
 } // namespace Gulfway::UI

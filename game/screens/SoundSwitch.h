@@ -1,6 +1,7 @@
-// SoundSwitch: turns the game's sounds on and off and keeps the choice in the settings store
-// ("Sound": 1 on, 0 off; on when never set). The sound manager's one source carries every game
-// sound, so muting it mutes the game.
+// SoundSwitch: the pause menu's sound button, with the choice kept in the settings store
+// ("Sound" and "Music": 1 on, 0 off; on when never set). Each press moves on from all on to
+// sound off (music and effects silent together), then to music off (the effects alone), and
+// back to all on.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -11,13 +12,14 @@ namespace Gulfway::UI {
 
 class SoundSwitch : public engine::Component {
 public:
-    engine::Ref<engine::Text> label; ///< reads "SOUND ON" or "SOUND OFF"
+    engine::Ref<engine::Text> label; ///< reads "SOUND ON", "SOUND OFF" or "MUSIC OFF"
 
     [[nodiscard]] static bool SoundOn();
-    /// Flips the setting, stores it and applies it.
+    [[nodiscard]] static bool MusicOn();
+    /// Moves to the next choice, stores it and applies it.
     void Toggle();
 
-    /// Applies the stored setting when the scene starts (the sound manager exists by then).
+    /// Applies the stored choice when the scene starts.
     void Start() override;
 
 private:

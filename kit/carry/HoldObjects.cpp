@@ -1,5 +1,7 @@
 #include "kit/carry/HoldObjects.h"
 
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
 #include "kit/carry/LoadableObject.h"
 #include "kit/movement/Inputs.h"
 #include "kit/movement/KitNames.h"
@@ -72,6 +74,7 @@ engine::Routine HoldObjects::PickUp(engine::Ref<engine::GameObject> item) {
         co_return;
     }
     SetCarryAnimation(true);
+    SoundManager::Cue(sounds::Carry);
     engine::Transform* carry = CarryPosition.Get();
     auto* loadable = caught->GetComponent<LoadableObject>();
     if (loadable && carry) loadable->ResetPosition(*carry);
@@ -88,6 +91,7 @@ void HoldObjects::DropItem() {
 
 engine::Routine HoldObjects::PutDown() {
     SetCarryAnimation(false);
+    SoundManager::Cue(sounds::Drop);
     if (MovementCharacterController* character = MovementCharacterControllerComponent.Get()) {
         character->CanControl = false;
         character->HoldingObject = false;

@@ -1,5 +1,7 @@
 #include "kit/controls/CharacterControls.h"
 
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
 #include "kit/movement/MovementCharacterController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -17,6 +19,7 @@ void CharacterControls::SetCheckPoint(engine::Vector3 position) {
     if (position == CheckPointPosition) return;
     CheckPointPosition = position;
     ++_checkPoints;
+    SoundManager::Cue(sounds::Checkpoint);
 }
 
 void CharacterControls::LoadCheckPoint() {

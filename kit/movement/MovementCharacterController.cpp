@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
 #include "game/flow/GameManager.h"
 #include "kit/movement/ICarryState.h"
 #include "kit/movement/Inputs.h"
@@ -47,8 +49,13 @@ void MovementCharacterController::CheckGroundStatus() {
     engine::CharacterController* controller = _controller.Get();
     const engine::Transform& t = GetTransform();
     const float halfHeight = controller ? controller->Height() * t.LossyScale().y * 0.5f : 1.0f;
+    const bool wasGrounded = _isGrounded;
     _isGrounded = engine::Physics::Raycast(t.Position(), Vector3::Down(), 0.2f + halfHeight);
     if (!_isGrounded) _isGrounded = controller && controller->IsGrounded();
+    // A landing is heard after a real time in the air, not after every bump of the ground.
+    const double now = engine::Time::GameTime();
+    if (!wasGrounded && _isGrounded && now - _leftGround >= kLandingAirTime) SoundManager::Cue(sounds::Land);
+    if (wasGrounded && !_isGrounded) _leftGround = now;
 }
 
 // Steering: the ramp counts frames (0.2 a frame), so the same drag steers the same at any
@@ -186,6 +193,7 @@ void MovementCharacterController::Jump(float jumpHeight) {
     } else {
         return;
     }
+    SoundManager::Cue(_doubleJump ? sounds::Jump : sounds::AirJump);
     // A non-negative gravity would ask for the root of a negative number: no lift then.
     _velocity.y = Mathf::Sqrt(Mathf::Max(jumpHeight * -2 * Gravity, 0.0f));
     if (JumpEffect) {
@@ -199,6 +207,7 @@ void MovementCharacterController::Jump(float jumpHeight) {
 void MovementCharacterController::Dash() {
     if (!CanDash || DashCooldown > 0 || _flyJetPack) return;
     DashCooldown = _dashCooldown;
+    SoundManager::Cue(sounds::Dash);
     const engine::Transform& t = GetTransform();
     if (DashEffect) DashEffect->Instantiate(t.Position(), t.Rotation());
     if (PlayerAnimator) PlayerAnimator->SetTrigger(KitNames::Dash);

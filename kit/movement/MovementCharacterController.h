@@ -151,6 +151,8 @@ private:
     bool _invertedControl = false;
     bool _isCorrectGrounded = false;
     bool _isGrounded = false;
+    static constexpr double kLandingAirTime = 0.25; // seconds in the air a landing is heard after
+    double _leftGround = 0;                         // game time the ground was last left
     bool _activeFall = false;
     engine::Vector3 _hitNormal;
     engine::Vector3 _move;

@@ -1,5 +1,7 @@
 #include "kit/zones/KillZone.h"
 
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
 #include "kit/controls/CharacterControls.h"
 #include "kit/movement/KitNames.h"
 #include "platform/physics/Collider.h"
@@ -8,6 +10,7 @@ namespace Gulfway {
 
 void KillZone::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag(KitNames::PlayerTag)) return;
+    SoundManager::Cue(sounds::Fall);
     if (auto* controls = other.GetComponent<CharacterControls>()) controls->LoadCheckPoint();
 }
 

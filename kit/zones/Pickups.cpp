@@ -1,5 +1,7 @@
 #include "kit/zones/Pickups.h"
 
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
 #include "kit/movement/KitNames.h"
 #include "kit/movement/MovementCharacterController.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +14,7 @@ void OneShotPickup::OnTriggerEnter(engine::Collider& other) {
     auto* character = other.GetComponent<MovementCharacterController>();
     if (!character) return;
     _active = false;
+    SoundManager::Cue(sounds::Pickup);
     PlaceEffect(*character);
     Act(*character);
     engine::Destroy(GetGameObject());

@@ -1,24 +1,20 @@
-// AudioBackend: what makes the sound (an SDL device, or nothing). The audio system gives each
-// source one voice; playing on a voice replaces what that voice was playing.
+// AudioBackend: where the mix goes (an SDL device, the page's Web Audio, or nowhere). The mixer
+// makes every sample on the game's thread; a backend only plays them, in the order given.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
-
-#include "platform/audio/AudioClip.h"
 
 namespace engine {
 
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    /// "sdl", "null".
+    /// "sdl", "web", "null".
     [[nodiscard]] virtual std::string_view Name() const = 0;
-    /// Starts `clip` from its beginning on `voice` at `gain` (0..1), stopping what it played.
-    virtual void Play(std::uint32_t voice, AudioClipPtr clip, float gain) = 0;
-    virtual void Stop(std::uint32_t voice) = 0;
-    /// Changes the gain of what `voice` is playing.
-    virtual void SetGain(std::uint32_t voice, float gain) = 0;
+    /// The next mono samples of the mix, at Mixer::Rate, to play after the ones given before.
+    virtual void Submit(std::span<const std::int16_t> samples) = 0;
 };
 
 } // namespace engine

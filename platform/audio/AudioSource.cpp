@@ -28,7 +28,7 @@ void AudioSource::SetMute(bool mute) {
 
 void AudioSource::ApplyGain() {
     if (!IsPlaying()) return;
-    if (AudioSystem* system = System(); system && _voice) system->SetGain(_voice, _mute ? 0.0f : _volume);
+    if (AudioSystem* system = System()) system->SetGain(_voice, _mute ? 0.0f : _volume);
 }
 
 void AudioSource::Play() {
@@ -45,15 +45,23 @@ void AudioSource::Play() {
     _playing = true;
     _startedAt = Time::RealtimeSinceStartup();
     _length = _clip->Length();
-    if (AudioSystem* system = System()) {
-        if (!_voice) _voice = system->NewVoice();
-        system->Play(_voice, _clip, Name(), _volume, _mute);
+    if (AudioSystem* system = System()) _voice = system->Play(_clip, Name(), _volume, _mute, _voice);
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale, float pitch) {
+    if (!clip) return;
+    if (!IsActiveAndEnabled()) {
+        Debug::LogWarning("audio: the source on '" + Name() + "' is disabled; '" + clip->Name() +
+                          "' not played");
+        return;
     }
+    if (AudioSystem* system = System())
+        (void)system->Play(clip, Name(), std::clamp(_volume * volumeScale, 0.0f, 1.0f), _mute, {}, pitch);
 }
 
 void AudioSource::Stop() {
     _playing = false;
-    if (AudioSystem* system = System(); system && _voice) system->Stop(_voice);
+    if (AudioSystem* system = System()) system->Stop(_voice);
 }
 
 bool AudioSource::IsPlaying() const {

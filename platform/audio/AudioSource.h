@@ -1,14 +1,14 @@
 // AudioSource: a component that plays one clip at a time; playing replaces what it was
-// playing. Volume (0..1) and mute apply at once, also to the sound under way.
+// playing. Volume (0..1) and mute apply at once, also to the sound under way. PlayOneShot
+// plays a clip beside that one, on a voice of its own, and leaves it to end by itself.
 //
 // It plays through the runtime's AudioSystem (silently when there is none). A source that
 // has no clip, or is disabled, plays nothing and says so in the log (once per source for a
 // missing clip). Disabling or destroying the source stops its sound.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -27,7 +27,10 @@ public:
 
     /// Starts the clip from its beginning, stopping what this source was playing.
     void Play();
-    /// Silences the source at once.
+    /// Plays `clip` once at the source's volume times `volumeScale` and at `pitch`, without
+    /// stopping what the source plays (nothing for a null clip or a disabled source).
+    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1, float pitch = 1);
+    /// Silences the source at once (its one-shots play on).
     void Stop();
     /// True from Play until the clip's length has passed in real time (or Stop).
     [[nodiscard]] bool IsPlaying() const;
@@ -43,7 +46,7 @@ private:
     bool _mute = false;
     bool _playing = false;
     bool _warnedNoClip = false;
-    std::uint32_t _voice = 0;
+    VoiceId _voice;
     double _startedAt = 0;
     double _length = 0;
 };

@@ -1,14 +1,20 @@
-// AudioSystem: the audio service of a runtime. It owns the backend, hands out voices to audio
-// sources and keeps the record of every clip played, in order, whatever the backend (the
-// app's --report lists it; tests read it).
+// AudioSystem: the audio service of a runtime. It owns the mixer and the backend, mixes each
+// frame's share of sound after the frame (by real time, so a slowed or paused game still
+// sounds; nothing while the game is away, so the music holds with it), and keeps the record of
+// every clip played, in order, and of every music track started, whatever the backend (the
+// app's --report lists them; tests read them). StartRecording keeps the mix itself, sample for
+// sample as the backend got it, for --audio-out.
+//
+// The sound switches: with sound off nothing plays or is recorded (music included); with music
+// off the music alone stays silent.
 //
 // OpenBackend picks the backend: the null one when headless, otherwise an SDL device (the page's
-// Web Audio in the browser), falling
-// back (with a warning) to the null one when no device opens.
+// Web Audio in the browser), falling back (with a warning) to the null one when no device opens.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -16,10 +22,11 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/Result.h"
 
 namespace engine {
-
-class Runtime;
 
 /// One entry of the play record.
 struct PlayedClip {
@@ -99,14 +106,16 @@ private:
     std::size_t _limit;
 };
 
-class AudioSystem {
+class AudioSystem final : public Subsystem {
 public:
     /// Most recent entries kept in the play record (older ones are dropped, still counted).
     static constexpr std::size_t RecordLimit = 10000;
+    /// The longest mix StartRecording keeps (30 minutes); later samples are not kept.
+    static constexpr std::size_t RecordingLimit = std::size_t{Mixer::Rate} * 60 * 30;
 
     /// Registers itself as `runtime`'s audio service; a null backend means NullAudioBackend.
     AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend);
-    ~AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -115,26 +124,72 @@ public:
 
     /// Lives as long as the system.
     [[nodiscard]] AudioBackend& Backend() { return *_backend; }
+    [[nodiscard]] Mixer& GetMixer() { return _mixer; }
     /// What was played, oldest first (at most RecordLimit entries).
     [[nodiscard]] const PlayRecord& Played() const { return _played; }
     /// Every play since start, including entries dropped from the record.
     [[nodiscard]] std::uint64_t PlayedCount() const { return _playedCount; }
 
+    // ---- switches ----
+    /// Sound off silences everything at once; music off the music alone.
+    void SetSwitches(bool soundOn, bool musicOn);
+    [[nodiscard]] bool SoundOn() const { return _soundOn; }
+    [[nodiscard]] bool MusicOn() const { return _soundOn && _musicOn; }
+
+    // ---- music ----
+    /// Loops `track` on the music bus, fading out the one before; the same track already
+    /// playing goes on. Recorded in MusicStarted when it starts to sound.
+    void PlayMusic(const AudioClipPtr& track);
+    /// Fades the music out and forgets the track.
+    void StopMusic(float fadeSeconds = 0.3f);
+    [[nodiscard]] const AudioClipPtr& MusicTrack() const { return _music; }
+    /// The tracks started, in order.
+    [[nodiscard]] const std::vector<std::string>& MusicStarted() const { return _musicStarted; }
+    /// Lowers the music under a sting of `seconds`.
+    void DuckMusic(float seconds) { _mixer.Duck(seconds); }
+    /// Fades the music out while paused and back in on resume.
+    void SetMusicPaused(bool paused) { _mixer.SetMusicPaused(paused); }
+
+    // ---- the mix as a file ----
+    /// Keeps every sample mixed from now on (up to RecordingLimit).
+    void StartRecording();
+    [[nodiscard]] const std::vector<std::int16_t>& Recording() const { return _recording; }
+    /// Whether samples were mixed past RecordingLimit and not kept.
+    [[nodiscard]] bool RecordingCut() const { return _recordingCut; }
+    /// The recording as a 16-bit PCM WAV, written whole or not at all.
+    [[nodiscard]] Status WriteRecording(const std::filesystem::path& path) const;
+
     // ---- for AudioSource ----
-    /// A voice id of its own for one source (never 0).
-    [[nodiscard]] std::uint32_t NewVoice() { return ++_lastVoice; }
-    /// Records the play, then starts `clip` (never null) on `voice`.
-    void Play(std::uint32_t voice, const AudioClipPtr& clip, std::string_view source, float volume,
-              bool muted);
-    void Stop(std::uint32_t voice) { _backend->Stop(voice); }
-    void SetGain(std::uint32_t voice, float gain) { _backend->SetGain(voice, gain); }
+    /// Records the play and starts `clip` (never null) on the effects bus, in place of
+    /// `replacing` when that still plays. Nothing (an empty voice) with the sound off.
+    VoiceId Play(const AudioClipPtr& clip, std::string_view source, float volume, bool muted,
+                 VoiceId replacing = {}, float pitch = 1);
+    void Stop(VoiceId voice) { _mixer.Stop(voice); }
+    void SetGain(VoiceId voice, float gain) { _mixer.SetGain(voice, gain); }
+
+    /// Mixes the frame's real time (after the frame's rendering).
+    void OnRender() override;
+    /// Mixes `samples` at once (what a frame does; tests call it to step the mix alone).
+    void Mix(std::size_t samples);
 
 private:
+    void StartMusicVoice();
+
     Runtime& _runtime;
     std::unique_ptr<AudioBackend> _backend;
+    Mixer _mixer;
+    std::vector<std::int16_t> _block;
     PlayRecord _played{RecordLimit};
     std::uint64_t _playedCount = 0;
-    std::uint32_t _lastVoice = 0;
+    std::vector<std::string> _musicStarted;
+    AudioClipPtr _music;
+    VoiceId _musicVoice;
+    std::vector<std::int16_t> _recording;
+    double _owed = 0; // samples of real time not mixed yet (a frame's time is rarely whole samples)
+    bool _recordingOn = false;
+    bool _recordingCut = false;
+    bool _soundOn = true;
+    bool _musicOn = true;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
-// NullAudioBackend: plays nothing. Used headless and whenever no audio device opens; what was
-// asked to play is still recorded by the audio system (AudioSystem::Played()).
+// NullAudioBackend: plays nothing. Used headless and whenever no audio device opens; the audio
+// system still mixes, records what was asked to play (AudioSystem::Played()) and can keep the
+// mix (AudioSystem::StartRecording).
 #pragma once
 
 #include "platform/audio/AudioBackend.h"
@@ -9,9 +10,7 @@ namespace engine {
 class NullAudioBackend final : public AudioBackend {
 public:
     [[nodiscard]] std::string_view Name() const override { return "null"; }
-    void Play(std::uint32_t, AudioClipPtr, float) override {}
-    void Stop(std::uint32_t) override {}
-    void SetGain(std::uint32_t, float) override {}
+    void Submit(std::span<const std::int16_t>) override {}
 };
 
 } // namespace engine

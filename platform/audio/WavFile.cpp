@@ -1,7 +1,6 @@
 #include "platform/audio/WavFile.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "platform/storage/DataFiles.h"
 
@@ -119,11 +118,8 @@ std::vector<std::uint8_t> WavFile::Encode(const AudioClip& clip) {
 }
 
 Status WavFile::WriteFile(const AudioClip& clip, const std::filesystem::path& path) {
-    const auto bytes = Encode(clip);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) return Status::Failure("WAV: cannot write '" + path.string() + "'");
+    const auto written = DataFiles::WriteFileAtomic(path, Encode(clip));
+    if (!written) return Status::Failure("WAV " + written.Error());
     return {};
 }
 

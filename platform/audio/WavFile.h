@@ -25,6 +25,7 @@ public:
     [[nodiscard]] static Result<AudioClipPtr> ReadFile(const std::filesystem::path& path);
     /// The clip as a 16-bit PCM WAV file image.
     [[nodiscard]] static std::vector<std::uint8_t> Encode(const AudioClip& clip);
+    /// Written whole or not at all (an earlier file stays as it was).
     [[nodiscard]] static Status WriteFile(const AudioClip& clip, const std::filesystem::path& path);
 };
 

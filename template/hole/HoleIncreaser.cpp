@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/Events.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
@@ -56,6 +58,7 @@ void HoleIncreaser::SetSaturation(float value) {
 
 void HoleIncreaser::RunEffect() {
     isIncreased = true;
+    SoundManager::Cue(sounds::Growth);
     engine::Ref<HoleIncreaser> self(this);
     auto saturation = [self](float v) {
         if (HoleIncreaser* h = self.Get()) h->SetSaturation(v);

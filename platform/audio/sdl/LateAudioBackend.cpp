@@ -34,21 +34,8 @@ SdlAudioBackend* LateAudioBackend::Poll(bool wait) {
     return _device.get();
 }
 
-AudioBackend& LateAudioBackend::Current() {
-    if (SdlAudioBackend* device = Poll()) return *device;
-    return _none;
-}
-
-void LateAudioBackend::Play(std::uint32_t voice, AudioClipPtr clip, float gain) {
-    Current().Play(voice, std::move(clip), gain);
-}
-
-void LateAudioBackend::Stop(std::uint32_t voice) {
-    Current().Stop(voice);
-}
-
-void LateAudioBackend::SetGain(std::uint32_t voice, float gain) {
-    Current().SetGain(voice, gain);
+void LateAudioBackend::Submit(std::span<const std::int16_t> samples) {
+    if (SdlAudioBackend* device = Poll()) device->Submit(samples);
 }
 
 } // namespace engine

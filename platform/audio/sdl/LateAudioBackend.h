@@ -1,7 +1,7 @@
 // LateAudioBackend: the SDL sound device, opened on a thread of its own once the game asks for
 // it (after a window's first frame: SDL's audio start-up tries each sound server in turn and
-// takes from a few to over 90 ms). Until the device is there, plays go nowhere (the audio
-// system records them all the same); from the first call after it opened, they play on it. A
+// takes from a few to over 90 ms). Until the device is there, the mix goes nowhere (the audio
+// system mixes and records it all the same); from the first block after it opened, it plays. A
 // device that does not open is logged on the game's thread, and the game goes on without sound.
 #pragma once
 
@@ -29,13 +29,9 @@ public:
 
     /// "sdl" once the device was taken in, "null" before.
     [[nodiscard]] std::string_view Name() const override { return _device ? _device->Name() : _none.Name(); }
-    void Play(std::uint32_t voice, AudioClipPtr clip, float gain) override;
-    void Stop(std::uint32_t voice) override;
-    void SetGain(std::uint32_t voice, float gain) override;
+    void Submit(std::span<const std::int16_t> samples) override;
 
 private:
-    AudioBackend& Current();
-
     NullAudioBackend _none;
     std::unique_ptr<SdlAudioBackend> _device;
     std::future<Result<std::unique_ptr<SdlAudioBackend>>> _opening;

@@ -1,12 +1,12 @@
-// SdlAudioBackend: plays voices on an SDL2 audio device (stereo float output), mixing every
-// voice in SDL's audio thread with linear resampling from each clip's rate.
+// SdlAudioBackend: plays the mix on an SDL2 audio device. The game's thread hands over blocks
+// of the mix; SDL's audio thread takes them from a ring in order (SDL converts the rate and
+// channels to the device's). When the ring runs dry (a slow frame, the game away) the device
+// plays silence and waits for a little to be there again before it goes on, so a stall is one
+// gap rather than a crackle; blocks beyond half a second ahead push out the oldest.
 //
-// Voice changes from the main thread happen under the device lock; clips are held by shared
-// pointer until the main thread replaces them, so the audio thread never frees memory.
-// SDL types stay inside the source file.
+// The ring changes under the device lock; SDL types stay inside the source file.
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
@@ -23,16 +23,14 @@ public:
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     [[nodiscard]] std::string_view Name() const override { return "sdl"; }
-    void Play(std::uint32_t voice, AudioClipPtr clip, float gain) override;
-    void Stop(std::uint32_t voice) override;
-    void SetGain(std::uint32_t voice, float gain) override;
+    void Submit(std::span<const std::int16_t> samples) override;
 
-    /// Whether `voice` still has samples to mix.
-    [[nodiscard]] bool IsVoicePlaying(std::uint32_t voice) const;
-    /// Output frames mixed so far (the device is running when this grows).
-    [[nodiscard]] std::uint64_t MixedFrames() const;
-    /// The device's output rate, Hz.
-    [[nodiscard]] int DeviceRate() const;
+    /// Samples handed over and not yet taken by the device.
+    [[nodiscard]] std::size_t Queued() const;
+    /// Samples of the mix the device has played so far.
+    [[nodiscard]] std::uint64_t PlayedSamples() const;
+    /// Samples of silence the device played for want of the mix.
+    [[nodiscard]] std::uint64_t SilentSamples() const;
 
 private:
     struct Impl;

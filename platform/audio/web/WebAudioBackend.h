@@ -1,14 +1,13 @@
-// WebAudioBackend: plays voices through the page's Web Audio context (web build only). Each
-// clip becomes one AudioBuffer the first time it plays (clips are immutable and kept alive
-// here while their buffer exists); each voice is a buffer source through a gain node.
+// WebAudioBackend: plays the mix through the page's Web Audio context (web build only): the
+// blocks the mixer made, gathered a few frames at a time into buffers scheduled back to back.
 //
 // Browsers start audio only after a user gesture: the context is created suspended and
-// resumed by the page's first touch, click or key, and until then plays are dropped (the
-// audio system still records them), so a touch does not release a burst of queued sounds.
+// resumed by the page's first touch, click or key, and until then the mix is dropped (the
+// audio system still mixes and records it), so a touch does not release a burst of old sound.
 #pragma once
 
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/storage/Result.h"
@@ -24,9 +23,7 @@ public:
     WebAudioBackend& operator=(const WebAudioBackend&) = delete;
 
     [[nodiscard]] std::string_view Name() const override { return "web"; }
-    void Play(std::uint32_t voice, AudioClipPtr clip, float gain) override;
-    void Stop(std::uint32_t voice) override;
-    void SetGain(std::uint32_t voice, float gain) override;
+    void Submit(std::span<const std::int16_t> samples) override;
 
     /// Whether the browser lets the context play yet (after the first gesture).
     [[nodiscard]] bool Running() const;
@@ -35,7 +32,12 @@ public:
     WebAudioBackend() = default;
 
 private:
-    std::map<const AudioClip*, std::pair<AudioClipPtr, int>> _buffers; // clip -> (clip, buffer id)
+    static constexpr std::size_t kBlockSamples = 1024;
+    std::vector<std::int16_t> _pending = [] {
+        std::vector<std::int16_t> room;
+        room.reserve(kBlockSamples * 8);
+        return room;
+    }();
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // The pause button and its overlay, the sound switch and the scene chooser, driven by taps where
 // a player would press: the run holds still while paused and goes on where it was; restart lays
-// the level out again; the chooser opens with a button per scene; the sound choice persists.
+// the level out again; the chooser opens with a button per scene; the sound choice persists; the
+// music fades out while paused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@
 #include "game/flow/Player.h"
 #include "game/screens/PauseMenu.h"
 #include "platform/app/OffscreenRenderer.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -30,8 +31,8 @@ GameObject& Under(const char* root, const char* path) {
 float RunnerZ() {
     return Player::GetInstance()->GetTransform().Position().z;
 }
-bool Muted() {
-    return SoundManager::instance->source->Mute();
+engine::AudioSystem& Audio() {
+    return *Runtime::Current().GetService<engine::AudioSystem>();
 }
 
 } // namespace
@@ -121,21 +122,56 @@ TEST_F(PauseMenu, RestartLaysTheLevelOutAgainAndGamesOpensTheChooser) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), content::runner::SceneName);
 }
 
-TEST_F(PauseMenu, TheSoundChoiceMutesTheGameAndIsKept) {
+TEST_F(PauseMenu, TheSoundChoiceSilencesTheGameThenTheMusicAloneAndIsKept) {
     Start();
-    EXPECT_FALSE(Muted());
+    EXPECT_TRUE(Audio().SoundOn());
+    EXPECT_EQ(Audio().MusicStarted(), std::vector<std::string>{"runner"}) << "from the start screen on";
     Press(Under("PauseMenu", "PauseButton"));
     GameObject& sound = Under("PauseMenu", "Overlay/Panel/Sound");
+    Text& label = *sound.GetTransform().Find("Label")->GetGameObject().GetComponent<Text>();
     Press(sound);
-    EXPECT_TRUE(Muted());
-    EXPECT_EQ(sound.GetTransform().Find("Label")->GetGameObject().GetComponent<Text>()->GetText(),
-              "SOUND OFF");
+    EXPECT_FALSE(Audio().SoundOn());
+    EXPECT_EQ(label.GetText(), "SOUND OFF");
     EXPECT_EQ(PlayerPrefs::GetInt(keys::Sound, 1), 0);
+    const std::size_t played = Audio().PlayedCount();
+    Press(Under("PauseMenu", "Overlay/Panel/Resume"));
+    Frames(2);
+    EXPECT_EQ(Audio().PlayedCount(), played) << "not even the click";
 
     LoadLevels(); // the scene again, as after a restart of the game
     Frames(3);
-    EXPECT_TRUE(Muted()) << "the choice is kept";
+    EXPECT_FALSE(Audio().SoundOn()) << "the choice is kept";
     EXPECT_EQ(Under("PauseMenu", "Overlay/Panel/Sound/Label").GetComponent<Text>()->GetText(), "SOUND OFF");
+    EXPECT_EQ(Audio().MusicStarted().size(), 1u) << "no music with the sound off";
+
+    Tap();
+    Frames(30);
+    Press(Under("PauseMenu", "PauseButton"));
+    Press(Under("PauseMenu", "Overlay/Panel/Sound"));
+    EXPECT_TRUE(Audio().SoundOn());
+    EXPECT_FALSE(Audio().MusicOn());
+    EXPECT_EQ(Under("PauseMenu", "Overlay/Panel/Sound/Label").GetComponent<Text>()->GetText(), "MUSIC OFF");
+    EXPECT_EQ(Audio().MusicStarted().size(), 1u);
+    Press(Under("PauseMenu", "Overlay/Panel/Sound"));
+    EXPECT_TRUE(Audio().MusicOn());
+    EXPECT_EQ(Audio().MusicStarted(), (std::vector<std::string>{"runner", "runner"})) << "back on";
+    EXPECT_EQ(Under("PauseMenu", "Overlay/Panel/Sound/Label").GetComponent<Text>()->GetText(), "SOUND ON");
+}
+
+TEST_F(PauseMenu, TheMusicFadesOutWhilePausedAndBackInOnResume) {
+    Start();
+    const engine::Mixer& mixer = Audio().GetMixer();
+    const float full = mixer.Levels().music;
+    EXPECT_EQ(mixer.MusicGain(), full);
+    Press(Under("PauseMenu", "PauseButton"));
+    EXPECT_GT(mixer.MusicGain(), 0.0f) << "a fade, not a cut";
+    EXPECT_LT(mixer.MusicGain(), full);
+    Frames(40);
+    EXPECT_EQ(mixer.MusicGain(), 0.0f);
+    Press(Under("PauseMenu", "Overlay/Panel/Resume"));
+    EXPECT_LT(mixer.MusicGain(), full);
+    Frames(40);
+    EXPECT_EQ(mixer.MusicGain(), full);
 }
 
 TEST_F(PauseMenu, TheOverlayAndTheChooserLookAsTheyShould) {

@@ -33,19 +33,19 @@ TEST_F(EngineServicesTest, EveryServiceIsRegisteredAndSettingsCanOutliveTheBundl
 }
 
 // A window's game: the device opens on a thread after the first frame; a sound played before is
-// recorded, and the ones after play on the device.
-TEST_F(EngineServicesTest, ASoundDevicePutOffOpensWhenAskedAndItsSoundsPlay) {
+// recorded, and the mix after it plays on the device.
+TEST_F(EngineServicesTest, ASoundDevicePutOffOpensWhenAskedAndTheMixPlaysOnIt) {
     EngineServices services(runtime, {.headlessAudio = false, .audioDeviceLater = true});
     const auto tone = AudioSynth::Tone("t", {.seconds = 1.0f, .sampleRate = 11025});
-    services.audio.Play(services.audio.NewVoice(), tone, "early", 1.0f, false);
+    (void)services.audio.Play(tone, "early", 1.0f, false);
     EXPECT_EQ(services.audio.Backend().Name(), "null");
     ASSERT_NE(services.lateAudio, nullptr);
     services.OpenAudioDevice();
     SdlAudioBackend* device = services.lateAudio->Poll(true);
     ASSERT_NE(device, nullptr) << "SDL's dummy driver opens";
     EXPECT_EQ(services.audio.Backend().Name(), "sdl");
-    const std::uint32_t voice = services.audio.NewVoice();
-    services.audio.Play(voice, tone, "later", 1.0f, false);
-    EXPECT_TRUE(device->IsVoicePlaying(voice));
+    (void)services.audio.Play(tone, "later", 1.0f, false);
+    services.audio.Mix(Mixer::Rate / 10);
+    EXPECT_EQ(device->Queued() + device->PlayedSamples(), static_cast<std::size_t>(Mixer::Rate / 10));
     EXPECT_EQ(services.audio.PlayedCount(), 2u);
 }

@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/Mixer.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/WavFile.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
@@ -20,21 +22,24 @@ using enginetest::EngineTest;
 
 namespace {
 
-// Records what the audio system asks of its backend.
+// Keeps what the audio system hands its backend.
 struct SpyBackend final : AudioBackend {
-    std::vector<std::string>* calls;
-    explicit SpyBackend(std::vector<std::string>* c)
-        : calls(c) {}
+    std::vector<std::int16_t>* samples;
+    explicit SpyBackend(std::vector<std::int16_t>* s)
+        : samples(s) {}
     std::string_view Name() const override { return "spy"; }
-    void Play(std::uint32_t voice, AudioClipPtr clip, float gain) override {
-        calls->push_back("play " + clip->Name() + " v" + std::to_string(voice) + " g" +
-                         std::to_string(gain).substr(0, 4));
-    }
-    void Stop(std::uint32_t voice) override { calls->push_back("stop v" + std::to_string(voice)); }
-    void SetGain(std::uint32_t voice, float gain) override {
-        calls->push_back("gain v" + std::to_string(voice) + " g" + std::to_string(gain).substr(0, 4));
+    void Submit(std::span<const std::int16_t> block) override {
+        samples->insert(samples->end(), block.begin(), block.end());
     }
 };
+
+// A clip holding `value` (of full scale) throughout.
+AudioClipPtr Level(const char* name, float value, float seconds) {
+    return std::make_shared<AudioClip>(
+        name, Mixer::Rate, 1,
+        std::vector<std::int16_t>(static_cast<std::size_t>(seconds * Mixer::Rate),
+                                  static_cast<std::int16_t>(value * 32768.0f)));
+}
 
 std::vector<std::uint8_t> Wav(std::uint16_t format, std::uint16_t channels, std::uint16_t bits,
                               std::uint32_t dataBytes, std::size_t actualData) {
@@ -141,11 +146,18 @@ TEST(AudioSynth, TonesHaveTheirPitchLengthAndFadesAndNoiseFollowsItsSeed) {
 
 class AudioSourceTest : public EngineTest {
 protected:
-    std::vector<std::string> calls;
-    AudioSystem audio{runtime, std::make_unique<SpyBackend>(&calls)};
+    std::vector<std::int16_t> submitted;
+    AudioSystem audio{runtime, std::make_unique<SpyBackend>(&submitted)};
     AudioSource& source = GameObject::Create("SoundManager").AddComponent<AudioSource>();
-    AudioClipPtr coin = AudioSynth::Tone("coin", {.seconds = 0.1f});
-    AudioClipPtr click = AudioSynth::Tone("click", {.seconds = 0.05f});
+    AudioClipPtr coin = Level("coin", 0.4f, 0.1f);
+    AudioClipPtr click = Level("click", 0.2f, 0.05f);
+
+    /// The mix's last sample after one more frame, as a share of full scale.
+    float Heard() {
+        Frames(1);
+        return static_cast<float>(submitted.back()) / 32767.0f;
+    }
+    float Effects() { return audio.GetMixer().Levels().effects; }
 };
 
 TEST_F(AudioSourceTest, PlayingReplacesWhatTheSourcePlayedAndIsRecordedInOrder) {
@@ -153,13 +165,21 @@ TEST_F(AudioSourceTest, PlayingReplacesWhatTheSourcePlayedAndIsRecordedInOrder) 
     source.Play();
     source.SetClip(click);
     source.Play();
-    EXPECT_EQ(calls, (std::vector<std::string>{"play coin v1 g1.00", "play click v1 g1.00"}))
-        << "one voice per source";
+    EXPECT_EQ(audio.GetMixer().ActiveVoices(), 1u) << "one voice per source";
+    EXPECT_NEAR(Heard(), 0.2f * Effects(), 1e-3f) << "the click, not the coin";
     ASSERT_EQ(audio.Played().size(), 2u);
     EXPECT_EQ(audio.Played()[0].clip, "coin");
     EXPECT_EQ(audio.Played()[1].clip, "click");
     EXPECT_EQ(audio.Played()[1].source, "SoundManager");
     EXPECT_EQ(audio.PlayedCount(), 2u);
+
+    // A one-shot plays beside it and is recorded too; stopping the source leaves it.
+    source.PlayOneShot(coin, 0.5f);
+    EXPECT_NEAR(Heard(), (0.2f + 0.4f * 0.5f) * Effects(), 1e-3f);
+    source.Stop();
+    EXPECT_NEAR(Heard(), 0.4f * 0.5f * Effects(), 1e-3f);
+    EXPECT_EQ(audio.Played().back().clip, "coin");
+    EXPECT_EQ(audio.PlayedCount(), 3u);
 }
 
 TEST_F(AudioSourceTest, APlayLastsTheClipsLengthInRealTimeUnlessStopped) {
@@ -170,26 +190,29 @@ TEST_F(AudioSourceTest, APlayLastsTheClipsLengthInRealTimeUnlessStopped) {
     EXPECT_TRUE(source.IsPlaying());
     Frames(4); // past 0.1 s
     EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(audio.GetMixer().ActiveVoices(), 0u) << "the mixer let it go at its end";
     source.Play();
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
-    EXPECT_EQ(calls.back(), "stop v1");
+    EXPECT_EQ(audio.GetMixer().ActiveVoices(), 0u);
 }
 
 TEST_F(AudioSourceTest, VolumeAndMuteApplyToTheSoundUnderWay) {
-    source.SetClip(coin);
+    source.SetClip(Level("long", 0.4f, 2.0f));
     source.SetVolume(2.0f);
     EXPECT_EQ(source.Volume(), 1.0f);
     source.SetVolume(0.5f);
     source.Play();
+    EXPECT_NEAR(Heard(), 0.2f * Effects(), 1e-3f);
     source.SetMute(true);
+    EXPECT_EQ(Heard(), 0.0f);
     source.SetVolume(0.25f);
+    EXPECT_EQ(Heard(), 0.0f);
     source.SetMute(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"play coin v1 g0.50", "gain v1 g0.00", "gain v1 g0.00",
-                                               "gain v1 g0.25"}));
+    EXPECT_NEAR(Heard(), 0.1f * Effects(), 1e-3f);
     source.SetMute(true);
     source.Play();
-    EXPECT_EQ(calls.back(), "play coin v1 g0.00");
+    EXPECT_EQ(Heard(), 0.0f);
     EXPECT_TRUE(audio.Played().back().muted);
 }
 
@@ -206,9 +229,10 @@ TEST_F(AudioSourceTest, NoClipOrADisabledSourcePlaysNothingAndDisablingStops) {
     source.Play();
     source.SetEnabled(false);
     EXPECT_FALSE(source.IsPlaying());
-    EXPECT_EQ(calls.back(), "stop v1");
+    EXPECT_EQ(audio.GetMixer().ActiveVoices(), 0u);
     source.Play();
-    EXPECT_EQ(log.Count("is disabled", LogLevel::Warning), 1u);
+    source.PlayOneShot(coin);
+    EXPECT_EQ(log.Count("is disabled", LogLevel::Warning), 2u);
     EXPECT_EQ(audio.Played().size(), 1u);
 }
 
@@ -224,6 +248,58 @@ TEST_F(AudioSourceTest, ClipsLoadFromWavFiles) {
     EXPECT_EQ(log.Count("broken", LogLevel::Error), 1u);
 }
 
+// Each frame mixes its real time, the same whatever the backend, and the recording is that mix.
+TEST_F(AudioSourceTest, EachFrameMixesItsTimeAndTheRecordingIsWhatTheBackendGot) {
+    audio.StartRecording();
+    source.SetClip(coin);
+    source.Play();
+    Frames(60);
+    EXPECT_NEAR(static_cast<double>(submitted.size()), Mixer::Rate, 1.0)
+        << "a second of frames, a second of mix";
+    EXPECT_EQ(audio.Recording(), submitted);
+
+    // Away from the game, nothing is mixed: the sound holds with it.
+    runtime.App().focused = false;
+    Frames(30);
+    EXPECT_NEAR(static_cast<double>(submitted.size()), Mixer::Rate, 1.0);
+    runtime.App().focused = true;
+
+    enginetest::TempFolder folder;
+    ASSERT_TRUE(audio.WriteRecording(folder / "mix.wav").Ok());
+    auto back = WavFile::ReadFile(folder / "mix.wav");
+    ASSERT_TRUE(back.Ok()) << back.Error();
+    EXPECT_EQ(back.Value()->Samples(), audio.Recording());
+    EXPECT_EQ(back.Value()->SampleRate(), Mixer::Rate);
+    // A folder that is not there: an error, and no file claimed.
+    const auto missing = audio.WriteRecording(folder / "no" / "mix.wav");
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_FALSE(std::filesystem::exists(folder / "no" / "mix.wav"));
+}
+
+TEST_F(AudioSourceTest, WithTheSoundOffNothingPlaysOrIsRecordedAndMusicOffSilencesTheMusicAlone) {
+    const auto track = Level("track", 0.5f, 1.0f);
+    audio.PlayMusic(track);
+    audio.PlayMusic(track); // the same track goes on
+    EXPECT_EQ(audio.MusicStarted(), std::vector<std::string>{"track"});
+    audio.SetSwitches(false, true);
+    source.SetClip(coin);
+    source.Play();
+    EXPECT_TRUE(audio.Played().empty());
+    EXPECT_EQ(Heard(), 0.0f);
+    audio.PlayMusic(Level("other", 0.5f, 1.0f));
+    EXPECT_EQ(audio.MusicStarted().size(), 1u) << "no music starts with the sound off";
+
+    audio.SetSwitches(true, false);
+    source.Play();
+    EXPECT_NEAR(Heard(), 0.4f * Effects(), 1e-3f) << "the effects alone";
+    EXPECT_EQ(audio.MusicStarted().size(), 1u);
+
+    audio.SetSwitches(true, true);
+    EXPECT_EQ(audio.MusicStarted(), (std::vector<std::string>{"track", "other"})) << "the music comes back";
+    Frames(10);
+    EXPECT_NEAR(Heard(), 0.5f * audio.GetMixer().Levels().music, 1e-3f);
+}
+
 TEST(AudioBackends, HeadlessIsSilentAndAMissingDeviceFallsBackToSilence) {
     engine::LogCapture log;
     EXPECT_EQ(AudioSystem::OpenBackend(true)->Name(), "null");
@@ -235,8 +311,8 @@ TEST(AudioBackends, HeadlessIsSilentAndAMissingDeviceFallsBackToSilence) {
     saved ? setenv("SDL_AUDIODRIVER", driver.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
 }
 
-// SDL's dummy driver: a real device and mixing thread that output nothing.
-TEST(AudioBackends, TheSdlDeviceMixesAVoiceToItsEnd) {
+// SDL's dummy driver: a real device and thread that output nothing.
+TEST(AudioBackends, TheSdlDevicePlaysTheMixInOrderThenSilenceUntilMoreIsThere) {
     const char* saved = std::getenv("SDL_AUDIODRIVER");
     const std::string driver = saved ? saved : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -244,16 +320,16 @@ TEST(AudioBackends, TheSdlDeviceMixesAVoiceToItsEnd) {
     saved ? setenv("SDL_AUDIODRIVER", driver.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(opened.Ok()) << opened.Error();
     SdlAudioBackend& sdl = *opened.Value();
-    EXPECT_GT(sdl.DeviceRate(), 0);
-    sdl.Play(3, AudioSynth::Tone("t", {.seconds = 0.05f, .sampleRate = 11025}), 0.7f);
-    EXPECT_TRUE(sdl.IsVoicePlaying(3));
-    EXPECT_FALSE(sdl.IsVoicePlaying(2));
+    const std::vector<std::int16_t> block(Mixer::Rate / 10, 1000);
+    sdl.Submit(block);
     const auto start = std::chrono::steady_clock::now();
-    while (sdl.IsVoicePlaying(3) && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    while (sdl.Queued() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(sdl.IsVoicePlaying(3)) << "a 50 ms clip ends";
-    EXPECT_GE(sdl.MixedFrames(), static_cast<std::uint64_t>(sdl.DeviceRate()) / 20);
-    sdl.Play(3, AudioSynth::Tone("long", {.seconds = 2.0f}), 1.0f);
-    sdl.Stop(3);
-    EXPECT_FALSE(sdl.IsVoicePlaying(3));
+    EXPECT_EQ(sdl.Queued(), 0u) << "a tenth of a second plays out";
+    EXPECT_EQ(sdl.PlayedSamples(), block.size());
+
+    // Far more than the device keeps ahead: the oldest gives way.
+    const std::vector<std::int16_t> flood(Mixer::Rate * 2, 1);
+    sdl.Submit(flood);
+    EXPECT_LE(sdl.Queued(), static_cast<std::size_t>(Mixer::Rate / 2));
 }

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio/AudioSynth.h"
+#include <vector>
+
+#include "platform/audio/Mixer.h"
 #include "platform/audio/sdl/LateAudioBackend.h"
 #include "platform/core/Debug.h"
 
@@ -35,8 +37,8 @@ TEST(LateAudioBackend, PlaysNowhereUntilItsDeviceOpensThenOnIt) {
     AudioDriver dummy("dummy"); // SDL's device that outputs nothing
     LogCapture log;
     LateAudioBackend late;
-    const auto tone = AudioSynth::Tone("t", {.seconds = 1.0f, .sampleRate = 11025});
-    late.Play(3, tone, 1.0f); // before the device was asked for: nowhere, harmlessly
+    const std::vector<std::int16_t> block(Mixer::Rate / 10, 500);
+    late.Submit(block); // before the device was asked for: nowhere, harmlessly
     EXPECT_EQ(late.Poll(), nullptr);
     EXPECT_EQ(late.Name(), "null");
 
@@ -45,10 +47,9 @@ TEST(LateAudioBackend, PlaysNowhereUntilItsDeviceOpensThenOnIt) {
     SdlAudioBackend* device = late.Poll(true);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(late.Name(), "sdl");
-    late.Play(3, tone, 0.5f);
-    EXPECT_TRUE(device->IsVoicePlaying(3));
-    late.Stop(3);
-    EXPECT_FALSE(device->IsVoicePlaying(3));
+    EXPECT_EQ(device->Queued() + device->PlayedSamples(), 0u) << "what came before it is not played late";
+    late.Submit(block);
+    EXPECT_EQ(device->Queued() + device->PlayedSamples(), block.size());
     EXPECT_EQ(log.Count("audio", LogLevel::Warning), 0u);
 
     // Dropped while its device is still opening: it waits, and closes it.
@@ -62,8 +63,7 @@ TEST(LateAudioBackend, ADeviceThatDoesNotOpenIsLoggedOnceAndTheGameGoesOnSilent)
     LateAudioBackend late;
     late.StartOpening();
     EXPECT_EQ(late.Poll(true), nullptr);
-    late.Play(1, AudioSynth::Tone("t", {.seconds = 0.05f}), 1.0f);
-    late.SetGain(1, 0.2f);
+    late.Submit(std::vector<std::int16_t>(100, 1));
     EXPECT_EQ(late.Poll(true), nullptr);
     EXPECT_EQ(late.Name(), "null");
     EXPECT_EQ(log.Count("playing without sound", LogLevel::Warning), 1u);
