@@ -12,8 +12,9 @@ int TintId() {
     return id;
 }
 
-bool HasOwnValues(ShaderKind shader) {
-    return shader == ShaderKind::Ground || shader == ShaderKind::Hole || shader == ShaderKind::Gradient;
+// A shader that reads material properties draws each material in batches of its own.
+bool HasOwnValues(ShaderId shader) {
+    return !ShaderDefinitionOf(shader).uniforms.empty();
 }
 
 Color Multiply(Color a, Color b) {
@@ -28,7 +29,7 @@ std::size_t RenderQueue::KeyHash::operator()(const Key& k) const noexcept {
     mix(std::hash<const void*>{}(k.texture));
     mix(std::hash<const void*>{}(k.special));
     mix(std::hash<const void*>{}(k.group));
-    mix(static_cast<std::size_t>(k.shader) * 2 + (k.blended ? 1 : 0));
+    mix(std::size_t{k.shader.Index()} * 2 + (k.blended ? 1 : 0));
     return h;
 }
 
@@ -81,8 +82,7 @@ Color RenderQueue::InstanceColor(const Material& material) {
 }
 
 bool RenderQueue::IsBlended(const Material& material, Color color) {
-    return material.shader == ShaderKind::Transparent || material.shader == ShaderKind::Particle ||
-           color.a < 0.999f;
+    return ShaderDefinitionOf(material.shader).blended || color.a < 0.999f;
 }
 
 void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, const Matrix4x4& model,

@@ -50,9 +50,9 @@ private:
     struct Key {
         const Mesh* mesh;
         const Texture* texture;
-        const void* special; // the material, for shaders with values of their own
+        const void* special; // the material, for shaders that read its properties
         const void* group;   // the renderer, for blended instances
-        ShaderKind shader;
+        ShaderId shader;
         bool blended;
         bool operator==(const Key&) const = default;
     };
