@@ -25,6 +25,7 @@
 #include "kit/input/PlayerInput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
@@ -103,7 +104,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
 
     // The touch pad under every screen: a tap starts a run or moves on after a win.
     GameObject& padObject = GameObject::Create(names::Touchpad, *hud.canvas);
-    padObject.SetLayer(5);
+    padObject.SetLayer(engine::LayerMask::UILayer);
     padObject.GetTransform().SetAsFirstSibling();
     dynamic_cast<engine::RectTransform&>(padObject.GetTransform())
         .SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
