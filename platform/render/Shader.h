@@ -87,9 +87,9 @@ struct ShaderDefinition {
     CpuColor cpuColor = nullptr;
 };
 
-/// Adds a shader (safe on any thread). A name registered before gets its id back and keeps its
-/// first definition; a definition with too many uniforms, or one past the registry's room, is
-/// refused with an error and gets Unlit.
+/// Adds a shader; backends may read the definitions on other threads meanwhile. A name
+/// registered before gets its id back and keeps its first definition; a definition with too
+/// many uniforms, or one past the registry's room, is refused with an error and gets Unlit.
 [[nodiscard]] ShaderId RegisterShader(ShaderDefinition definition);
 /// The definition of `id` (Unlit's for an id never handed out). Lock-free; the reference
 /// stays valid for the process's life.
