@@ -12,9 +12,8 @@ int TintId() {
     return id;
 }
 
-// A shader that reads material properties draws each material in batches of its own.
-bool HasOwnValues(ShaderId shader) {
-    return !ShaderDefinitionOf(shader).uniforms.empty();
+bool Blended(const ShaderDefinition& shader, Color color) {
+    return shader.blended || color.a < 0.999f;
 }
 
 Color Multiply(Color a, Color b) {
@@ -36,6 +35,8 @@ std::size_t RenderQueue::KeyHash::operator()(const Key& k) const noexcept {
 void RenderQueue::Begin(CameraPass& pass, bool instancing) {
     _pass = &pass;
     _instancing = instancing;
+    for (std::size_t id = _shaders.size(); id < ShaderCount(); ++id)
+        _shaders.push_back(&ShaderDefinitionOf(ShaderId::FromIndex(static_cast<std::uint16_t>(id))));
     pass.Clear();
     ++_passNumber;
     _active.clear();
@@ -82,7 +83,7 @@ Color RenderQueue::InstanceColor(const Material& material) {
 }
 
 bool RenderQueue::IsBlended(const Material& material, Color color) {
-    return ShaderDefinitionOf(material.shader).blended || color.a < 0.999f;
+    return Blended(ShaderDefinitionOf(material.shader), color);
 }
 
 void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, const Matrix4x4& model,
@@ -90,14 +91,16 @@ void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, cons
     if (!_pass || !mesh || !material || mesh->indices.empty()) return;
     const Color color = Multiply(InstanceColor(*material), tint);
     if (color.a <= 0.001f) return; // faded out completely
-    const bool blended = IsBlended(*material, color);
+    const std::size_t id = material->shader.Index();
+    const ShaderDefinition& shader =
+        id < _shaders.size() ? *_shaders[id] : ShaderDefinitionOf(material->shader);
+    const bool blended = Blended(shader, color);
     const TexturePtr& texture = material->MainTexture();
-    const Key key{mesh.get(),
-                  texture.get(),
-                  HasOwnValues(material->shader) ? material.get() : nullptr,
-                  blended ? _group : nullptr,
-                  material->shader,
-                  blended};
+    // A shader that reads material properties draws each material in batches of its own.
+    const bool ownValues = !shader.uniforms.empty();
+    const Key key{
+        mesh.get(),       texture.get(), ownValues ? material.get() : nullptr, blended ? _group : nullptr,
+        material->shader, blended};
 
     Builder* b = nullptr;
     if (!_instancing) {

@@ -83,6 +83,7 @@ private:
     std::size_t _looseUsed = 0;
     std::vector<Builder*> _active; // this pass, in first-use order
     Builder* _last = nullptr;
+    std::vector<const ShaderDefinition*> _shaders; // by id, as registered when a pass began
     std::uint64_t _passNumber = 0;
 };
 
