@@ -97,10 +97,8 @@ void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, cons
     const bool blended = Blended(shader, color);
     const TexturePtr& texture = material->MainTexture();
     // A shader that reads material properties draws each material in batches of its own.
-    const bool ownValues = !shader.uniforms.empty();
-    const Key key{
-        mesh.get(),       texture.get(), ownValues ? material.get() : nullptr, blended ? _group : nullptr,
-        material->shader, blended};
+    const void* special = shader.uniforms.empty() ? nullptr : material.get();
+    const Key key{mesh.get(), texture.get(), special, blended ? _group : nullptr, material->shader, blended};
 
     Builder* b = nullptr;
     if (!_instancing) {
