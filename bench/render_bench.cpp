@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "content/hole/HoleShaders.h"
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -74,7 +75,7 @@ struct Scene {
         sun.GetTransform().SetRotation(Quaternion::Euler(50, -30, 0));
         GameObject::Create("Fog").AddComponent<Fog>();
 
-        auto ground = std::make_shared<Material>(ShaderKind::Ground, Color(0.35f, 0.4f, 0.5f));
+        auto ground = std::make_shared<Material>(content::hole::GroundShader(), Color(0.35f, 0.4f, 0.5f));
         ground->SetVector("_HolePosition", Vector4(0, 0, 4, 0));
         ground->SetFloat("_HoleRadius", 1.5f);
         auto& road = GameObject::Create("Road");

@@ -24,6 +24,7 @@
 #include "game/screens/SceneLoader.h"
 #include "kit/input/PlayerInput.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"

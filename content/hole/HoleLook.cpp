@@ -3,14 +3,16 @@
 #include <cstdint>
 
 #include "content/common/Parts.h"
+#include "content/hole/HoleShaders.h"
 
 namespace content::hole {
 namespace {
 
 using engine::Color;
+using engine::ShaderId;
 using engine::ShaderKind;
 
-engine::MaterialPtr Mat(ShaderKind kind, unsigned rgb, const char* name) {
+engine::MaterialPtr Mat(ShaderId kind, unsigned rgb, const char* name) {
     auto m = std::make_shared<engine::Material>(kind, Color::FromBytes(static_cast<std::uint8_t>(rgb >> 16),
                                                                        static_cast<std::uint8_t>(rgb >> 8),
                                                                        static_cast<std::uint8_t>(rgb), 255));
@@ -33,10 +35,11 @@ std::shared_ptr<const HoleLook> MakeLook() {
     look->black = Mat(ShaderKind::Lit, 0x2A2D36, "Black");
     look->gold = Mat(ShaderKind::Lit, 0xFFD23F, "Coin");
     look->crate_ = Mat(ShaderKind::Lit, 0xC98A4B, "Crate");
-    look->road = Mat(ShaderKind::Ground, 0xD9DEE8, "Road");
-    look->roadStripe = Mat(ShaderKind::Ground, 0xFFFFFF, "RoadStripe");
-    look->grass = Mat(ShaderKind::Ground, 0x8FCC9E, "Grass");
-    look->holeInside = Mat(ShaderKind::Hole, 0x3A1E6B, "HoleInside");
+    const ShaderId ground = GroundShader();
+    look->road = Mat(ground, 0xD9DEE8, "Road");
+    look->roadStripe = Mat(ground, 0xFFFFFF, "RoadStripe");
+    look->grass = Mat(ground, 0x8FCC9E, "Grass");
+    look->holeInside = Mat(HoleInsideShader(), 0x3A1E6B, "HoleInside");
     look->holeRim = Mat(ShaderKind::Lit, 0x7A5CFF, "HoleRim");
     look->finishLight = Mat(ShaderKind::Lit, 0xFFFFFF, "FinishLight");
     look->finishDark = Mat(ShaderKind::Lit, 0x22252E, "FinishDark");

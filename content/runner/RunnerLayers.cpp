@@ -1,10 +1,8 @@
 #include "content/runner/RunnerLayers.h"
 
-#include <initializer_list>
 #include <utility>
 
-#include "platform/core/LayerMask.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsLayers.h"
 
 namespace content::runner::layers {
 
@@ -29,24 +27,20 @@ void Apply() {
         {Ignored, "Ignored"},
         {Decor, "Decor"},
     };
+    engine::PhysicsLayers plan;
     for (const auto& [layer, name] : kNames)
-        engine::LayerMask::SetLayerName(layer, name);
+        plan.Name(layer, name);
 
-    // Every pair of the scene's layers apart first; then the pairs that matter. Layers below
-    // 15 other than the road stay as they are (the hole template's scene uses them).
+    // Every pair of the scene's layers apart first; then the pairs that matter.
     for (const auto& [a, nameA] : kNames)
         for (const auto& [b, nameB] : kNames)
-            engine::Physics::IgnoreLayerCollision(a, b, true);
-    auto meet = [](int a, std::initializer_list<int> others) {
-        for (int b : others)
-            engine::Physics::IgnoreLayerCollision(a, b, false);
-    };
-    meet(Collector, {Cube, Coin, FinishBlock});
-    meet(Runner, {Obstacle, FinishLine, Wall, Zone, Ignored});
-    meet(TowerSink, {TowerCube});
-    meet(Volume, {Road, Cube, Breakable, Coin, Tile});
-    for (int other = 0; other < 32; ++other)
-        engine::Physics::IgnoreLayerCollision(Decor, other, true);
+            plan.Ignore(a, b);
+    plan.Meet(Collector, {Cube, Coin, FinishBlock});
+    plan.Meet(Runner, {Obstacle, FinishLine, Wall, Zone, Ignored});
+    plan.Meet(TowerSink, {TowerCube});
+    plan.Meet(Volume, {Road, Cube, Breakable, Coin, Tile});
+    plan.IgnoreAll(Decor);
+    plan.Apply();
 }
 
 } // namespace content::runner::layers

@@ -14,7 +14,7 @@ using namespace ::layers; // the numbers live with the game code that tests them
 /// Decor and effect fragments: this layer meets no layer at all.
 inline constexpr int Decor = 18;
 
-/// Names the layers and sets the collision matrix of the current physics world.
+/// Names the scene's layers and sets the collision matrix of the current physics world.
 void Apply();
 
 } // namespace content::runner::layers

@@ -97,7 +97,8 @@ Transform& BuildStickMan(Transform& orvo, const SceneLook& look) {
     t.SetLocalPosition({0, -0.25f, 0}); // feet on the top cube
     t.SetLocalScale({1.3f, 1.3f, 1.3f});
     man.AddComponent<engine::Animator>();
-    man.AddComponent<engine::ProceduralPose>();
+    man.AddComponent<engine::ProceduralPose>().parameters = {animator::IsRunning, animator::IsWon,
+                                                             animator::IsLost};
     GameObject& body = GameObject::Create("Body", t);
     body.GetTransform().SetLocalPosition({0, 0.62f, 0});
     Part(body.GetTransform(), "Mesh", look.capsule, look.stickMan, {0, 0.3f, 0}, {0.36f, 0.3f, 0.28f});

@@ -4,16 +4,17 @@
 
 namespace engine {
 namespace {
+std::array<std::string, 32> EngineNames() {
+    std::array<std::string, 32> n;
+    n[LayerMask::DefaultLayer] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[LayerMask::UILayer] = "UI";
+    return n;
+}
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, 32> names = EngineNames();
     return names;
 }
 } // namespace
@@ -35,6 +36,10 @@ const std::string& LayerMask::LayerToName(int layer) {
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer > 31) return;
     Names()[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+void LayerMask::ResetNames() {
+    Names() = EngineNames();
 }
 
 std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Debug.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Runtime.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ void SceneManager::LoadSceneNow(std::string_view name) {
     Builder builder = it->second; // the builder may register scenes itself
     Runtime& rt = Runtime::Current();
     rt.DestroySceneObjects();
+    LayerMask::ResetNames(); // a scene names its own layers; the last scene's are forgotten
     rt.SetActiveSceneName(std::string(name));
     if (const auto& hook = rt.SceneBuildingHook()) Runtime::Guard([&] { hook(rt.ActiveSceneName()); });
     rt.BeginConstruction();

@@ -55,6 +55,16 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     _backend->SetLayersCollide(layerA, layerB, !ignore);
 }
 
+void PhysicsWorld::SetLayerMatrix(const std::array<std::uint32_t, 32>& rows) {
+    _backend->SetLayerMatrix(rows);
+}
+
+void PhysicsWorld::OnSceneUnloading() {
+    std::array<std::uint32_t, 32> everything;
+    everything.fill(0xFFFFFFFFu);
+    _backend->SetLayerMatrix(everything);
+}
+
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
     return !_backend->LayersCollide(layerA, layerB);

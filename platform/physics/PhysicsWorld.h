@@ -10,6 +10,7 @@
 // world is destroyed they leave it and keep working as plain components.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     [[nodiscard]] static PhysicsWorld* Current();
 
     void OnPhysicsStep(float stepSeconds) override;
+    /// Every pair of layers collides again: a scene starts from the engine's matrix.
+    void OnSceneUnloading() override;
 
     /// Units per second squared; (0, -9.81, 0) by default.
     [[nodiscard]] Vector3 Gravity() const;
@@ -42,6 +45,8 @@ public:
     /// Layers 0..31; by default every pair collides. Changes reach the world at the next step.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     [[nodiscard]] bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    /// The whole matrix: row `a` has bit `b` set when layers a and b collide.
+    void SetLayerMatrix(const std::array<std::uint32_t, 32>& rows);
     /// Whether queries see trigger colliders unless they say otherwise (default true).
     [[nodiscard]] bool QueriesHitTriggers() const;
     void SetQueriesHitTriggers(bool hit);

@@ -9,9 +9,8 @@
 //   its objects came back in (the road blocks recycled during a run come back before the
 //   reset's), so the physics finds them where they stood.
 // - Return(object) deactivates it and parents it under its pool's holder for reuse. An object
-//   that no pool owns is left where it is, untouched, and an error naming it is logged (callers
-//   such as the hole template hand back objects that may come from elsewhere, and must keep
-//   them).
+//   that no pool owns is left where it is, untouched, and an error naming it is logged (a
+//   caller may hand back objects that came from elsewhere, and must keep them).
 // - Holders are ordinary scene objects, anywhere in the scene. A scene load that destroys a
 //   holder destroys the idle objects under it; the pool notices (through weak handles) and
 //   resets itself, forgetting every object it made. Defining the pool again (the next scene

@@ -41,7 +41,7 @@ int Material::MainTextureId() {
     return id;
 }
 
-Material::Material(ShaderKind kind, Color color)
+Material::Material(ShaderId kind, Color color)
     : shader(kind) {
     SetColor(color);
 }

@@ -1,4 +1,4 @@
-// Material: a shader choice plus named properties (colours, floats, vectors, textures), shared
+// Material: a shader (Shader.h) plus named properties (colours, floats, vectors, textures), shared
 // by every renderer that lists it. Property names map to process-wide ids (PropertyToID) so
 // per-frame code can skip the string lookup. The main colour is "_Color", the main texture
 // "_MainTex".
@@ -15,23 +15,13 @@
 #include "platform/core/ObjectMemory.h"
 #include "platform/core/Texture.h"
 #include "platform/core/Vector4.h"
+#include "platform/render/Shader.h"
 
 namespace engine {
 
-/// Which shader the renderer uses for a material.
-enum class ShaderKind : std::uint8_t {
-    Lit,         ///< diffuse with the directional light, fog, optional texture
-    Unlit,       ///< colour times texture, no light
-    Transparent, ///< lit, alpha blended, drawn after opaque objects
-    Ground,      ///< lit ground that cuts a round hole at "_HolePosition" of radius "_HoleRadius"
-    Hole,        ///< the hole's own look, tinted by "_ColorSaturation"
-    Particle,    ///< unlit, alpha blended, tinted by "_TintColor" and "_Color"
-    Gradient,    ///< unlit vertical gradient from "_Color" (bottom) to "_TopColor"
-};
-
 class Material final : public Asset {
 public:
-    explicit Material(ShaderKind shader = ShaderKind::Lit, Color color = Color::White());
+    explicit Material(ShaderId shader = ShaderKind::Lit, Color color = Color::White());
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
@@ -40,7 +30,7 @@ public:
     [[nodiscard]] static int ColorId();       ///< "_Color"
     [[nodiscard]] static int MainTextureId(); ///< "_MainTex"
 
-    ShaderKind shader = ShaderKind::Lit;
+    ShaderId shader = ShaderKind::Lit;
     std::string name;
 
     [[nodiscard]] Color GetColor() const { return GetColor(ColorId()); }

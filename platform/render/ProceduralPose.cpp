@@ -29,9 +29,12 @@ struct Offset {
 ProceduralPose::State ProceduralPose::CurrentState() const {
     const Animator* animator = GetComponent<Animator>();
     if (!animator) return State::Idle;
-    if (animator->GetBool("isLost")) return State::Lost;
-    if (animator->GetBool("isWon")) return State::Won;
-    if (animator->GetBool("isRunning")) return State::Running;
+    const auto asked = [animator](const std::string& name) {
+        return !name.empty() && animator->GetBool(name);
+    };
+    if (asked(parameters.lost)) return State::Lost;
+    if (asked(parameters.won)) return State::Won;
+    if (asked(parameters.running)) return State::Running;
     return State::Idle;
 }
 

@@ -1,8 +1,9 @@
-// ProceduralPose: moves the child parts of a stick figure by the Animator parameters on its
-// own object, so the figure visibly reacts to the game: "isRunning" swings legs and arms with
-// a bob, "isWon" raises the arms and hops, "isLost" slumps the body and flops the limbs (lost
-// wins over won, won over running). Poses blend over a few frames; the object itself is never
-// moved, only the parts found by name among its descendants (missing parts are skipped).
+// ProceduralPose: moves the child parts of a stick figure by Animator bools on its own object,
+// so the figure visibly reacts to the game: running swings legs and arms with a bob, won raises
+// the arms and hops, lost slumps the body and flops the limbs (lost wins over won, won over
+// running). The game that builds the figure names the bool of each pose; a pose with no name
+// is never asked for. Poses blend over a few frames; the object itself is never moved, only
+// the parts found by name among its descendants (missing parts are skipped).
 #pragma once
 
 #include <array>
@@ -24,6 +25,10 @@ public:
     /// Names of the parts, looked up among the descendants when the pose starts.
     std::array<std::string, PartCount> partNames{"Body",     "Head",    "LeftArm",
                                                  "RightArm", "LeftLeg", "RightLeg"};
+    /// The Animator bools that ask for the running, won and lost poses.
+    struct Parameters {
+        std::string running, won, lost;
+    } parameters;
     float strideFrequency = 2.5f; ///< stride cycles per second while running
     float swingAngle = 40.0f;     ///< degrees a leg swings either way
     float bobHeight = 0.06f;      ///< world units the body bobs while running

@@ -31,9 +31,9 @@ static_assert(sizeof(InstanceData) == 80);
 /// Instances of one mesh drawn with one shader and texture.
 struct MeshBatch {
     MeshPtr mesh;
-    ShaderKind shader = ShaderKind::Lit;
+    ShaderId shader = ShaderKind::Lit;
     TexturePtr texture;   ///< nullptr: plain white
-    MaterialPtr material; ///< source of shader-specific values (hole position, saturation...)
+    MaterialPtr material; ///< source of the shader's uniforms
     bool blended = false; ///< alpha blended (transparent shaders and faded colours)
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;

@@ -12,8 +12,8 @@ int TintId() {
     return id;
 }
 
-bool HasOwnValues(ShaderKind shader) {
-    return shader == ShaderKind::Ground || shader == ShaderKind::Hole || shader == ShaderKind::Gradient;
+bool Blended(const ShaderDefinition& shader, Color color) {
+    return shader.blended || color.a < 0.999f;
 }
 
 Color Multiply(Color a, Color b) {
@@ -28,13 +28,15 @@ std::size_t RenderQueue::KeyHash::operator()(const Key& k) const noexcept {
     mix(std::hash<const void*>{}(k.texture));
     mix(std::hash<const void*>{}(k.special));
     mix(std::hash<const void*>{}(k.group));
-    mix(static_cast<std::size_t>(k.shader) * 2 + (k.blended ? 1 : 0));
+    mix(std::size_t{k.shader.Index()} * 2 + (k.blended ? 1 : 0));
     return h;
 }
 
 void RenderQueue::Begin(CameraPass& pass, bool instancing) {
     _pass = &pass;
     _instancing = instancing;
+    for (std::size_t id = _shaders.size(); id < ShaderCount(); ++id)
+        _shaders.push_back(&ShaderDefinitionOf(ShaderId::FromIndex(static_cast<std::uint16_t>(id))));
     pass.Clear();
     ++_passNumber;
     _active.clear();
@@ -81,8 +83,7 @@ Color RenderQueue::InstanceColor(const Material& material) {
 }
 
 bool RenderQueue::IsBlended(const Material& material, Color color) {
-    return material.shader == ShaderKind::Transparent || material.shader == ShaderKind::Particle ||
-           color.a < 0.999f;
+    return Blended(ShaderDefinitionOf(material.shader), color);
 }
 
 void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, const Matrix4x4& model,
@@ -90,14 +91,14 @@ void RenderQueue::AddMesh(const MeshPtr& mesh, const MaterialPtr& material, cons
     if (!_pass || !mesh || !material || mesh->indices.empty()) return;
     const Color color = Multiply(InstanceColor(*material), tint);
     if (color.a <= 0.001f) return; // faded out completely
-    const bool blended = IsBlended(*material, color);
+    const std::size_t id = material->shader.Index();
+    const ShaderDefinition& shader =
+        id < _shaders.size() ? *_shaders[id] : ShaderDefinitionOf(material->shader);
+    const bool blended = Blended(shader, color);
     const TexturePtr& texture = material->MainTexture();
-    const Key key{mesh.get(),
-                  texture.get(),
-                  HasOwnValues(material->shader) ? material.get() : nullptr,
-                  blended ? _group : nullptr,
-                  material->shader,
-                  blended};
+    // A shader that reads material properties draws each material in batches of its own.
+    const void* special = shader.uniforms.empty() ? nullptr : material.get();
+    const Key key{mesh.get(), texture.get(), special, blended ? _group : nullptr, material->shader, blended};
 
     Builder* b = nullptr;
     if (!_instancing) {

@@ -50,9 +50,9 @@ private:
     struct Key {
         const Mesh* mesh;
         const Texture* texture;
-        const void* special; // the material, for shaders with values of their own
+        const void* special; // the material, for shaders that read its properties
         const void* group;   // the renderer, for blended instances
-        ShaderKind shader;
+        ShaderId shader;
         bool blended;
         bool operator==(const Key&) const = default;
     };
@@ -83,6 +83,7 @@ private:
     std::size_t _looseUsed = 0;
     std::vector<Builder*> _active; // this pass, in first-use order
     Builder* _last = nullptr;
+    std::vector<const ShaderDefinition*> _shaders; // by id, as registered when a pass began
     std::uint64_t _passNumber = 0;
 };
 

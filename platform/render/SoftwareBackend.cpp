@@ -21,6 +21,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/render/Material.h"
+#include "platform/render/Shader.h"
+#include "platform/render/ShadingLanes.h"
 
 namespace engine {
 namespace {
@@ -114,21 +116,16 @@ struct Item {
     // Mesh: each band transforms the instances it may see itself
     const MeshCopy* mesh = nullptr;
     std::uint32_t firstInstance = 0, instanceCount = 0; // the frame's instances
-    ShaderKind shader = ShaderKind::Unlit;
+    // the shader's switches, code and uniforms, copied: the drawing reads no registry
+    bool lit = false, fog = false;
+    CpuClip clip = nullptr;
+    CpuBase base = nullptr;
+    CpuColor color = nullptr;
+    std::array<Vector4, kMaxShaderUniforms> uniforms{};
     Sampler sampler;
     std::uint32_t pass = 0; // the frame's passes
     bool depthTest = true, depthWrite = true, cull = true, blend = false;
-    Vector4 holePosition;
-    float holeRadius = 0, saturation = 0;
-    Color topColor = Color::White();
 };
-
-bool Lit(ShaderKind k) {
-    return k == ShaderKind::Lit || k == ShaderKind::Transparent || k == ShaderKind::Ground;
-}
-bool Fogged(ShaderKind k) {
-    return Lit(k) || k == ShaderKind::Unlit || k == ShaderKind::Hole;
-}
 
 std::array<float, 4> Transform(const Matrix4x4& m, float x, float y, float z) {
     std::array<float, 4> r{};
@@ -145,28 +142,16 @@ std::uint8_t ToByte(float x) {
     return static_cast<std::uint8_t>(whole + (s - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
-// Four pixels of a row at once, in GCC's and Clang's vector types (SSE2 on x86-64, NEON on ARM,
-// no flags beyond the baseline): each lane computes what the GLES programs compute for a pixel.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16))); // lanes of comparisons: -1 true, 0 false
+// Four pixels of a row at once (ShadingLanes.h): each lane computes what the GLES programs
+// compute for a pixel.
+using F4 = FloatLanes;
+using I4 = MaskLanes;
+using lanes::Clamp01;
+using lanes::Max;
+using lanes::Min;
+using lanes::Select;
+using lanes::Splat;
 
-F4 Splat(float x) {
-    return F4{x, x, x, x};
-}
-F4 Select(I4 mask, F4 yes, F4 no) {
-    return __builtin_bit_cast(F4,
-                              (__builtin_bit_cast(I4, yes) & mask) | (__builtin_bit_cast(I4, no) & ~mask));
-}
-F4 Min(F4 a, F4 b) {
-    return Select(b < a, b, a);
-}
-F4 Max(F4 a, F4 b) {
-    return Select(a < b, b, a);
-}
-// As std::clamp(x, 0, 1), except that NaN is 0.
-F4 Clamp01(F4 x) {
-    return Select(x > 0, Select(x < 1, x, Splat(1)), Splat(0));
-}
 // ToByte on four values.
 I4 ToBytes(F4 x) {
     const F4 s = Clamp01(x) * 255.0f;
@@ -260,6 +245,19 @@ struct SoftwareBackend::Copies {
             entry = {source, source->Version(), make(*source)};
         return next.emplace(source.get(), std::move(entry)).first->second.copy;
     }
+    // The material properties each shader's uniforms read, by shader id.
+    std::vector<std::vector<int>> properties;
+    const std::vector<int>& Properties(ShaderId id, const ShaderDefinition& shader) {
+        if (id.Index() >= properties.size()) properties.resize(id.Index() + std::size_t{1});
+        std::vector<int>& ids = properties[id.Index()];
+        if (ids.size() != shader.uniforms.size()) {
+            ids.clear();
+            for (const ShaderUniform& u : shader.uniforms)
+                ids.push_back(Material::PropertyToID(u.property));
+        }
+        return ids;
+    }
+
     void Begin() {
         nextMeshes.clear();
         nextTextures.clear();
@@ -485,11 +483,19 @@ private:
             const F4 invSum = 1.0f / (q[0] + q[1] + q[2]);
             for (F4& w : q)
                 w *= invSum;
-            F4 v[kColor]; // not the colour: a mesh's is its instance's
-            for (int j = 0; j < kColor; ++j)
-                v[j] = q[0] * s[0].v[j] + q[1] * s[1].v[j] + q[2] * s[2].v[j];
+            // Not the colour: a mesh's is its instance's.
+            const auto varying = [&](int j) {
+                return q[0] * s[0].v[j] + q[1] * s[1].v[j] + q[2] * s[2].v[j];
+            };
+            FragmentLanes in;
+            for (int j = 0; j < 3; ++j) {
+                in.world[j] = varying(kWorld + j);
+                in.normal[j] = varying(kNormal + j);
+            }
+            for (int j = 0; j < 2; ++j)
+                in.uv[j] = varying(kUv + j);
             F4 out[4];
-            live &= Shade(item, p, v, color, live, out);
+            live &= Shade(item, p, in, color, live, out);
             WriteLanes(item, at, lanes, live, out, z);
         }
     }
@@ -524,35 +530,32 @@ private:
 
     static bool AnyLane(I4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
-    // The fragment programs of the GLES backend's mesh shaders on four pixels, of which the
-    // lanes of `live` are drawn; the lanes they cut away (the hole in the ground) are 0 in the
-    // mask returned.
-    static I4 Shade(const Item& item, const PassLight& p, const F4 (&v)[kColor], const float* color, I4 live,
-                    F4 (&out)[4]) {
-        I4 keep = ~I4{};
-        if (item.shader == ShaderKind::Ground) {
-            const F4 dx = v[kWorld] - item.holePosition.x, dz = v[kWorld + 2] - item.holePosition.z;
-            keep = ~(dx * dx + dz * dz < item.holeRadius * item.holeRadius);
-        }
+    // The fragment program of the GLES backend's mesh shaders on four pixels, of which the
+    // lanes of `live` are drawn; the lanes the shader's clip cuts away are 0 in the mask
+    // returned.
+    static I4 Shade(const Item& item, const PassLight& p, const FragmentLanes& in, const float* color,
+                    I4 live, F4 (&out)[4]) {
+        const Vector4* uniforms = item.uniforms.data();
+        const I4 keep = item.clip ? item.clip(in, uniforms) : ~I4{};
         F4 t[4] = {Splat(1), Splat(1), Splat(1), Splat(1)};
         if (item.sampler.pixels)
             for (int j = 0; j < 4; ++j) {
                 if (!(live[j] & keep[j])) continue;
-                const auto texel = item.sampler.Sample(v[kUv][j], v[kUv + 1][j]);
+                const auto texel = item.sampler.Sample(in.uv[0][j], in.uv[1][j]);
                 for (std::size_t c = 0; c < 4; ++c)
                     t[c][j] = texel[c];
             }
         F4 base[4];
-        const float top[4] = {item.topColor.r, item.topColor.g, item.topColor.b, item.topColor.a};
-        const bool gradient = item.shader == ShaderKind::Gradient;
-        const F4 g = Clamp01(v[kUv + 1]);
-        for (int i = 0; i < 4; ++i) {
-            const float c = color[i];
-            base[i] = (gradient ? c + (top[i] - c) * g : Splat(c)) * t[i];
+        if (item.base) {
+            const float instance[4] = {color[0], color[1], color[2], color[3]};
+            item.base(base, instance, t, in, uniforms);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                base[i] = Splat(color[i]) * t[i];
         }
         F4 rgb[3] = {base[0], base[1], base[2]};
-        if (Lit(item.shader)) {
-            F4 n[3] = {v[kNormal], v[kNormal + 1], v[kNormal + 2]};
+        if (item.lit) {
+            F4 n[3] = {in.normal[0], in.normal[1], in.normal[2]};
             const F4 length2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
             const I4 some = length2 > 0;
             const F4 scale = Select(some, 1.0f / Sqrt(Select(some, length2, Splat(1))), Splat(1));
@@ -565,14 +568,10 @@ private:
             for (int i = 0; i < 3; ++i)
                 rgb[i] *= Min(ambient[i] + light[i] * diffuse, Splat(1));
         }
-        if (item.shader == ShaderKind::Hole) {
-            const F4 luma = rgb[0] * 0.299f + rgb[1] * 0.587f + rgb[2] * 0.114f;
-            for (F4& c : rgb)
-                c = Clamp01(luma + (c - luma) * (1 + item.saturation));
-        }
-        if (Fogged(item.shader) && p.fog.enabled) {
-            const F4 dx = v[kWorld] - p.camera.x, dy = v[kWorld + 1] - p.camera.y,
-                     dz = v[kWorld + 2] - p.camera.z;
+        if (item.color) item.color(rgb, in, uniforms);
+        if (item.fog && p.fog.enabled) {
+            const F4 dx = in.world[0] - p.camera.x, dy = in.world[1] - p.camera.y,
+                     dz = in.world[2] - p.camera.z;
             const F4 distance = Sqrt(dx * dx + dy * dy + dz * dz);
             const F4 f = Clamp01((p.fog.end - distance) / (p.fog.end - p.fog.start));
             const float fog[3] = {p.fog.color.r, p.fog.color.g, p.fog.color.b};
@@ -724,10 +723,6 @@ SoftwareBackend::Drawing SoftwareBackend::TakeDrawing() {
 }
 
 void SoftwareBackend::Draw(const RenderFrame& frame) {
-    static const int holePositionId = Material::PropertyToID("_HolePosition");
-    static const int holeRadiusId = Material::PropertyToID("_HoleRadius");
-    static const int saturationId = Material::PropertyToID("_ColorSaturation");
-    static const int topColorId = Material::PropertyToID("_TopColor");
     _stats = {};
     _captured.reset(); // a frame not taken is not drawn
     auto captured = std::make_shared<Frame>();
@@ -832,15 +827,19 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
         }
         if (mesh->indices.empty()) return;
         item.kind = ItemKind::Mesh;
-        item.shader = batch.shader;
-        item.sampler = sampler(batch.texture);
-        if (batch.material) {
-            const Material& m = *batch.material;
-            item.holePosition = m.GetVector(holePositionId);
-            item.holeRadius = m.GetFloat(holeRadiusId);
-            item.saturation = m.GetFloat(saturationId);
-            item.topColor = m.HasProperty(topColorId) ? m.GetColor(topColorId) : Color::White();
+        const ShaderDefinition& shader = ShaderDefinitionOf(batch.shader);
+        item.lit = shader.lit;
+        item.fog = shader.fog;
+        item.clip = shader.cpuClip;
+        item.base = shader.cpuBase;
+        item.color = shader.cpuColor;
+        const std::vector<int>& properties = _copies->Properties(batch.shader, shader);
+        for (std::size_t u = 0; u < properties.size(); ++u) {
+            const Material* m = batch.material.get();
+            item.uniforms[u] = m && m->HasProperty(properties[u]) ? m->GetVector(properties[u])
+                                                                  : shader.uniforms[u].fallback;
         }
+        item.sampler = sampler(batch.texture);
         item.mesh = mesh.get();
         item.firstInstance = static_cast<std::uint32_t>(work.instances.size());
         item.instanceCount = batch.instanceCount;

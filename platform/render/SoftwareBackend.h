@@ -1,8 +1,8 @@
 // SoftwareBackend: draws RenderFrames on the CPU, into pixels of its own, with the shading of the
-// GLES backend's programs (light, fog, the hole's cut and saturation, the gradient, sprites) and
-// its states (depth test, back faces culled, alpha blending, the overlay on top). Pictures taken
-// while a headless game plays need no GL driver this way: a software GL driver maps about 100 MB
-// into the process and takes tens of milliseconds to start.
+// GLES backend's programs (light, fog, sprites, and each shader's own code as its definition gives
+// it for the CPU, Shader.h) and its states (depth test, back faces culled, alpha blending, the overlay on
+// top). Pictures taken while a headless game plays need no GL driver this way: a software GL driver maps
+// about 100 MB into the process and takes tens of milliseconds to start.
 //
 // Draw only captures the frame: it copies what the frame draws (meshes and textures only when
 // their version changed since the last capture), so the scene may change as soon as it returns.

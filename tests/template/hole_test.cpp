@@ -40,7 +40,7 @@ class Growth : public holetest::HoleTest {
 protected:
     void SetUp() override {
         BuildTrack(Settings(0, 10, 20, 15));
-        material = std::make_shared<engine::Material>(engine::ShaderKind::Hole);
+        material = std::make_shared<engine::Material>();
         hole = holetest::Built("Hole", [&](GameObject& go) {
                    auto& h = go.AddComponent<Gulfway::HoleIncreaser>();
                    h.increaseCoefficient = 0.25f;
@@ -158,8 +158,8 @@ protected:
 };
 
 TEST_F(HoleParts, MaterialsGetThePositionAndTheConfiguredRadiusWhateverTheScale) {
-    auto ground = std::make_shared<engine::Material>(engine::ShaderKind::Ground);
-    auto rim = std::make_shared<engine::Material>(engine::ShaderKind::Hole);
+    auto ground = std::make_shared<engine::Material>();
+    auto rim = std::make_shared<engine::Material>();
     GameObject& go = holetest::Built("Hole", [&](GameObject& g) {
         g.AddComponent<Gulfway::HoleMaterialUpdater>().materials = {ground, nullptr, rim};
     });

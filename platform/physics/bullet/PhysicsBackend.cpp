@@ -991,6 +991,23 @@ void PhysicsBackend::SetGravity(Vector3 gravity) {
     }
 }
 
+void PhysicsBackend::SetLayerMatrix(const std::array<std::uint32_t, 32>& rows) {
+    std::uint32_t changed = 0;
+    for (std::size_t layer = 0; layer < rows.size(); ++layer)
+        if (rows[layer] != _matrix[layer]) changed |= 1u << layer;
+    if (!changed) return;
+    _matrix = rows;
+    const auto touched = [changed](int layer) {
+        return layer >= 0 && layer < 32 && ((changed >> layer) & 1u);
+    };
+    _colliders.ForEachLive([&](std::uint32_t slot, const ColliderRecord& r) {
+        if (r.collider && touched(r.layer)) QueueCollider(static_cast<int>(slot));
+    });
+    _bodies.ForEachLive([&](std::uint32_t slot, const BodyRecord& r) {
+        if (r.rigid && touched(r.layer)) QueueBody(static_cast<int>(slot));
+    });
+}
+
 void PhysicsBackend::SetLayersCollide(int a, int b, bool collide) {
     const std::uint32_t before = _matrix[static_cast<std::size_t>(a)];
     auto set = [&](int row, int col) {

@@ -212,6 +212,9 @@ public:
     [[nodiscard]] Vector3 Gravity() const { return _gravity; }
     void SetGravity(Vector3 gravity);
     void SetLayersCollide(int a, int b, bool collide);
+    /// The whole matrix at once (row = the layers a layer collides with): what it changes is
+    /// brought into the world in one walk over the records.
+    void SetLayerMatrix(const std::array<std::uint32_t, 32>& rows);
     [[nodiscard]] bool LayersCollide(int a, int b) const {
         return (_matrix[static_cast<std::size_t>(a)] >> b) & 1u;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,7 +17,6 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kShaderKinds = static_cast<std::size_t>(ShaderKind::Gradient) + 1;
 constexpr GLuint kInstanceAttrib = 3; // model columns 3..6, colour 7
 
 static_assert(sizeof(DynamicVertex) == 24, "DynamicVertex is uploaded as is");
@@ -43,31 +43,6 @@ struct TextureEntry {
     bool valid = false;
 };
 
-const char* Defines(ShaderKind kind) {
-    switch (kind) {
-    case ShaderKind::Lit:
-    case ShaderKind::Transparent:
-        return "#define LIT\n#define FOG\n";
-    case ShaderKind::Unlit:
-        return "#define FOG\n";
-    case ShaderKind::Ground:
-        return "#define LIT\n#define FOG\n#define GROUND\n";
-    case ShaderKind::Hole:
-        return "#define HOLE\n#define FOG\n";
-    case ShaderKind::Particle:
-        return "";
-    case ShaderKind::Gradient:
-        return "#define GRADIENT\n";
-    }
-    return "";
-}
-
-const char* KindName(ShaderKind kind) {
-    static const char* const names[] = {"Lit",  "Unlit",    "Transparent", "Ground",
-                                        "Hole", "Particle", "Gradient"};
-    return names[static_cast<std::size_t>(kind)];
-}
-
 // Grows a buffer to hold `bytes` and fills it (orphaning the old storage).
 void Upload(GLenum target, GLuint buffer, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
     glBindBuffer(target, buffer);
@@ -80,8 +55,16 @@ void Upload(GLenum target, GLuint buffer, GLsizeiptr& capacity, const void* data
 
 } // namespace
 
+// A shader's program and the material properties its uniforms read (looked up on the drawing
+// thread: property ids are not for other threads).
+struct MeshProgram {
+    GlesProgram program;
+    std::vector<int> properties;
+    bool resolved = false;
+};
+
 struct GlesBackend::Impl {
-    std::array<GlesProgram, kShaderKinds> meshPrograms;
+    std::deque<MeshProgram> meshPrograms; // by shader id; stays in place as shaders are added
     GlesProgram sprite;
     bool ready = false;
 
@@ -109,6 +92,7 @@ struct GlesBackend::Impl {
 
     Impl();
     ~Impl();
+    void BuildNewPrograms();
     void EnsureTarget(int width, int height);
     MeshEntry* Prepare(const MeshPtr& mesh);
     GLuint Prepare(const TexturePtr& texture);
@@ -121,22 +105,12 @@ struct GlesBackend::Impl {
 };
 
 GlesBackend::Impl::Impl() {
-    for (std::size_t k = 0; k < kShaderKinds; ++k) {
-        const auto kind = static_cast<ShaderKind>(k);
-        meshPrograms[k] = GlesProgram::Build(KindName(kind), gles_shaders::MeshVertex,
-                                             gles_shaders::MeshFragment, Defines(kind));
-    }
+    BuildNewPrograms();
     sprite = GlesProgram::Build("Sprite", gles_shaders::SpriteVertex, gles_shaders::SpriteFragment, "");
-    ready = sprite.Valid() && meshPrograms[static_cast<std::size_t>(ShaderKind::Unlit)].Valid();
-    for (GlesProgram* p : {&sprite}) {
-        if (!p->Valid()) continue;
-        glUseProgram(p->id);
-        glUniform1i(p->texture, 0);
-    }
-    for (GlesProgram& p : meshPrograms) {
-        if (!p.Valid()) continue;
-        glUseProgram(p.id);
-        glUniform1i(p.texture, 0);
+    ready = sprite.Valid() && meshPrograms[static_cast<std::size_t>(ShaderKind::Unlit)].program.Valid();
+    if (sprite.Valid()) {
+        glUseProgram(sprite.id);
+        glUniform1i(sprite.texture, 0);
     }
 
     glGenBuffers(1, &instanceVbo);
@@ -172,8 +146,8 @@ GlesBackend::Impl::~Impl() {
     }
     for (auto& [ptr, e] : textures)
         glDeleteTextures(1, &e.id);
-    for (GlesProgram& p : meshPrograms)
-        p.Destroy();
+    for (MeshProgram& p : meshPrograms)
+        p.program.Destroy();
     sprite.Destroy();
     glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &dynamicVao);
@@ -183,6 +157,20 @@ GlesBackend::Impl::~Impl() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
     if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+}
+
+// Shaders a game registers after the backend was made are built when it next draws.
+void GlesBackend::Impl::BuildNewPrograms() {
+    for (std::size_t k = meshPrograms.size(); k < ShaderCount(); ++k) {
+        GlesProgram p =
+            GlesProgram::BuildMesh(ShaderDefinitionOf(ShaderId::FromIndex(static_cast<std::uint16_t>(k))));
+        if (p.Valid()) {
+            glUseProgram(p.id);
+            glUniform1i(p.texture, 0);
+        }
+        meshPrograms.push_back({std::move(p), {}, false});
+    }
+    current = nullptr;
 }
 
 void GlesBackend::Impl::EnsureTarget(int width, int height) {
@@ -329,24 +317,30 @@ void GlesBackend::Impl::DrawBatch(const CameraPass& pass, const MeshBatch& batch
     if (!batch.mesh || batch.instanceCount == 0) return;
     MeshEntry* mesh = Prepare(batch.mesh);
     if (!mesh) return;
-    const GlesProgram* program = &meshPrograms[static_cast<std::size_t>(batch.shader)];
-    if (!program->Valid()) program = &meshPrograms[static_cast<std::size_t>(ShaderKind::Unlit)];
-    Use(*program, &pass, pass.viewProjection);
+    std::size_t index = batch.shader.Index();
+    if (index >= meshPrograms.size() || !meshPrograms[index].program.Valid())
+        index = static_cast<std::size_t>(ShaderKind::Unlit);
+    MeshProgram& entry = meshPrograms[index];
+    const ShaderDefinition& shader =
+        ShaderDefinitionOf(ShaderId::FromIndex(static_cast<std::uint16_t>(index)));
+    if (!entry.resolved) {
+        for (const ShaderUniform& u : shader.uniforms)
+            entry.properties.push_back(Material::PropertyToID(u.property));
+        entry.resolved = true;
+    }
+    const GlesProgram& program = entry.program;
+    Use(program, &pass, pass.viewProjection);
     if (batch.material) {
-        static const int holePosition = Material::PropertyToID("_HolePosition");
-        static const int holeRadius = Material::PropertyToID("_HoleRadius");
-        static const int saturation = Material::PropertyToID("_ColorSaturation");
-        static const int topColor = Material::PropertyToID("_TopColor");
         const Material& m = *batch.material;
-        if (program->holePosition >= 0) {
-            const Vector4 p = m.GetVector(holePosition);
-            glUniform4f(program->holePosition, p.x, p.y, p.z, p.w);
-            glUniform1f(program->holeRadius, m.GetFloat(holeRadius));
-        }
-        if (program->saturation >= 0) glUniform1f(program->saturation, m.GetFloat(saturation));
-        if (program->topColor >= 0) {
-            const Color c = m.HasProperty(topColor) ? m.GetColor(topColor) : Color::White();
-            glUniform4f(program->topColor, c.r, c.g, c.b, c.a);
+        for (std::size_t u = 0; u < program.uniforms.size(); ++u) {
+            const GLint location = program.uniforms[u];
+            if (location < 0) continue;
+            const int property = entry.properties[u];
+            const Vector4 v = m.HasProperty(property) ? m.GetVector(property) : shader.uniforms[u].fallback;
+            if (shader.uniforms[u].type == UniformType::Float)
+                glUniform1f(location, v.x);
+            else
+                glUniform4f(location, v.x, v.y, v.z, v.w);
         }
     }
     glActiveTexture(GL_TEXTURE0);
@@ -524,6 +518,7 @@ void GlesBackend::Draw(const RenderFrame& frame) {
     d.lastWidth = w;
     d.lastHeight = h;
     if (d.ready) {
+        d.BuildNewPrograms();
         for (std::size_t i = 0; i < frame.CameraCount(); ++i)
             d.DrawPass(frame.cameras[i]);
         d.DrawOverlay(frame);

@@ -37,7 +37,8 @@ void main() {
 }
 )";
 
-const char* const MeshFragment = R"(
+// Split where a shader's own code goes (Shader.h).
+const char* const MeshFragmentHead = R"(
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
@@ -51,20 +52,9 @@ uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
 uniform vec4 u_fogColor;
 uniform vec3 u_fog; // start, end, enabled
-uniform vec4 u_holePosition;
-uniform float u_holeRadius;
-uniform float u_saturation;
-uniform vec4 u_topColor;
-void main() {
-#ifdef GROUND
-    vec2 d = v_world.xz - u_holePosition.xz;
-    if (dot(d, d) < u_holeRadius * u_holeRadius) discard;
-#endif
-#ifdef GRADIENT
-    vec4 base = mix(v_color, u_topColor, clamp(v_uv.y, 0.0, 1.0)) * texture(u_texture, v_uv);
-#else
-    vec4 base = v_color * texture(u_texture, v_uv);
-#endif
+)";
+
+const char* const MeshFragmentLight = R"(
 #ifdef LIT
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
     float diffuse = max(dot(n, -u_lightDir), 0.0);
@@ -72,10 +62,9 @@ void main() {
 #else
     vec3 rgb = base.rgb;
 #endif
-#ifdef HOLE
-    float luma = dot(rgb, vec3(0.299, 0.587, 0.114));
-    rgb = clamp(mix(vec3(luma), rgb, 1.0 + u_saturation), 0.0, 1.0);
-#endif
+)";
+
+const char* const MeshFragmentTail = R"(
 #ifdef FOG
     if (u_fog.z > 0.5) {
         float f = clamp((u_fog.y - distance(v_world, u_cameraPos)) / (u_fog.y - u_fog.x), 0.0, 1.0);
@@ -85,6 +74,23 @@ void main() {
     o_color = vec4(rgb, base.a);
 }
 )";
+
+std::string MeshFragment(const ShaderDefinition& shader) {
+    std::string source = MeshFragmentHead;
+    for (const ShaderUniform& u : shader.uniforms)
+        source +=
+            std::string("uniform ") + (u.type == UniformType::Float ? "float " : "vec4 ") + u.glsl + ";\n";
+    source += shader.glslDeclarations;
+    source += "void main() {\n";
+    source += shader.glslClip;
+    source += "    vec4 base = ";
+    source += shader.glslBase.empty() ? "v_color * texture(u_texture, v_uv)" : shader.glslBase;
+    source += ";";
+    source += MeshFragmentLight;
+    source += shader.glslColor;
+    source += MeshFragmentTail;
+    return source;
+}
 
 const char* const SpriteVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -135,8 +141,8 @@ GLuint Compile(const std::string& name, GLenum type, const std::string& source) 
 
 } // namespace
 
-GlesProgram GlesProgram::Build(const std::string& name, const char* vertex, const char* fragment,
-                               const std::string& defines) {
+GlesProgram GlesProgram::Build(const std::string& name, const std::string& vertex,
+                               const std::string& fragment, const std::string& defines) {
     const std::string header = "#version 300 es\n" + defines;
     GlesProgram p;
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, header + vertex);
@@ -170,10 +176,17 @@ GlesProgram GlesProgram::Build(const std::string& name, const char* vertex, cons
     p.cameraPos = glGetUniformLocation(id, "u_cameraPos");
     p.fogColor = glGetUniformLocation(id, "u_fogColor");
     p.fog = glGetUniformLocation(id, "u_fog");
-    p.holePosition = glGetUniformLocation(id, "u_holePosition");
-    p.holeRadius = glGetUniformLocation(id, "u_holeRadius");
-    p.saturation = glGetUniformLocation(id, "u_saturation");
-    p.topColor = glGetUniformLocation(id, "u_topColor");
+    return p;
+}
+
+GlesProgram GlesProgram::BuildMesh(const ShaderDefinition& shader) {
+    std::string defines;
+    if (shader.lit) defines += "#define LIT\n";
+    if (shader.fog) defines += "#define FOG\n";
+    GlesProgram p = Build(shader.name, gles_shaders::MeshVertex, gles_shaders::MeshFragment(shader), defines);
+    if (!p.Valid()) return p;
+    for (const ShaderUniform& u : shader.uniforms)
+        p.uniforms.push_back(glGetUniformLocation(p.id, u.glsl.c_str()));
     return p;
 }
 

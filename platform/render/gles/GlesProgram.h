@@ -6,6 +6,9 @@
 #include <GLES3/gl3.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/render/Shader.h"
 
 namespace engine {
 
@@ -19,22 +22,22 @@ struct GlesProgram {
     GLint cameraPos = -1;
     GLint fogColor = -1;
     GLint fog = -1;
-    GLint holePosition = -1;
-    GLint holeRadius = -1;
-    GLint saturation = -1;
-    GLint topColor = -1;
+    std::vector<GLint> uniforms; ///< a mesh program's: its definition's, in its order
 
     [[nodiscard]] bool Valid() const { return id != 0; }
     /// Builds from sources with `defines` ("#define X\n" lines) put after the version line.
-    [[nodiscard]] static GlesProgram Build(const std::string& name, const char* vertex, const char* fragment,
-                                           const std::string& defines);
+    [[nodiscard]] static GlesProgram Build(const std::string& name, const std::string& vertex,
+                                           const std::string& fragment, const std::string& defines);
+    /// The mesh program of a shader, with the locations of its uniforms.
+    [[nodiscard]] static GlesProgram BuildMesh(const ShaderDefinition& shader);
     void Destroy();
 };
 
 /// Shader sources of the backend.
 namespace gles_shaders {
 extern const char* const MeshVertex;
-extern const char* const MeshFragment;
+/// The mesh fragment program with a shader's uniforms and code in it.
+[[nodiscard]] std::string MeshFragment(const ShaderDefinition& shader);
 extern const char* const SpriteVertex;
 extern const char* const SpriteFragment;
 } // namespace gles_shaders

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
+#include "platform/render/ProceduralPose.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/game/GameFixture.h"
 
@@ -92,6 +93,8 @@ TEST_F(Spine, SceneLoadResetsOnceThenATapStartsTheRun) {
     EXPECT_EQ(AnalyticsLevels(), std::vector<std::string>{"1"});
     EXPECT_EQ(order.back(), "start(flag set)");
     EXPECT_TRUE(StickMan().GetBool("isRunning"));
+    EXPECT_EQ(StickMan().GetComponent<ProceduralPose>()->CurrentState(), ProceduralPose::State::Running)
+        << "the scene names its figure's poses";
     const float z0 = Player::GetInstance()->GetTransform().Position().z;
     Tap(); // a press while running changes nothing
     Frames(30);

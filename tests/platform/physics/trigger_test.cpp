@@ -5,6 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/LayerMask.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -169,6 +172,41 @@ TEST_F(Triggers, TheLayerMatrixAndRunTimeLayerChangesTakeEffectAtTheNextStep) {
     Physics::IgnoreLayerCollision(kVolume, kIgnored, true);
     Steps(1);
     EXPECT_EQ(Count(entries, "volume.exit"), 2);
+}
+
+TEST_F(Triggers, ASceneDeclaresItsLayersAsAWholeAndTheNextSceneLoadForgetsThem) {
+    constexpr int kVolume = 8, kBox = 9;
+    SceneManager::Register("Test.Empty", [] {}); // registering it again replaces it
+    GameObject& volume = Box("Volume", {0, 0, 0}, Vector3::One(), Body::Kinematic, true, kVolume);
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    GameObject& box = Box("Box", {0.5f, 0, 0}, Vector3::One(), Body::None, false, kBox);
+    DontDestroyOnLoad(volume);
+    DontDestroyOnLoad(box);
+
+    PhysicsLayers plan;
+    plan.Name(kVolume, "Volume");
+    plan.IgnoreAll(kVolume);
+    plan.Meet(kVolume, {kVolume});
+    plan.Apply();
+    EXPECT_EQ(LayerMask::NameToLayer("Volume"), kVolume);
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), LayerMask::UILayer) << "the engine's own names stay";
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kBox, kVolume));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kVolume, kVolume));
+    Steps(2);
+    EXPECT_TRUE(entries.empty());
+
+    SceneManager::LoadScene("Test.Empty");
+    EXPECT_EQ(LayerMask::NameToLayer("Volume"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(LayerMask::UILayer), "UI");
+    for (int a = 0; a < 32; ++a)
+        for (int b = 0; b < 32; ++b)
+            ASSERT_FALSE(Physics::GetIgnoreLayerCollision(a, b)) << a << ", " << b;
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.enter"), 1) << "the pair that survived the load meets now";
+
+    plan.Apply();
+    Steps(1);
+    EXPECT_EQ(Count(entries, "volume.exit"), 1);
 }
 
 TEST_F(Triggers, DeactivatingEndsOverlapsQuietlyAndReactivatingEntersAgain) {

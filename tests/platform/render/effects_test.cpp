@@ -138,7 +138,7 @@ TEST_F(EffectsTest, TrailRecordsWhereTheObjectWentAndForgetsOldPoints) {
     EXPECT_EQ(trail.PositionCount(), 0u) << "a re-enabled trail starts fresh";
 }
 
-TEST_F(EffectsTest, PoseFollowsTheAnimatorParametersOnItsObject) {
+TEST_F(EffectsTest, PoseFollowsTheAnimatorParametersTheGameNamedOnItsObject) {
     auto& man = GameObject::Create("StickMan");
     auto& animator = man.AddComponent<Animator>();
     auto part = [&](const char* name, Transform& parent) -> Transform& {
@@ -149,13 +149,17 @@ TEST_F(EffectsTest, PoseFollowsTheAnimatorParametersOnItsObject) {
     Transform& rightArm = part("RightArm", body); // parts may sit anywhere below
     part("Head", body);
     auto& pose = man.AddComponent<ProceduralPose>();
+    pose.parameters = {"run", "win", "lose"};
     man.GetTransform().SetPosition({5, 0, 0});
 
     Frames(30);
     EXPECT_EQ(pose.CurrentState(), ProceduralPose::State::Idle);
     EXPECT_LT(Quaternion::Angle(leftLeg.LocalRotation(), Quaternion::Identity()), 1.0f) << "standing still";
 
-    animator.SetBool("isRunning", true);
+    animator.SetBool("walk", true); // not a name this figure was given
+    Frames(10);
+    EXPECT_EQ(pose.CurrentState(), ProceduralPose::State::Idle);
+    animator.SetBool("run", true);
     float widest = 0;
     for (int i = 0; i < 30; ++i) {
         Frames(1);
@@ -164,12 +168,12 @@ TEST_F(EffectsTest, PoseFollowsTheAnimatorParametersOnItsObject) {
     EXPECT_EQ(pose.CurrentState(), ProceduralPose::State::Running);
     EXPECT_GT(widest, 25.0f) << "the legs swing";
 
-    animator.SetBool("isWon", true);
+    animator.SetBool("win", true);
     Frames(60);
     EXPECT_GT(pose.Weight(ProceduralPose::State::Won), 0.99f);
     EXPECT_GT(rightArm.LocalRotation().EulerAngles().z, 120.0f) << "arms up";
 
-    animator.SetBool("isLost", true); // lost wins over won
+    animator.SetBool("lose", true); // lost wins over won
     Frames(60);
     EXPECT_EQ(pose.CurrentState(), ProceduralPose::State::Lost);
     EXPECT_GT(Quaternion::Angle(body.LocalRotation(), Quaternion::Identity()), 60.0f) << "the body slumps";

@@ -68,24 +68,57 @@ TEST_F(RenderSystemTest, ThousandsOfCubesShareOneInstancedBatchWhateverTheirMate
 }
 
 TEST_F(RenderSystemTest, BatchesSplitByMeshShaderTextureAndMaterialsWithValuesOfTheirOwn) {
+    ShaderDefinition reads;
+    reads.name = "Test.ReadsAProperty";
+    reads.uniforms = {{"_Cut", "u_cut", UniformType::Float, {}}};
+    const ShaderId own = RegisterShader(reads);
     auto lit = std::make_shared<Material>(ShaderKind::Lit, Color::White());
     auto textured = std::make_shared<Material>(ShaderKind::Lit, Color::White());
     textured->SetMainTexture(std::make_shared<Texture>(2, 2));
-    auto groundA = std::make_shared<Material>(ShaderKind::Ground, Color::White());
-    auto groundB = std::make_shared<Material>(ShaderKind::Ground, Color::White());
+    auto ownA = std::make_shared<Material>(own, Color::White());
+    auto ownB = std::make_shared<Material>(own, Color::White());
     Cube({0, 0, 10}, lit);
     Cube({1, 0, 10}, lit);
     Cube({2, 0, 10}, lit, Mesh::CreateSphere());
     Cube({3, 0, 10}, textured);
-    Cube({0, 1, 10}, groundA);
-    Cube({1, 1, 10}, groundA);
-    Cube({2, 1, 10}, groundB); // its own hole position and radius
+    Cube({0, 1, 10}, ownA);
+    Cube({1, 1, 10}, ownA);
+    Cube({2, 1, 10}, ownB); // its own values of the uniforms
     const CameraPass& pass = Pass();
     EXPECT_EQ(pass.opaque.size(), 5u);
     std::uint32_t instances = 0;
     for (std::uint32_t i : pass.opaque)
         instances += pass.batches[i].instanceCount;
     EXPECT_EQ(instances, 7u);
+}
+
+TEST_F(RenderSystemTest, AShaderRegisteredAgainKeepsItsIdAndABlendedOneDrawsInTheBlendedPass) {
+    ShaderDefinition glass;
+    glass.name = "Test.Glass";
+    glass.blended = true;
+    const ShaderId id = RegisterShader(glass);
+    EXPECT_NE(id, ShaderId(ShaderKind::Transparent));
+    EXPECT_GE(id.Index(), 5u) << "after the engine's own";
+    glass.blended = false;
+    EXPECT_EQ(RegisterShader(glass), id) << "the same name";
+    EXPECT_TRUE(ShaderDefinitionOf(id).blended) << "keeps its first definition";
+    EXPECT_EQ(ShaderDefinitionOf(id).name, "Test.Glass");
+
+    ShaderDefinition greedy;
+    greedy.name = "Test.TooManyUniforms";
+    for (std::size_t i = 0; i <= kMaxShaderUniforms; ++i)
+        greedy.uniforms.push_back(
+            {"_U" + std::to_string(i), "u_" + std::to_string(i), UniformType::Float, {}});
+    const std::size_t before = ShaderCount();
+    EXPECT_EQ(RegisterShader(greedy), ShaderId(ShaderKind::Unlit));
+    EXPECT_TRUE(log.Contains("Test.TooManyUniforms")) << "refused with an error";
+    EXPECT_EQ(ShaderCount(), before);
+
+    Cube({0, 0, 10}, std::make_shared<Material>(id, Color::White()));
+    const CameraPass& pass = Pass();
+    EXPECT_TRUE(pass.opaque.empty());
+    ASSERT_EQ(pass.transparent.size(), 1u);
+    EXPECT_EQ(pass.batches[pass.transparent[0].index].shader, id);
 }
 
 TEST_F(RenderSystemTest, FadedObjectsDrawBlendedBackToFrontAndInvisibleOnesNotAtAll) {

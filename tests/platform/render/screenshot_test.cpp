@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -267,57 +268,92 @@ TEST_F(ScreenshotTest, FrameCaptureWritesTheRequestedFrameTopRowFirstAndOnlyThen
     EXPECT_EQ(log.Count("Screenshot written"), 1u) << "one capture only";
 }
 
-TEST_F(ScreenshotTest, GroundCutsItsHoleHoleShaderSaturatesAndFogVeilsFarObjects) {
+namespace {
+
+// A shader of a game's own, registered from outside the engine: every fragment right of "_CutX"
+// is cut, the surface blends to "_Top" upwards (a colour that falls back to black) and the
+// light's result is scaled by "_Gain"; lit and fogged.
+MaskLanes CutRight(const FragmentLanes& in, const Vector4* uniforms) {
+    return ~(in.world[0] > uniforms[0].x);
+}
+void BlendUp(FloatLanes (&base)[4], const float (&color)[4], const FloatLanes (&texel)[4],
+             const FragmentLanes& in, const Vector4* uniforms) {
+    const float top[4] = {uniforms[1].x, uniforms[1].y, uniforms[1].z, uniforms[1].w};
+    for (int i = 0; i < 4; ++i)
+        base[i] = (color[i] + (top[i] - color[i]) * lanes::Clamp01(in.uv[1])) * texel[i];
+}
+void Gain(FloatLanes (&rgb)[3], const FragmentLanes&, const Vector4* uniforms) {
+    for (FloatLanes& c : rgb)
+        c = lanes::Clamp01(c * uniforms[2].x);
+}
+
+ShaderId FixtureShader() {
+    ShaderDefinition d;
+    d.name = "Test.CutBlendGain";
+    d.uniforms = {{"_CutX", "u_cutX", UniformType::Float, {}},
+                  {"_Top", "u_top", UniformType::Color, {0, 0, 0, 1}},
+                  {"_Gain", "u_gain", UniformType::Float, {1, 0, 0, 0}}};
+    d.glslDeclarations = "float Gained(float c) { return clamp(c * u_gain, 0.0, 1.0); }\n";
+    d.glslClip = "    if (v_world.x > u_cutX) discard;\n";
+    d.glslBase = "mix(v_color, u_top, clamp(v_uv.y, 0.0, 1.0)) * texture(u_texture, v_uv)";
+    d.glslColor = "    rgb = vec3(Gained(rgb.r), Gained(rgb.g), Gained(rgb.b));\n";
+    d.cpuClip = CutRight;
+    d.cpuBase = BlendUp;
+    d.cpuColor = Gain;
+    return RegisterShader(std::move(d));
+}
+
+} // namespace
+
+TEST_F(ScreenshotTest, AShaderRegisteredFromOutsideTheEngineDrawsWithItsUniformsInBothBackends) {
     auto& cam = MakeCamera();
     cam.GetTransform().SetPosition({0, 10, 0});
     cam.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0)); // looking straight down
-    auto ground = std::make_shared<Material>(ShaderKind::Ground, Color(0.8f, 0.8f, 0.8f));
-    ground->SetVector("_HolePosition", Vector4(2, 0, 0, 0));
-    ground->SetFloat("_HoleRadius", 1.0f);
+    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
+    sun.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0)); // straight down: full light
+    auto material = std::make_shared<Material>(FixtureShader(), Color(0.2f, 0.4f, 0.8f));
+    material->SetFloat("_CutX", 2.0f);
     auto& plane = GameObject::Create("Ground");
     plane.AddComponent<MeshFilter>(Mesh::CreatePlane({20, 20}));
-    plane.AddComponent<MeshRenderer>().SetSharedMaterial(ground);
-    auto image = Render();
-    ASSERT_TRUE(image);
+    plane.AddComponent<MeshRenderer>().SetSharedMaterial(material);
     // World x = 2 on the ground is 2 / (10 tan 30) of the half-width right of centre.
-    const int holeX = 270 + static_cast<int>(2.0f / (10 * std::tan(30 * Mathf::Deg2Rad)) * (kHeight / 2.0f));
-    ExpectColor(*image, holeX - 5, 475, holeX + 5, 485, 25.5f, 25.5f, 25.5f, "the hole shows what is below",
-                3);
-    const Average groundColor = Mean(*image, 265, 475, 275, 485);
-    EXPECT_GT(groundColor.r, 100) << "the ground around the hole is drawn";
+    const int cutX = 270 + static_cast<int>(2.0f / (10 * std::tan(30 * Mathf::Deg2Rad)) * (kHeight / 2.0f));
+    auto image = Render(); // Render compares the software backend's picture with GL's
+    ASSERT_TRUE(image);
+    ExpectColor(*image, cutX + 10, 470, cutX + 20, 490, 25.5f, 25.5f, 25.5f, "cut right of _CutX", 3);
+    // The middle of the plane: half way up, so half way to "_Top", black when the material has none.
+    ExpectColor(*image, 260, 470, 280, 490, 0.1f * 255, 0.2f * 255, 0.4f * 255, "drawn left of _CutX", 6);
 
-    // The hole shader: a muted colour gets more saturated as "_ColorSaturation" rises.
-    Destroy(plane);
-    Frames(1);
-    cam.GetTransform().SetPosition({0, 0, 0});
-    cam.GetTransform().SetRotation(Quaternion::Identity());
-    auto holeMaterial = std::make_shared<Material>(ShaderKind::Hole, Color(0.6f, 0.4f, 0.4f));
-    MakeCube({0, 0, 6}, 2, holeMaterial);
+    material->SetFloat("_CutX", 20.0f);
+    material->SetColor("_Top", Color(1, 1, 0, 1));
+    material->SetFloat("_Gain", 0.5f);
     image = Render();
-    const Average muted = Mean(*image, 260, 470, 280, 490);
-    holeMaterial->SetFloat("_ColorSaturation", 1.0f);
-    image = Render();
-    const Average vivid = Mean(*image, 260, 470, 280, 490);
-    EXPECT_GT(vivid.r - vivid.g, (muted.r - muted.g) * 1.5f);
+    ExpectColor(*image, cutX + 10, 470, cutX + 20, 490, 0.3f * 255, 0.35f * 255, 0.2f * 255,
+                "uncut, half way to yellow, halved by _Gain", 6);
+}
 
-    // Lit faces turned from the light keep only the ambient term.
+TEST_F(ScreenshotTest, LitFacesKeepTheAmbientTermFromTheLightAndFogVeilsFarObjects) {
+    MakeCamera();
+    auto cubeMaterial = std::make_shared<Material>(ShaderKind::Lit, Color::Red());
+    MakeCube({0, 0, 6}, 2, cubeMaterial);
+
     auto& sun = GameObject::Create("Sun").AddComponent<Light>();
     sun.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0)); // shining towards the camera
-    holeMaterial->shader = ShaderKind::Lit;
-    holeMaterial->SetColor(Color::Red());
-    image = Render();
+    cubeMaterial->SetColor(Color::Red());
+    auto image = Render();
+    ASSERT_TRUE(image);
     ExpectColor(*image, 260, 470, 280, 490, 0.45f * 255, 0, 0, "unlit side: ambient only");
     sun.GetTransform().SetRotation(Quaternion::Identity());
     image = Render();
     ExpectColor(*image, 260, 470, 280, 490, 255, 0, 0, "lit side");
-    holeMaterial->SetColor(Color(0.6f, 0.4f, 0.4f));
+    cubeMaterial->SetColor(Color(0.6f, 0.4f, 0.4f));
 
     // Fog: the same cube far away takes the fog colour.
     auto& fog = GameObject::Create("Fog").AddComponent<Fog>();
     fog.color = Color(1, 1, 1);
     fog.startDistance = 10;
     fog.endDistance = 20;
-    holeMaterial->shader = ShaderKind::Unlit;
+    cubeMaterial->shader = ShaderKind::Unlit;
     image = Render();
     ExpectColor(*image, 260, 470, 280, 490, 0.6f * 255, 0.4f * 255, 0.4f * 255, "near: no fog");
     for (GameObject* root : runtime.Roots())
