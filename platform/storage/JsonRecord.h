@@ -1,14 +1,14 @@
 // JsonRecord: a record's members and its JSON field table made from one list, so that each
 // field is named once (the JSON member is named like the field):
 //
-//     #define HOLE_RECORD_FIELDS(FIELD) FIELD(bool, present, false) FIELD(int, swallowed, 0)
-//     struct HoleRecord {
-//         ENGINE_JSON_RECORD(HOLE_RECORD_FIELDS)
+//     #define SCORE_FIELDS(FIELD) FIELD(bool, present, false) FIELD(int, hits, 0)
+//     struct Score {
+//         ENGINE_JSON_RECORD(SCORE_FIELDS)
 //     };
 //
 // (one FIELD a line, continued with backslashes, in a real record)
-// declares `bool present = false; int swallowed = 0;` and the JsonFields template that
-// JsonWriter and JsonReader go through ("present", then "swallowed"). A record that adds to its
+// declares `bool present = false; int hits = 0;` and the JsonFields template that
+// JsonWriter and JsonReader go through ("present", then "hits"). A record that adds to its
 // table (a field written only) declares ENGINE_JSON_MEMBERS and writes its own JsonFields around
 // ENGINE_JSON_FIELDS. The initialiser may hold commas; the type may not (use an alias).
 #pragma once
