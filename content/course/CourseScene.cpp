@@ -83,6 +83,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     auto& top = camera.AddComponent<Gulfway::TopDownCamera>();
     top.SeeForward = 3;
     top.Smoothing = 4;
+    top.TurnOffset = true; // turning looks around the character from every side
     top.SetEnabled(false);
     auto& view = camera.AddComponent<CourseView>();
     view.chase = chase;

@@ -1,7 +1,11 @@
 // The course scene played in-process: a reset in the middle of a run (with a sprint, fuel and
 // a dash still running) leaves exactly what a fresh load does; a tap one frame after the win
-// lays out the next level; the help overlay reads the character that exists now.
+// lays out the next level; the help overlay reads the character that exists now; turning the
+// top-down view never steers the character off the track.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseLevels.h"
@@ -13,6 +17,7 @@
 #include "game/screens/HelpUI.h"
 #include "game/screens/PauseMenu.h"
 #include "kit/movement/MovementCharacterController.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -209,6 +214,45 @@ TEST_F(CourseScene, TheLevelBarFollowsTheCharacterAndOnePauseMenuIsBuilt) {
     Tap();
     Frames(2);
     EXPECT_LT(bar.FillAmount(), 0.02f) << "a new run starts from an empty bar";
+}
+
+TEST_F(CourseScene, TurningTheTopDownViewKeepsTheCharacterOnTheTrackRunningForwardInView) {
+    for (const int turnFrames : {10, 30}) { // 3 degrees a frame: a 30 and a 90 degree turn
+        SCOPED_TRACE(turnFrames);
+        services->input.QueueKeyTap(KeyCode::R);
+        Frames(31);
+        Tap();
+        Frames(2);
+        services->input.QueueKeyTap(KeyCode::V);
+        Frames(1);
+        Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(camera->GetComponent<Gulfway::TopDownCamera>()->Enabled());
+        services->input.QueueKey(KeyCode::Q, true);
+        Frames(turnFrames);
+        services->input.QueueKey(KeyCode::Q, false);
+        Frames(1);
+        const Transform& view = camera->GetTransform();
+        const Vector3 look = view.Forward();
+        ASSERT_NEAR(Mathf::Atan2(look.x, look.z) * Mathf::Rad2Deg, -3.0f * static_cast<float>(turnFrames),
+                    1.0f)
+            << "the view turned";
+
+        const float fromZ = Character().GetTransform().Position().z;
+        float widest = 0, farthestOffView = 0;
+        const double start = Time::UnscaledTime();
+        while (Time::UnscaledTime() - start < 2.5) {
+            Frames(1);
+            const Vector3 at = Character().GetTransform().Position();
+            widest = std::max(widest, std::abs(at.x));
+            const Vector3 toCharacter = (at - view.Position()).Normalized();
+            farthestOffView = std::max(farthestOffView, Vector3::Angle(view.Forward(), toCharacter));
+        }
+        EXPECT_LT(widest, content::course::TrackHalfWidth - 0.5f) << "clear of the rails";
+        EXPECT_GT(Character().GetTransform().Position().z - fromZ, 12) << "running down the track";
+        EXPECT_LT(farthestOffView, 30) << "the character stays in the middle of the view";
+        EXPECT_TRUE(GameManager::IsRunning());
+    }
 }
 
 } // namespace
