@@ -1,7 +1,7 @@
 // The course played through the executable: a scripted run of the first level to the
 // finish, its progress kept apart from the runner's, a fall into the kill zone back to the
 // checkpoint, the first frame on screen, and the autoplay bot finishing every level on
-// several seeds.
+// several seeds and never staying stuck over a long session.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -171,4 +171,24 @@ TEST_F(CourseE2E, TheAutoplayBotFinishesEveryLevelOnSeveralSeeds) {
         EXPECT_EQ(r.storedLevel, 6);
         EXPECT_TRUE(Logged(r, "Fuel +"));
     }
+}
+
+TEST_F(CourseE2E, TheAutoplayBotNeverStaysStuckOverALongSession) {
+    // On this seed the bot's run of the third level once ended pressed against the bumper by
+    // the rail, from frame 70,000 for good.
+    const NoLeakCheckInChild rendering;
+    const auto result =
+        RunStackrun({"--headless", "--scene", "Course", "--autoplay", "--seed", "6", "--data-dir", dir,
+                     "--frames", "82000", "--report", dir + "/report.json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const stackrun::Report r = ReadReport(dir + "/report.json");
+    ASSERT_FALSE(r.runs.empty());
+    EXPECT_LT(r.frames - r.runs.back().startFrame, 10000)
+        << "the last run started at " << r.runs.back().startFrame;
+    int won = 0;
+    for (const auto& run : r.runs) {
+        won += run.Won();
+        EXPECT_LT(run.endFrame - run.startFrame, 10000) << "a run of level " << run.level;
+    }
+    EXPECT_GE(won * 10, static_cast<int>(r.runs.size()) * 9) << "the bot still wins nearly every run";
 }

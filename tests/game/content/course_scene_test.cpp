@@ -1,12 +1,13 @@
 // The course scene played in-process: a reset in the middle of a run (with a sprint, fuel and
 // a dash still running) leaves exactly what a fresh load does; a tap one frame after the win
 // lays out the next level; the help overlay reads the character that exists now; turning the
-// top-down view never steers the character off the track.
+// top-down view never steers the character off the track; the bot held fast gets going again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "content/course/CourseBot.h"
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseScene.h"
@@ -253,6 +254,31 @@ TEST_F(CourseScene, TurningTheTopDownViewKeepsTheCharacterOnTheTrackRunningForwa
         EXPECT_LT(farthestOffView, 30) << "the character stays in the middle of the view";
         EXPECT_TRUE(GameManager::IsRunning());
     }
+}
+
+TEST_F(CourseScene, TheBotHeldFastAgainstABumperByTheRailGetsGoingAgain) {
+    content::course::CourseBot bot(services->input);
+    bot.startDelay = 0;
+    int frame = 0;
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            bot.BeforeFrame(frame++);
+            Frames(1);
+        }
+    };
+    play(40); // the bot's tap starts the run
+    ASSERT_TRUE(GameManager::IsRunning());
+    // Steered into the first level's bumper from beside the rail, it is bumped back and stunned
+    // again before each stun ends: no steering or jump gets it out, and a run once stayed so
+    // for good. Two detours fail here; the new start after them gets it past.
+    Character().GetTransform().SetPosition({2.6f, 0.95f, 62.9f});
+    float furthest = 0;
+    for (int second = 0; second < 50 && furthest < 66; ++second) {
+        play(60);
+        if (CourseBuilder::Instance()->Movement())
+            furthest = std::max(furthest, Character().GetTransform().Position().z);
+    }
+    EXPECT_GT(furthest, 66) << "past the bumper within 50 s";
 }
 
 } // namespace
