@@ -1,5 +1,6 @@
 // CourseRecord: the course character's part of the final-state report: where it is, whether
-// it stands on ground, the checkpoints it reached (and its returns to them) and what it carries.
+// it stands on ground, the checkpoints it reached (and its returns to them), the lives left and
+// what it carries.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ struct CourseRecord {
     bool grounded = false;
     int checkPointsReached = 0;
     int checkPointLoads = 0;
+    int lives = 0;           ///< the run's lives left
     std::string carriedItem; ///< empty when nothing is carried
     float fuel = 0;
 
@@ -26,6 +28,7 @@ struct CourseRecord {
         json.Field("grounded", grounded);
         json.Field("checkPointsReached", checkPointsReached);
         json.Field("checkPointLoads", checkPointLoads);
+        json.Field("lives", lives);
         json.Field("carriedItem", carriedItem);
         json.Field("fuel", fuel);
     }

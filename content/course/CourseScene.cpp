@@ -11,6 +11,7 @@
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
+#include "content/course/CourseLives.h"
 #include "game/audio/SoundManager.h"
 #include "game/camera/CameraMain.h"
 #include "game/camera/SlowMotionManager.h"
@@ -53,6 +54,13 @@ engine::Text& FuelReadout(engine::Transform& canvas) {
     AddLabel<engine::Text>(Node(T(pill), "Caption", Centre, {-60, 0}, {140, 80}), "FUEL", {.size = 38});
     return AddLabel<engine::Text>(Node(T(pill), "JetPackFuel", Centre, {60, 0}, {120, 80}), "0",
                                   {.size = 44});
+}
+
+// The lives left, under the fuel read-out.
+engine::Text& LivesReadout(engine::Transform& canvas) {
+    GameObject& pill = Node(canvas, "LivesPanel", {0, 1}, {170, -520}, {280, 90});
+    AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
+    return AddLabel<engine::Text>(Node(T(pill), "Lives", Centre, {0, 0}, {260, 80}), "", {.size = 40});
 }
 
 void BuildScene(const std::shared_ptr<const CourseLook>& look) {
@@ -113,6 +121,11 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     // Escape belongs to the help overlay here (back to the scene chooser), not to the pause.
     BuildPauseMenu(*hud.canvas, gameManager, false);
 
+    auto& lives = GameObject::Create("Lives").AddComponent<CourseLives>();
+    lives.readout = LivesReadout(*hud.canvas);
+    // Over everything, and no hit target: it only tints the screen for a moment after a fall.
+    lives.flash = AddPicture(Stretch(*hud.canvas, "FallFlash"), Color(0.9f, 0.1f, 0.1f, 0));
+
     GameObject& keyboard = GameObject::Create("Keyboard");
     auto& keys = keyboard.AddComponent<CourseKeyboard>();
     keys.keys = keyboard.AddComponent<Gulfway::PlayerInput>();
@@ -145,6 +158,7 @@ CourseSnapshot ReadCourse() {
         s.checkPointsReached = controls->CheckPointsReached();
         s.checkPointLoads = controls->CheckPointLoads();
     }
+    if (const CourseLives* lives = CourseLives::Instance()) s.lives = lives->Lives();
     if (const Gulfway::HoldObjects* hold = builder->Hold()) {
         s.inReach = hold->CloseItem() != nullptr;
         if (const GameObject* item = hold->CurrentItem.Get(); item && hold->Busy)

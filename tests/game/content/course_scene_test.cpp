@@ -1,7 +1,8 @@
 // The course scene played in-process: a reset in the middle of a run (with a sprint, fuel and
 // a dash still running) leaves exactly what a fresh load does; a tap one frame after the win
 // lays out the next level; the help overlay reads the character that exists now; turning the
-// top-down view never steers the character off the track; the bot held fast gets going again.
+// top-down view never steers the character off the track; the bot held fast gets going again;
+// falls cost lives and the last loses the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "content/course/CourseBot.h"
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseLevels.h"
+#include "content/course/CourseLives.h"
 #include "content/course/CourseScene.h"
 #include "framework/Events.h"
 #include "game/camera/CameraHolder.h"
@@ -279,6 +281,47 @@ TEST_F(CourseScene, TheBotHeldFastAgainstABumperByTheRailGetsGoingAgain) {
             furthest = std::max(furthest, Character().GetTransform().Position().z);
     }
     EXPECT_GT(furthest, 66) << "past the bumper within 50 s";
+}
+
+TEST_F(CourseScene, EachFallCostsALifeWithAFlashAndTheLastLosesTheRunUntilTheReset) {
+    auto* lives = content::course::CourseLives::Instance();
+    ASSERT_NE(lives, nullptr);
+    const Text& readout = *lives->readout;
+    const Image& flash = *lives->flash;
+    EXPECT_EQ(readout.GetText(), "LIVES 3");
+    Tap();
+    Frames(2);
+    auto fall = [&] { // over the first gap: down into the kill zone and back at the start
+        const int loads = CourseBuilder::Instance()->Controls()->CheckPointLoads();
+        Character().GetTransform().SetPosition({0, 0.95f, 41});
+        driver.RunUntil([&] { return CourseBuilder::Instance()->Controls()->CheckPointLoads() > loads; },
+                        300);
+        Frames(1);
+    };
+    for (const int left : {2, 1}) {
+        SCOPED_TRACE(left);
+        fall();
+        EXPECT_EQ(lives->Lives(), left);
+        EXPECT_EQ(readout.GetText(), "LIVES " + std::to_string(left));
+        EXPECT_GT(flash.GetColor().a, 0.3f) << "the screen flashes";
+        EXPECT_TRUE(GameManager::IsRunning());
+        driver.RunSeconds(1);
+        EXPECT_EQ(flash.GetColor().a, 0) << "and clears";
+    }
+    EXPECT_TRUE(log.Contains("Life lost, 1 left"));
+    fall();
+    EXPECT_EQ(lives->Lives(), 0);
+    EXPECT_TRUE(GameManager::IsGameFailed());
+    Frames(1);
+    Tap(); // one frame after the loss, the flash still fading
+    Frames(2);
+    EXPECT_FALSE(GameManager::IsGameStarted());
+    EXPECT_EQ(CourseBuilder::Instance()->LevelIndex(), 0) << "the same level again";
+    EXPECT_EQ(lives->Lives(), 3);
+    EXPECT_EQ(readout.GetText(), "LIVES 3");
+    EXPECT_EQ(flash.GetColor().a, 0);
+    driver.RunSeconds(1);
+    EXPECT_EQ(flash.GetColor().a, 0) << "nothing of the last flash comes back";
 }
 
 } // namespace
