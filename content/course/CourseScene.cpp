@@ -97,8 +97,10 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     view.chase = chase;
     view.topDown = top;
 
-    HudTexts hud = BuildScreens(
-        {.title = "COURSE", .tagline = "jump the gaps, reach the finish", .failHint = "", .store = false});
+    HudTexts hud = BuildScreens({.title = "COURSE",
+                                 .tagline = "jump the gaps, reach the finish",
+                                 .failHint = "out of lives",
+                                 .store = false});
     hud.game->progress = [] {
         const CourseBuilder* builder = CourseBuilder::Instance();
         return builder ? builder->Progress() : 0.0f;

@@ -187,7 +187,7 @@ std::vector<Spot> Wheel(int spokes, int length) {
     return spots;
 }
 
-std::vector<Spot> Bombs(std::vector<float> xs, float z) {
+std::vector<Spot> Bombs(const std::vector<float>& xs, float z) {
     std::vector<Spot> spots;
     spots.reserve(xs.size());
     for (const float x : xs)

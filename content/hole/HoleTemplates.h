@@ -45,7 +45,7 @@ namespace shapes {
 /// A wheel of `spokes` spokes of `length` cubes in the xy plane around a hub cube at the origin.
 [[nodiscard]] std::vector<Spot> Wheel(int spokes, int length);
 /// Bombs (black obstacles: swallowing one loses the run) on the road at each x, `z` along.
-[[nodiscard]] std::vector<Spot> Bombs(std::vector<float> xs, float z);
+[[nodiscard]] std::vector<Spot> Bombs(const std::vector<float>& xs, float z);
 /// `a` and then `b`, as one set.
 [[nodiscard]] std::vector<Spot> With(std::vector<Spot> a, const std::vector<Spot>& b);
 } // namespace shapes
