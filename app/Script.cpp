@@ -64,9 +64,11 @@ ScriptParseResult ParseScript(std::string_view text) {
             c.action = ScriptAction::Drag;
             if (args < 1 || args > 2 || !ToFloat(w[3], c.delta.x) || (args == 2 && !ToFloat(w[4], c.delta.y)))
                 return fail("drag needs DX [DY] as numbers");
-        } else if (action == "key") {
-            if (args != 1) return fail("key needs one key name");
-            c.action = ScriptAction::Key;
+        } else if (action == "key" || action == "keydown" || action == "keyup") {
+            if (args != 1) return fail(action + " needs one key name");
+            c.action = action == "key"       ? ScriptAction::Key
+                       : action == "keydown" ? ScriptAction::KeyDown
+                                             : ScriptAction::KeyUp;
             c.key = engine::KeyFromName(w[3]);
             if (c.key == engine::KeyCode::None) return fail("unknown key '" + w[3] + "'");
         } else {
@@ -105,6 +107,12 @@ void ScriptPlayer::Apply(int frame, engine::InputSystem& input) {
             break;
         case ScriptAction::Key:
             input.QueueKeyTap(c.key);
+            break;
+        case ScriptAction::KeyDown:
+            input.QueueKey(c.key, true);
+            break;
+        case ScriptAction::KeyUp:
+            input.QueueKey(c.key, false);
             break;
         }
     }

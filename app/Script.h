@@ -5,6 +5,8 @@
 //   at FRAME release
 //   at FRAME drag DX [DY]   pointer moved by DX (and DY) screen pixels
 //   at FRAME key NAME       a key goes down and up (R, S, Escape, LeftArrow, ...)
+//   at FRAME keydown NAME   a key goes down and is held (until its keyup)
+//   at FRAME keyup NAME
 //
 // Frames count from 0 at the scene load; commands of one frame apply in file order, before
 // that frame runs. Screen positions have their origin at the bottom left.
@@ -21,7 +23,7 @@
 
 namespace stackrun {
 
-enum class ScriptAction { Tap, Press, Release, Drag, Key };
+enum class ScriptAction { Tap, Press, Release, Drag, Key, KeyDown, KeyUp };
 
 struct ScriptCommand {
     int frame = 0;

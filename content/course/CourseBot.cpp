@@ -1,5 +1,6 @@
 #include "content/course/CourseBot.h"
 
+#include <array>
 #include <cmath>
 
 #include "content/course/CourseLevels.h"
@@ -18,6 +19,11 @@ constexpr int kAirJumpAfter = 18; // frames after the ground jump, near its top
 constexpr int kDashAfter = 12;    // frames after the ground jump for the air dash
 constexpr float kDragStep = 7;    // pixels a frame the finger moves while steering
 constexpr float kSteerDeadBand = 0.3f;
+constexpr int kStallFrames = 600;  // 10 s without coming further down the track
+constexpr int kDetourFrames = 180; // how long a detour's line is followed
+constexpr float kProgressStep = 0.5f;
+// The lines across the track a stalled run tries in turn before it starts the level again.
+constexpr std::array<float, 2> kDetourLines{2.0f, -2.0f};
 
 } // namespace
 
@@ -41,6 +47,10 @@ void CourseBot::BeforeFrame(int frame) {
         _phaseSince = frame;
         if (_pressed) Release();
         _carried = false;
+        _furthestZ = -1e9f;
+        _progressFrame = frame;
+        _detours = 0;
+        _detourUntil = -1;
     }
     const int waited = frame - _phaseSince;
     if (phase == GamePhase::Ready || phase == GamePhase::Succeeded || phase == GamePhase::Failed) {
@@ -57,7 +67,26 @@ void CourseBot::BeforeFrame(int frame) {
     if (s.present) Run(s);
 }
 
+void CourseBot::WatchProgress(const CourseSnapshot& s) {
+    if (s.position.z > _furthestZ + kProgressStep) {
+        _furthestZ = s.position.z;
+        _progressFrame = _frame;
+        return;
+    }
+    if (_frame - _progressFrame < kStallFrames) return;
+    _progressFrame = _frame; // the next try comes as long after this one
+    if (static_cast<std::size_t>(_detours) == kDetourLines.size()) {
+        // Held fast where no line helps (a bumper stunning it again before each stun ends): as a player
+        // would, start the level again.
+        Key(engine::KeyCode::R);
+        return;
+    }
+    _detourX = kDetourLines[static_cast<std::size_t>(_detours++)];
+    _detourUntil = _frame + kDetourFrames;
+}
+
 float CourseBot::TargetX(const CourseSnapshot& s) const {
+    if (_frame < _detourUntil) return _detourX;
     const auto& level = CourseLevels()[static_cast<std::size_t>(s.levelIndex)];
     const float z = s.position.z;
     for (const auto& p : level.pieces) {
@@ -95,7 +124,13 @@ void CourseBot::Steer(float x, float targetX) {
 void CourseBot::Run(const CourseSnapshot& s) {
     const auto& level = CourseLevels()[static_cast<std::size_t>(s.levelIndex)];
     const float z = s.position.z;
+    WatchProgress(s);
     Steer(s.position.x, TargetX(s));
+    // On a detour it also jumps whenever it can (a stun between bumps lets it only now and then).
+    if (_frame < _detourUntil && s.grounded && s.canControl && _frame - _jumpFrame > 30) {
+        Key(engine::KeyCode::Space);
+        _jumpFrame = _frame;
+    }
 
     // The next gap still ahead of the character's front.
     const content::course::Gap* next = nullptr;

@@ -2,7 +2,10 @@
 // taps to start and to move on after a win, holds the finger down and drags it to steer round
 // the steep slope and over pickups, jumps at each gap's edge, takes the air jump over the
 // longer ones and dashes in the air over the longest, picks up a crate it passes and puts it
-// down before the next gap. A fall returns it to the last checkpoint, and it tries again.
+// down before the next gap. A fall returns it to the last checkpoint, and it tries again. A run
+// that gets no further down the track for 10 s (pressed against a bumper, falling at the same
+// gap) makes it try something else: a jump and another line across the track for a while, and
+// after two such tries a new start of the level.
 #pragma once
 
 #include "content/common/SceneBot.h"
@@ -27,6 +30,8 @@ private:
     void Run(const content::course::CourseSnapshot& s);
     void Steer(float x, float targetX);
     [[nodiscard]] float TargetX(const content::course::CourseSnapshot& s) const;
+    /// Notes how far the run has come; when it has come no further for a while, starts a detour.
+    void WatchProgress(const content::course::CourseSnapshot& s);
     void Press();
     void Release();
     void Key(engine::KeyCode key) { _input.QueueKeyTap(key); }
@@ -43,6 +48,11 @@ private:
     int _carryFrame = -1000; ///< frame the crate was picked up
     bool _carried = false;   ///< a crate was picked up in this run (once is enough)
     float _gapStart = 0;     ///< the gap the last jump was for
+    float _furthestZ = 0;    ///< the furthest the character came in this run
+    int _progressFrame = 0;  ///< frame it last came further
+    int _detours = 0;        ///< detours tried in this run (each takes the next line)
+    int _detourUntil = -1;   ///< the detour's line is followed until this frame
+    float _detourX = 0;
 };
 
 } // namespace content::course

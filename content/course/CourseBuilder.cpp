@@ -98,6 +98,9 @@ void CourseBuilder::OnGamePostReset() {
     BuildLevel(level);
     _finishZ = FinishOf(level);
     _character = BuildCourseCharacter(*look);
+    // Down the track whichever way the view looks: turning the top-down view looks around.
+    if (Gulfway::MovementCharacterController* movement = _character.movement.Get())
+        movement->Heading = _root->GetTransform();
 
     Transform& t = _character.object->GetTransform();
     if (Gulfway::CameraHolder* chase = chaseCamera.Get()) chase->Target = t;

@@ -16,6 +16,7 @@ CourseRecord ReadCourseRecord() {
     r.grounded = s.grounded;
     r.checkPointsReached = s.checkPointsReached;
     r.checkPointLoads = s.checkPointLoads;
+    r.lives = s.lives;
     r.carriedItem = s.carriedItem;
     r.fuel = s.fuel;
     return r;

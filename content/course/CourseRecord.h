@@ -1,6 +1,6 @@
 // CourseRecord: the course character's part of the final-state report ("course"): where it is,
-// whether it stands on ground, the checkpoints it reached (and its returns to them) and what it
-// carries.
+// whether it stands on ground, the checkpoints it reached (and its returns to them), the lives
+// left and what it carries.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ namespace content::course {
     FIELD(bool, grounded, false)                                                                             \
     FIELD(int, checkPointsReached, 0)                                                                        \
     FIELD(int, checkPointLoads, 0)                                                                           \
+    FIELD(int, lives, 0)                /* the run's lives left */                                           \
     FIELD(std::string, carriedItem, {}) /* empty when nothing is carried */                                  \
     FIELD(float, fuel, 0)
 

@@ -11,7 +11,9 @@
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
+#include "content/course/CourseLives.h"
 #include "content/course/CourseSounds.h"
+#include "game/audio/SoundManager.h"
 #include "game/camera/CameraMain.h"
 #include "game/camera/SlowMotionManager.h"
 #include "game/common/Names.h"
@@ -55,6 +57,13 @@ engine::Text& FuelReadout(engine::Transform& canvas) {
                                   {.size = 44});
 }
 
+// The lives left, under the fuel read-out.
+engine::Text& LivesReadout(engine::Transform& canvas) {
+    GameObject& pill = Node(canvas, "LivesPanel", {0, 1}, {170, -520}, {280, 90});
+    AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
+    return AddLabel<engine::Text>(Node(T(pill), "Lives", Centre, {0, 0}, {260, 80}), "", {.size = 40});
+}
+
 void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     GameObject& managers = GameObject::Create("Managers");
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings();
@@ -80,13 +89,16 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     auto& top = camera.AddComponent<Gulfway::TopDownCamera>();
     top.SeeForward = 3;
     top.Smoothing = 4;
+    top.TurnOffset = true; // turning looks around the character from every side
     top.SetEnabled(false);
     auto& view = camera.AddComponent<CourseView>();
     view.chase = chase;
     view.topDown = top;
 
-    HudTexts hud = BuildScreens(
-        {.title = "COURSE", .tagline = "jump the gaps, reach the finish", .failHint = "", .store = false});
+    HudTexts hud = BuildScreens({.title = "COURSE",
+                                 .tagline = "jump the gaps, reach the finish",
+                                 .failHint = "out of lives",
+                                 .store = false});
     hud.game->progress = [] {
         const CourseBuilder* builder = CourseBuilder::Instance();
         return builder ? builder->Progress() : 0.0f;
@@ -108,6 +120,11 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     BuildButtons(*hud.canvas, builder, view);
     // Escape belongs to the help overlay here (back to the scene chooser), not to the pause.
     BuildPauseMenu(*hud.canvas, gameManager, false);
+
+    auto& lives = GameObject::Create("Lives").AddComponent<CourseLives>();
+    lives.readout = LivesReadout(*hud.canvas);
+    // Over everything, and no hit target: it only tints the screen for a moment after a fall.
+    lives.flash = AddPicture(Stretch(*hud.canvas, "FallFlash"), Color(0.9f, 0.1f, 0.1f, 0));
 
     GameObject& keyboard = GameObject::Create("Keyboard");
     auto& keys = keyboard.AddComponent<CourseKeyboard>();
@@ -141,6 +158,7 @@ CourseSnapshot ReadCourse() {
         s.checkPointsReached = controls->CheckPointsReached();
         s.checkPointLoads = controls->CheckPointLoads();
     }
+    if (const CourseLives* lives = CourseLives::Instance()) s.lives = lives->Lives();
     if (const Gulfway::HoldObjects* hold = builder->Hold()) {
         s.inReach = hold->CloseItem() != nullptr;
         if (const GameObject* item = hold->CurrentItem.Get(); item && hold->Busy)

@@ -27,6 +27,7 @@ struct CourseSnapshot {
     float dashForce = 0; ///< the controller's DashForce
     int checkPointsReached = 0;
     int checkPointLoads = 0; ///< returns to a checkpoint (falls into the kill zone)
+    int lives = 0;           ///< the run's lives left
     bool inReach = false;    ///< a carryable object is in reach
     std::string carriedItem; ///< name of what is carried, empty if nothing
     float runningSpeed = 0;

@@ -21,10 +21,23 @@ namespace {
 constexpr float kLookAhead = 14.0f;          // world units ahead of the hole the bot weighs
 constexpr float kMinX = -3.0f, kMaxX = 6.0f; // the hole's steering range
 constexpr float kReach = 1.4f;               // how far to the side a catch still counts
+// How far to the side a bomb must pass: the catching volume at its largest, half a cube and a
+// margin for the steering's lag.
+constexpr float kBombClear = 2.6f;
+constexpr float kBombPenalty = 100.0f;
 
 struct Target {
     float x, z, weight;
 };
+
+std::vector<engine::Vector3> Bombs() {
+    std::vector<engine::Vector3> out;
+    for (const Gulfway::Obstacle* o :
+         Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::ObstacleBlack>())
+        if (o->GetGameObject().Layer() != Gulfway::GameLayers::ObstacleInHole)
+            out.push_back(o->GetTransform().Position());
+    return out;
+}
 
 void AddPooled(std::vector<Target>& out, const std::vector<Gulfway::Obstacle*>& obstacles, float weight) {
     for (const Gulfway::Obstacle* o : obstacles) {
@@ -46,7 +59,6 @@ std::vector<Gulfway::Obstacle*> Active() {
 std::vector<Target> Targets() {
     std::vector<Target> targets;
     AddPooled(targets, Active<Gulfway::ObstacleCube>(), 1.0f);
-    AddPooled(targets, Active<Gulfway::ObstacleBlack>(), 1.0f);
     AddPooled(targets, Active<Gulfway::ObstacleCoin>(), 2.5f);
     for (engine::GameObject* root : engine::Runtime::Current().Roots())
         for (Gulfway::NonPoolableObstacle* crate :
@@ -62,22 +74,36 @@ std::vector<Target> Targets() {
 
 float HoleTargetX(float holeX, float holeZ) {
     const std::vector<Target> targets = Targets();
-    float best = holeX, bestScore = 0;
-    for (float x = kMinX; x <= kMaxX + 1e-3f; x += 0.25f) {
-        float score = 0;
+    const std::vector<engine::Vector3> bombs = Bombs();
+    auto score = [&](float x) {
+        float sum = 0;
         for (const Target& t : targets) {
             const float ahead = t.z - holeZ;
             if (ahead < -0.5f || ahead > kLookAhead) continue;
             const float side = (t.x - x) / kReach;
             // Near things count more: there is less time left to reach them.
-            score += t.weight * std::exp(-side * side) * (1.0f - ahead / (kLookAhead * 1.5f));
+            sum += t.weight * std::exp(-side * side) * (1.0f - ahead / (kLookAhead * 1.5f));
         }
-        score -= 0.05f * std::fabs(x - holeX); // no wandering over nothing
-        if (score > bestScore + 1e-3f) {
-            bestScore = score;
+        // A line that passes a bomb ahead too closely, or crosses in front of one on the way
+        // there, is out; the closer, the worse.
+        for (const engine::Vector3& b : bombs) {
+            const float ahead = b.z - holeZ;
+            if (ahead < -kBombClear || ahead > kLookAhead) continue;
+            const float side = std::fabs(b.x - x);
+            const bool crosses = (b.x - holeX) * (b.x - x) < 0;
+            if (crosses)
+                sum -= 2 * kBombPenalty;
+            else if (side < kBombClear)
+                sum -= kBombPenalty * (2.0f - side / kBombClear);
+        }
+        return sum - 0.05f * std::fabs(x - holeX); // no wandering over nothing
+    };
+    float best = holeX, bestScore = std::max(score(holeX), 0.0f);
+    for (float x = kMinX; x <= kMaxX + 1e-3f; x += 0.25f)
+        if (const float s = score(x); s > bestScore + 1e-3f) {
+            bestScore = s;
             best = x;
         }
-    }
     return best;
 }
 

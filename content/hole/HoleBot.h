@@ -1,6 +1,7 @@
 // HoleBot: plays the hole scene through the same input a finger makes: it taps to start and
 // to continue, keeps the finger down during a run and drags the hole toward the richest
-// cluster of obstacles just ahead of it, weighing coins above plain cubes.
+// cluster of obstacles just ahead of it, weighing coins above plain cubes, and gives every bomb
+// ahead a wide berth.
 #pragma once
 
 #include "content/common/DragBot.h"

@@ -40,17 +40,26 @@ std::shared_ptr<Gulfway::GenerationSettings> MakeSettings(const std::shared_ptr<
     const TemplateRef wheelLeft = WheelSet("WheelLeft", -0.5f, 3.0f, -90, Wheel(8, 4));
     const TemplateRef blockWide = DataSet("BlockWide", Block(1.5f, 6, 4, 3));
     const TemplateRef rowsWide = DataSet("RowsWide", Rows(1.5f, 6, 4));
+    // Mined sets: bombs where a hole left alone goes, beside or behind what is worth having.
+    const TemplateRef rowsRightMined =
+        DataSet("RowsRightMined", With(Rows(4.5f, 4, 4), Bombs({-1.2f, 0, 1.2f}, 3)));
+    const TemplateRef rowsMiddleMined =
+        DataSet("RowsMiddleMined", With(Rows(1.5f, 5, 3), Bombs({1.5f}, 1.1f)));
+    const TemplateRef coinsMiddleMined =
+        DataSet("CoinsMiddleMined", With(CoinLine(1.5f, 10), Bombs({1.5f}, 13.5f)));
+    const TemplateRef rowsWideMined = DataSet("RowsWideMined", With(Rows(1.5f, 6, 4), Bombs({1.5f}, 7.5f)));
 
+    // The first level has no bombs; from the second on they lie where a hole left alone goes.
     settings->levels = {
         {"", {rowsMiddle, coinsMiddle, blockSmall, rowsLeft, pyramid, coinsRight}},
-        {"", {rowsRight, crates, coinsLeft, carousel, blockLeft, pyramid, coinsMiddle}},
-        {"", {blockSmall, wheel, coinsRight, cratesTall, rowsMiddle, pyramidRight, coinsLeft, carousel}},
+        {"", {rowsRightMined, crates, coinsLeft, carousel, blockLeft, pyramid, coinsMiddle}},
+        {"", {blockSmall, wheel, coinsRight, cratesTall, rowsMiddleMined, pyramidRight, coinsLeft, carousel}},
         {"",
-         {pyramidLeft, coinsMiddle, carouselFast, blockRight, cratesRight, rowsLeft, wheel, coinsRight,
+         {pyramidLeft, coinsMiddleMined, carouselFast, blockRight, cratesRight, rowsLeft, wheel, coinsRight,
           blockLeft}},
         {"",
          {rowsMiddle, wheelLeft, coinsLeft, pyramidRight, crates, blockWide, carouselFast, blockLeft,
-          coinsMiddle, rowsWide, coinsRight, pyramid}},
+          coinsMiddle, rowsWideMined, coinsRight, pyramid}},
     };
     settings->OnValidate();
     return settings;

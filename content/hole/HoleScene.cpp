@@ -165,6 +165,7 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
                                        .tagline = "swallow everything on the road",
                                        .multiplierCaption = "SWALLOWED",
                                        .coinCaption = "COINS THIS RUN",
+                                       .failHint = "you swallowed a bomb",
                                        .store = false});
     BuildPauseMenu(*hud.canvas, gameManager);
     WireHud(hud);

@@ -6,6 +6,7 @@
 
 #include "content/common/Parts.h"
 #include "content/hole/CoinCatch.h"
+#include "content/hole/HoleBomb.h"
 #include "content/hole/HoleFinishLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -80,6 +81,7 @@ void RegisterPoolTemplates(const std::shared_ptr<const HoleLook>& look) {
             root.SetLayer(GameLayers::Cube); // with the cubes: kinematic, they touch nothing
             PooledObstacle<Gulfway::ObstacleBlack>(root, look->cube, look->black,
                                                    Vector3(CubeSize, CubeSize, CubeSize));
+            root.AddComponent<HoleBomb>();
         }));
     engine::Resources::Register(
         "Hole/Coin", std::make_shared<Template>("Coin", [look](GameObject& root) {
@@ -164,7 +166,7 @@ std::vector<Spot> Ring(float r, int count, int layers) {
         const int high = (i % 2 == 0) ? layers : 1;
         for (int y = 0; y < high; ++y)
             spots.push_back(
-                {y == high - 1 && high > 1 ? ObstacleType::Black : ObstacleType::Cube,
+                {ObstacleType::Cube,
                  {r * std::cos(a), CubeSize / 2 + static_cast<float>(y) * kPitch, r * std::sin(a)},
                  {0, -a * 57.29578f, 0}});
     }
@@ -172,7 +174,7 @@ std::vector<Spot> Ring(float r, int count, int layers) {
 }
 
 std::vector<Spot> Wheel(int spokes, int length) {
-    std::vector<Spot> spots{{ObstacleType::Black, {}}};
+    std::vector<Spot> spots{{ObstacleType::Cube, {}}};
     for (int s = 0; s < spokes; ++s) {
         const float a = 6.2831853f * static_cast<float>(s) / static_cast<float>(spokes);
         for (int k = 1; k <= length; ++k) {
@@ -183,6 +185,19 @@ std::vector<Spot> Wheel(int spokes, int length) {
         }
     }
     return spots;
+}
+
+std::vector<Spot> Bombs(const std::vector<float>& xs, float z) {
+    std::vector<Spot> spots;
+    spots.reserve(xs.size());
+    for (const float x : xs)
+        spots.push_back({ObstacleType::Black, {x, CubeSize / 2, z}});
+    return spots;
+}
+
+std::vector<Spot> With(std::vector<Spot> a, const std::vector<Spot>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 } // namespace shapes

@@ -42,8 +42,12 @@ namespace shapes {
 /// A ring of `count` cubes of radius `r` around the origin; a column every other spot when
 /// `layers` > 1.
 [[nodiscard]] std::vector<Spot> Ring(float r, int count, int layers);
-/// A wheel of `spokes` spokes of `length` cubes in the xy plane around the origin.
+/// A wheel of `spokes` spokes of `length` cubes in the xy plane around a hub cube at the origin.
 [[nodiscard]] std::vector<Spot> Wheel(int spokes, int length);
+/// Bombs (black obstacles: swallowing one loses the run) on the road at each x, `z` along.
+[[nodiscard]] std::vector<Spot> Bombs(const std::vector<float>& xs, float z);
+/// `a` and then `b`, as one set.
+[[nodiscard]] std::vector<Spot> With(std::vector<Spot> a, const std::vector<Spot>& b);
 } // namespace shapes
 
 /// A set that spawns `spots` from the element pools.

@@ -11,20 +11,27 @@ namespace Gulfway::UI {
 
 void Succeed::Subscribe() {
     Events::GameSucceed += {this, &CanvasElement::Show};
-    Events::GamePreReset += {this, &CanvasElement::Hide};
+    Events::GamePreReset += {this, &Succeed::OnGamePreReset};
 }
 
 void Succeed::Unsubscribe() {
     Events::GameSucceed -= {this, &CanvasElement::Show};
-    Events::GamePreReset -= {this, &CanvasElement::Hide};
+    Events::GamePreReset -= {this, &Succeed::OnGamePreReset};
+}
+
+void Succeed::OnGamePreReset() {
+    Hide();
+    EndAnimations();
+}
+
+void Succeed::EndAnimations() {
+    for (engine::Tween& tween : _panelTweens)
+        tween.Kill(false);
+    if (tapToContinue) tapToContinue->KillSequences(false);
 }
 
 void Succeed::OnStartShowing() {
-    for (engine::Tween& tween : _panelTweens)
-        tween.Kill(false);
-    // The hint's pulse may have been started by the last show's panel after it hid.
-    if (tapToContinue) tapToContinue->KillSequences(false);
-
+    EndAnimations();
     if (background) _panelTweens[0] = engine::Tweens::Fade(*background, 0, 0);
     for (const engine::Ref<engine::Transform>& part : {multiplierPanel, coinPanel, nextButton})
         if (part) part->SetLocalScale(engine::Vector3::Zero());

@@ -4,9 +4,9 @@
 // at scale 0.
 //
 // Notes:
-//  - The panel tweens belong to no component: they run in game time and outlive a hide. A
-//    new show kills what the last one left running, so each appearance starts from its
-//    fixed values.
+//  - The panel tweens belong to no component: they run in game time and would outlive a
+//    hide. The reset ends them (and the hint's pulse they start), and so does a new show, so
+//    each appearance starts from its fixed values.
 #pragma once
 
 #include <array>
@@ -35,6 +35,9 @@ protected:
     void OnStartShowing() override;
 
 private:
+    void OnGamePreReset();
+    /// Stops the panel tweens and the hint's pulse where they are.
+    void EndAnimations();
     void AnimateTapToContinue();
     void OnCoinPanelShown();
 

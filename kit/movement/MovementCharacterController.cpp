@@ -138,7 +138,9 @@ void MovementCharacterController::FixedUpdate() {
         }
     }
 
-    if (const engine::Transform* camera = _cameraTransform.Get()) {
+    if (const engine::Transform* heading = Heading.Get()) {
+        _forward = heading->Forward();
+    } else if (const engine::Transform* camera = _cameraTransform.Get()) {
         _forward = camera->Forward();
     } else {
         if (!_reportedNoCamera)

@@ -67,6 +67,9 @@ public:
     engine::Ref<engine::GameObject> SlowFallObject; ///< parachute visual
     engine::Ref<Inputs> PlayerInputs;               ///< found on this object at creation
     engine::Ref<engine::Transform> CurrentActivePlatform; ///< what the character last landed on
+    /// When set, the character runs along this transform's facing in place of the main camera's,
+    /// so a camera that turns to look around does not steer it.
+    engine::Ref<engine::Transform> Heading;
 
     /// Jump from the ground, or use the one air jump; height in world units.
     void Jump(float jumpHeight);

@@ -17,6 +17,7 @@ void Obstacle::Awake() {
     rb = GetGameObject().GetComponent<engine::Rigidbody>();
     if (auto* collider = GetGameObject().GetComponent<engine::Collider>()) collider->SetIsTrigger(false);
     engine::DontDestroyOnLoad(GetGameObject());
+    _templateLayer = GetGameObject().Layer();
 }
 
 void Obstacle::Subscribe() {
@@ -45,7 +46,8 @@ void Obstacle::OnRetrieved() {
             body->SetVelocity(engine::Vector3::Zero());
         }
     }
-    if (GetGameObject().Name() == CubeObstacleName) GetGameObject().SetLayer(GameLayers::Cube);
+    // Whatever its name, a swallowed obstacle must be swallowable again when lent out again.
+    GetGameObject().SetLayer(GetGameObject().Name() == CubeObstacleName ? GameLayers::Cube : _templateLayer);
     SetScale(1.0f);
 }
 

@@ -19,12 +19,13 @@ public:
     void Unsubscribe() override;
     /// Still handed out when the process ends: leaves the reset event.
     void OnDestroy() override;
-    /// Kinematic and at rest, on the cube layer when named "Cube", uniform scale 1.
+    /// Kinematic and at rest, uniform scale 1, on the cube layer when named "Cube" and back on
+    /// its template's layer otherwise (a swallow leaves it on the in-hole layer).
     void OnRetrieved() override;
     void OnGamePreReset();
     void OnHitHoleLayerChanger(engine::Component& layerChanger) override;
 
-    /// Solid collider, survives scene loads.
+    /// Solid collider, survives scene loads; notes the template's layer.
     void Awake() override;
 
 protected:
@@ -32,6 +33,7 @@ protected:
 
 private:
     bool _subscribed = false;
+    int _templateLayer = 0;
 };
 
 class ObstacleCube final : public Obstacle {};

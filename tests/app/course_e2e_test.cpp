@@ -1,7 +1,7 @@
 // The course played through the executable: a scripted run of the first level to the
 // finish, its progress kept apart from the runner's, a fall into the kill zone back to the
-// checkpoint, the first frame on screen, and the autoplay bot finishing every level on
-// several seeds.
+// checkpoint for a life, a run lost with its last life, the first frame on screen, and the autoplay bot
+// finishing every level on several seeds and never staying stuck over a long session.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -116,6 +116,17 @@ TEST_F(CourseE2E, AFallIntoTheKillZoneReturnsToTheLastCheckpointAndTheRunGoesOn)
     EXPECT_GT(course.z, 45) << "back at the checkpoint after the first gap, not at the start";
     EXPECT_LT(course.z, 75);
     EXPECT_GT(course.y, 0);
+    EXPECT_EQ(course.lives, 2) << "the fall cost one of three lives";
+}
+
+TEST_F(CourseE2E, ARunWithOnlyTheStartTapFallsThreeTimesAndIsLost) {
+    const stackrun::Report r = Play(kTap, 3000);
+    ASSERT_FALSE(r.runs.empty());
+    EXPECT_EQ(r.runs[0].outcome, "failed");
+    EXPECT_EQ(r.storedLevel, 0);
+    const auto course = Course();
+    EXPECT_EQ(course.checkPointLoads, 3);
+    EXPECT_EQ(course.lives, 0);
 }
 
 TEST_F(CourseE2E, TheFirstFrameShowsTheCharacterTheCourseAndTheButtons) {
@@ -171,4 +182,24 @@ TEST_F(CourseE2E, TheAutoplayBotFinishesEveryLevelOnSeveralSeeds) {
         EXPECT_EQ(r.storedLevel, 6);
         EXPECT_TRUE(Logged(r, "Fuel +"));
     }
+}
+
+TEST_F(CourseE2E, TheAutoplayBotNeverStaysStuckOverALongSession) {
+    // On this seed the bot's run of the third level once ended pressed against the bumper by
+    // the rail, from frame 70,000 for good.
+    const NoLeakCheckInChild rendering;
+    const auto result =
+        RunStackrun({"--headless", "--scene", "Course", "--autoplay", "--seed", "6", "--data-dir", dir,
+                     "--frames", "82000", "--report", dir + "/report.json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const stackrun::Report r = ReadReport(dir + "/report.json");
+    ASSERT_FALSE(r.runs.empty());
+    EXPECT_LT(r.frames - r.runs.back().startFrame, 10000)
+        << "the last run started at " << r.runs.back().startFrame;
+    int won = 0;
+    for (const auto& run : r.runs) {
+        won += run.Won();
+        EXPECT_LT(run.endFrame - run.startFrame, 10000) << "a run of level " << run.level;
+    }
+    EXPECT_GE(won * 10, static_cast<int>(r.runs.size()) * 9) << "the bot still wins nearly every run";
 }

@@ -1,6 +1,7 @@
 // The hole scene played through the executable: a scripted first level won and stored, its
 // progress kept apart from the runner's, a screenshot showing the cut hole and the obstacles
-// on the road, and the bot winning every shipped level on several seeds.
+// on the road, the bot winning every shipped level on several seeds, banking coins on each, and a
+// player who only taps losing a run to a bomb.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,10 +139,29 @@ TEST_F(HoleE2E, TheBotWinsEveryShippedLevelOnSeveralSeeds) {
             won += run.outcome == "succeeded";
         EXPECT_EQ(won, 5);
         EXPECT_EQ(played.storedLevel, 5);
+        int balance = 0; // a fresh data folder
         for (std::size_t i = 0; i < 5 && i < played.runs.size(); ++i) {
             EXPECT_EQ(played.runs[i].level, static_cast<int>(i) + 1);
             EXPECT_GT(played.runs[i].hits, 60) << "the bot steers into the sets of level " << i + 1;
+            // Coins swallowed on one level go back to their pool and must pay again on the next.
+            EXPECT_GE(played.runs[i].coins - balance, 100) << "coins banked on level " << i + 1;
+            balance = played.runs[i].coins;
         }
         EXPECT_EQ(ErrorLines(r.err), 0u) << r.err;
     }
+}
+
+TEST_F(HoleE2E, AScriptThatOnlyTapsLosesARunWithinTheFirstThreeLevels) {
+    std::string taps; // to start, to continue and to retry; never a drag
+    for (int frame = 30; frame < 6000; frame += 150)
+        taps += "at " + std::to_string(frame) + " tap\n";
+    const auto r = RunStackrun({"--headless", "--scene", "Hole", "--data-dir", dir + "/data", "--script",
+                                Script(taps), "--frames", "6000", "--report", dir + "/taps.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto played = ReadReport(dir + "/taps.json");
+    const auto lost =
+        std::find_if(played.runs.begin(), played.runs.end(), [](const auto& run) { return run.Lost(); });
+    ASSERT_NE(lost, played.runs.end()) << "a bomb ends a run a player leaves alone";
+    EXPECT_LE(lost->level, 3);
+    EXPECT_LE(played.storedLevel, 2);
 }

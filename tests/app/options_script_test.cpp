@@ -61,8 +61,9 @@ TEST(Script, ParsesCommandsSortedByFrameAndReportsTheBadLine) {
     EXPECT_EQ(r.commands[5].frame, 10);
     EXPECT_FALSE(r.commands[5].position.has_value());
 
-    for (const char* bad : {"at x tap", "tap 3", "at 1 jump", "at 1 key Nope", "at 1 drag", "at 1 tap 5",
-                            "at 1 drag nan", "at 1 drag inf", "at 1 drag 2 -inf", "at 1 tap nan 3"}) {
+    for (const char* bad : {"at x tap", "tap 3", "at 1 jump", "at 1 key Nope", "at 1 keydown",
+                            "at 1 keyup Q E", "at 1 keydown Nope", "at 1 drag", "at 1 tap 5", "at 1 drag nan",
+                            "at 1 drag inf", "at 1 drag 2 -inf", "at 1 tap nan 3"}) {
         const auto b = ParseScript(std::string("at 0 tap\n") + bad);
         EXPECT_EQ(b.error.rfind("line 2: ", 0), 0u) << bad << " -> " << b.error;
         EXPECT_TRUE(b.commands.empty());
@@ -89,4 +90,21 @@ TEST_F(ScriptPlayback, FeedsPressDragReleaseAndKeysIntoTheFramesTheyName) {
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::S));
     EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
     EXPECT_TRUE(player.Finished());
+}
+
+TEST_F(ScriptPlayback, AKeyDownHoldsTheKeyThroughEveryFrameUntilItsKeyUp) {
+    auto parsed = ParseScript("at 1 keydown Q\nat 4 keyup Q\n");
+    ASSERT_EQ(parsed.error, "");
+    ScriptPlayer player(parsed.commands);
+    std::string held, down, up;
+    for (int f = 0; f < 6; ++f) {
+        player.Apply(f, input);
+        Frames(1);
+        held += engine::Input::GetKey(engine::KeyCode::Q) ? 'H' : '.';
+        down += engine::Input::GetKeyDown(engine::KeyCode::Q) ? 'D' : '.';
+        up += engine::Input::GetKeyUp(engine::KeyCode::Q) ? 'U' : '.';
+    }
+    EXPECT_EQ(held, ".HHH..");
+    EXPECT_EQ(down, ".D....");
+    EXPECT_EQ(up, "....U.");
 }

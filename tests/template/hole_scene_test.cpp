@@ -1,9 +1,11 @@
 // The "Hole" scene played the way a player plays it: a level run to its finish and won, coins
 // banked from swallowed coins, the next level laid out after the tap, a tap at the worst
-// moments, a reset while the hole is still enlarged, and every shipped level won in a row.
+// moments, a reset while the hole is still enlarged, a bomb swallowed losing the run, and every
+// shipped level won in a row by the bot.
 #include <gtest/gtest.h>
 
 #include "content/hole/CoinCatch.h"
+#include "content/hole/HoleBot.h"
 #include "content/hole/HoleLevels.h"
 #include "framework/Events.h"
 #include "game/common/UI.h"
@@ -150,22 +152,56 @@ TEST_F(HoleSceneRuns, AResetWhileTheHoleIsEnlargedPutsEverythingBackAsAtTheStart
     EXPECT_EQ(grow->holeMaterial->GetFloat("_ColorSaturation"), 0.0f);
 }
 
-TEST_F(HoleSceneRuns, EveryShippedLevelLaysOutAndIsWonInARowThenTheFirstComesBack) {
+TEST_F(HoleSceneRuns, AHoleLeftAloneSwallowsABombOnTheSecondLevelAndTheTapRetriesIt) {
+    engine::PlayerPrefs::SetInt("level", 1);
+    Load();
+    Frames(3);
+    ASSERT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), 1);
+    const Snapshot fresh = Take();
+    int failed = 0;
+    struct Counter {
+        int* n;
+        void On() { ++*n; }
+    } counter{&failed};
+    Events::GameFailed += {&counter, &Counter::On};
+    Tap();
+    RunUntil([] { return !GameManager::IsRunning() && GameManager::IsGameStarted(); }, 60 * 60);
+    Events::GameFailed -= {&counter, &Counter::On};
+    ASSERT_TRUE(GameManager::IsGameFailed()) << "only taps: the hole goes straight into the bombs";
+    EXPECT_EQ(failed, 1);
+    EXPECT_LT(content::hole::CurrentFigures().progress, 0.5f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("level", 0), 1) << "nothing won";
+    Frames(60); // more bombs may fall in after the loss; the run is lost once
+    EXPECT_EQ(failed, 1);
+    Tap();
+    Frames(3);
+    EXPECT_FALSE(GameManager::IsGameStarted());
+    EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), 1) << "the same level again";
+    ExpectFresh(fresh, Take());
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0u) << Errors(log);
+}
+
+TEST_F(HoleSceneRuns, EveryShippedLevelLaysOutAndIsWonInARowByTheBotThenTheFirstComesBack) {
     Load();
     const int levels = Gulfway::LevelsManager::GetLevelsCount();
     ASSERT_GE(levels, 5);
+    content::hole::HoleBot bot(services->input);
+    int frame = 0;
+    auto play = [&](auto done) {
+        for (int n = 0; n < 60 * 60 && !done(); ++n) {
+            bot.BeforeFrame(frame++);
+            Frames(1);
+        }
+    };
     for (int level = 0; level <= levels; ++level) {
         SCOPED_TRACE(level);
         EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), level % levels);
         Frames(3);
         EXPECT_GT(Take().obstacles, 20u);
-        Tap();
-        RunUntil([] { return GameManager::IsGameSucceed(); }, 60 * 60);
-        ASSERT_TRUE(GameManager::IsGameSucceed());
+        play([] { return GameManager::IsGameFailed() || GameManager::IsGameSucceed(); });
+        ASSERT_TRUE(GameManager::IsGameSucceed()) << "steered clear of every bomb";
         EXPECT_EQ(engine::PlayerPrefs::GetInt("level", 0), level + 1);
-        Frames(100);
-        Tap();
-        Frames(2);
+        play([] { return !GameManager::IsGameStarted(); }); // the bot's tap on
     }
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0u) << Errors(log);
 }

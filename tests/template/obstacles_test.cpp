@@ -149,18 +149,24 @@ TEST_F(Obstacles, ARetrievalResetsBodyScaleAndTheCubeLayer) {
     EXPECT_TRUE(cube->rb->IsKinematic());
     EXPECT_FALSE(cube->GetGameObject().GetComponent<engine::Collider>()->IsTrigger());
 
-    // Spoil it, hand it back, and get it again: everything is put right.
+    // Spoil them as a swallow does, hand them back, and get them again: everything is put
+    // right, and both can be swallowed again.
     cube->GetGameObject().SetLayer(GameLayers::ObstacleInHole);
     cube->SetScale(3.0f);
     cube->rb->SetIsKinematic(false);
+    black->GetGameObject().SetLayer(GameLayers::ObstacleInHole);
     Reset();
     Cubes(1)->Instantiate(Vector3(0, 0, 40), engine::Quaternion::Identity());
+    DataSet("Dark", {ObstacleType::Black})->Instantiate(Vector3(0, 0, 50), engine::Quaternion::Identity());
     Frames(1);
     auto* again = Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::ObstacleCube>().at(0);
     EXPECT_EQ(again, cube) << "the idle instance is reused";
     EXPECT_EQ(again->GetGameObject().Layer(), GameLayers::Cube);
     EXPECT_EQ(again->GetScale(), Vector3::One());
     EXPECT_TRUE(again->rb->IsKinematic());
+    auto* blackAgain = Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::ObstacleBlack>().at(0);
+    EXPECT_EQ(blackAgain, black);
+    EXPECT_EQ(blackAgain->GetGameObject().Layer(), 3) << "back on its template's layer, out of the hole";
 }
 
 TEST_F(Obstacles, TheSwallowDropsToTheMirrorImageUnderTheLayerChanger) {

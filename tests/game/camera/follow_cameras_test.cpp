@@ -1,5 +1,6 @@
 // Follow cameras: CameraHolder's phases, per-axis following, offset capture, dead zone,
-// leash and stop / start; TopDownCamera's offset, look-ahead, smoothing and turning.
+// leash and stop / start; TopDownCamera's offset, look-ahead, smoothing and turning, with the
+// offset turned along or not.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -162,6 +163,25 @@ TEST_F(FollowCameras, TopDownKeepsItsOffsetLooksAheadAndTurnsPerFrame) {
     Frames(3);
     EXPECT_NEAR(Mathf::DeltaAngle(yaw, go.GetTransform().EulerAngles().y), 3, 1e-2f);
     EXPECT_LT(Vector3::Distance(go.GetTransform().Position(), desired), 1e-2f) << "turning does not move it";
+}
+
+TEST_F(FollowCameras, TopDownWithTurnOffsetCirclesTheTargetAsTheViewTurns) {
+    GameObject& go = GameObject::Create("TopDown");
+    go.GetTransform().SetPosition({0, 20, -6});
+    go.GetTransform().SetEulerAngles({65, 0, 0});
+    auto& cam = go.AddComponent<TopDownCamera>();
+    cam.Target = target.GetTransform();
+    cam.TurnOffset = true;
+    Frames(1);
+    cam.MobileToLeft(true);
+    Frames(30); // a quarter turn to the left
+    cam.MobileToLeft(false);
+    driver.RunSeconds(5);
+    EXPECT_LT(Vector3::Distance(go.GetTransform().Position(), Vector3(6, 20, 0)), 1e-2f)
+        << "the offset turned with the view: still behind the target as seen from the view";
+    go.GetTransform().SetEulerAngles({65, 0, 0}); // whoever resets the view resets the offset
+    driver.RunSeconds(5);
+    EXPECT_LT(Vector3::Distance(go.GetTransform().Position(), Vector3(0, 20, -6)), 1e-2f);
 }
 
 } // namespace

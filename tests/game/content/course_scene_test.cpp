@@ -1,10 +1,17 @@
 // The course scene played in-process: a reset in the middle of a run (with a sprint, fuel and
 // a dash still running) leaves exactly what a fresh load does; a tap one frame after the win
-// lays out the next level; the help overlay reads the character that exists now.
+// lays out the next level; the help overlay reads the character that exists now; turning the
+// top-down view never steers the character off the track; the bot held fast gets going again;
+// falls cost lives and the last loses the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "content/course/CourseBot.h"
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseLevels.h"
+#include "content/course/CourseLives.h"
 #include "content/course/CourseScene.h"
 #include "framework/Events.h"
 #include "game/camera/CameraHolder.h"
@@ -13,6 +20,7 @@
 #include "game/screens/HelpUI.h"
 #include "game/screens/PauseMenu.h"
 #include "kit/movement/MovementCharacterController.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -209,6 +217,111 @@ TEST_F(CourseScene, TheLevelBarFollowsTheCharacterAndOnePauseMenuIsBuilt) {
     Tap();
     Frames(2);
     EXPECT_LT(bar.FillAmount(), 0.02f) << "a new run starts from an empty bar";
+}
+
+TEST_F(CourseScene, TurningTheTopDownViewKeepsTheCharacterOnTheTrackRunningForwardInView) {
+    for (const int turnFrames : {10, 30}) { // 3 degrees a frame: a 30 and a 90 degree turn
+        SCOPED_TRACE(turnFrames);
+        services->input.QueueKeyTap(KeyCode::R);
+        Frames(31);
+        Tap();
+        Frames(2);
+        services->input.QueueKeyTap(KeyCode::V);
+        Frames(1);
+        Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(camera->GetComponent<Gulfway::TopDownCamera>()->Enabled());
+        services->input.QueueKey(KeyCode::Q, true);
+        Frames(turnFrames);
+        services->input.QueueKey(KeyCode::Q, false);
+        Frames(1);
+        const Transform& view = camera->GetTransform();
+        const Vector3 look = view.Forward();
+        ASSERT_NEAR(Mathf::Atan2(look.x, look.z) * Mathf::Rad2Deg, -3.0f * static_cast<float>(turnFrames),
+                    1.0f)
+            << "the view turned";
+
+        const float fromZ = Character().GetTransform().Position().z;
+        float widest = 0, farthestOffView = 0;
+        const double start = Time::UnscaledTime();
+        while (Time::UnscaledTime() - start < 2.5) {
+            Frames(1);
+            const Vector3 at = Character().GetTransform().Position();
+            widest = std::max(widest, std::abs(at.x));
+            const Vector3 toCharacter = (at - view.Position()).Normalized();
+            farthestOffView = std::max(farthestOffView, Vector3::Angle(view.Forward(), toCharacter));
+        }
+        EXPECT_LT(widest, content::course::TrackHalfWidth - 0.5f) << "clear of the rails";
+        EXPECT_GT(Character().GetTransform().Position().z - fromZ, 12) << "running down the track";
+        EXPECT_LT(farthestOffView, 30) << "the character stays in the middle of the view";
+        EXPECT_TRUE(GameManager::IsRunning());
+    }
+}
+
+TEST_F(CourseScene, TheBotHeldFastAgainstABumperByTheRailGetsGoingAgain) {
+    content::course::CourseBot bot(services->input);
+    bot.startDelay = 0;
+    int frame = 0;
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            bot.BeforeFrame(frame++);
+            Frames(1);
+        }
+    };
+    play(40); // the bot's tap starts the run
+    ASSERT_TRUE(GameManager::IsRunning());
+    // Steered into the first level's bumper from beside the rail, it is bumped back and stunned
+    // again before each stun ends: no steering or jump gets it out, and a run once stayed so
+    // for good. Two detours fail here; the new start after them gets it past.
+    Character().GetTransform().SetPosition({2.6f, 0.95f, 62.9f});
+    float furthest = 0;
+    for (int second = 0; second < 50 && furthest < 66; ++second) {
+        play(60);
+        if (CourseBuilder::Instance()->Movement())
+            furthest = std::max(furthest, Character().GetTransform().Position().z);
+    }
+    EXPECT_GT(furthest, 66) << "past the bumper within 50 s";
+}
+
+TEST_F(CourseScene, EachFallCostsALifeWithAFlashAndTheLastLosesTheRunUntilTheReset) {
+    auto* lives = content::course::CourseLives::Instance();
+    ASSERT_NE(lives, nullptr);
+    const Text& readout = *lives->readout;
+    const Image& flash = *lives->flash;
+    EXPECT_EQ(readout.GetText(), "LIVES 3");
+    Tap();
+    Frames(2);
+    auto fall = [&] { // over the first gap: down into the kill zone and back at the start
+        const int loads = CourseBuilder::Instance()->Controls()->CheckPointLoads();
+        Character().GetTransform().SetPosition({0, 0.95f, 41});
+        driver.RunUntil([&] { return CourseBuilder::Instance()->Controls()->CheckPointLoads() > loads; },
+                        300);
+        Frames(1);
+    };
+    for (const int left : {2, 1}) {
+        SCOPED_TRACE(left);
+        fall();
+        EXPECT_EQ(lives->Lives(), left);
+        EXPECT_EQ(readout.GetText(), "LIVES " + std::to_string(left));
+        EXPECT_GT(flash.GetColor().a, 0.3f) << "the screen flashes";
+        EXPECT_TRUE(GameManager::IsRunning());
+        driver.RunSeconds(1);
+        EXPECT_EQ(flash.GetColor().a, 0) << "and clears";
+    }
+    EXPECT_TRUE(log.Contains("Life lost, 1 left"));
+    fall();
+    EXPECT_EQ(lives->Lives(), 0);
+    EXPECT_TRUE(GameManager::IsGameFailed());
+    Frames(1);
+    Tap(); // one frame after the loss, the flash still fading
+    Frames(2);
+    EXPECT_FALSE(GameManager::IsGameStarted());
+    EXPECT_EQ(CourseBuilder::Instance()->LevelIndex(), 0) << "the same level again";
+    EXPECT_EQ(lives->Lives(), 3);
+    EXPECT_EQ(readout.GetText(), "LIVES 3");
+    EXPECT_EQ(flash.GetColor().a, 0);
+    driver.RunSeconds(1);
+    EXPECT_EQ(flash.GetColor().a, 0) << "nothing of the last flash comes back";
 }
 
 } // namespace

@@ -229,12 +229,20 @@ TEST_F(Screens, AWinDismissedEarlyLeavesNothingRunningIntoTheNextWin) {
     StartRun();
     Events::LevelFinished.Call();
     Frames(30);
-    Tap(); // reset before the panels are in; their tweens outlive the hide
+    Tap(); // reset before the panels are in, while their tweens wait to start
     Frames(2);
     EXPECT_EQ(Shown(), "Start");
-    driver.RunSeconds(5.0f);
-    StartRun();
     auto& succeed = Find<Gulfway::UI::Succeed>();
+    // Nothing of the hidden screen moves on after the reset: no panel pops in, no hint pulses.
+    const float back = succeed.background->GetColor().a;
+    Sample(5.0, [&](double now) {
+        EXPECT_EQ(succeed.background->GetColor().a, back) << now;
+        EXPECT_EQ(succeed.multiplierPanel->LocalScale().x, 0) << now;
+        EXPECT_EQ(succeed.coinPanel->LocalScale().x, 0) << now;
+        EXPECT_EQ(succeed.tapToContinue->GetScaleX(), 0) << now;
+        EXPECT_EQ(succeed.tapToContinue->GetFade(), 1) << now;
+    });
+    StartRun();
     Events::LevelFinished.Call();
     float lowestHint = 1;
     Sample(4.25, [&](double now) {
