@@ -361,7 +361,7 @@ async function measureFps(browser, url, seconds) {
 async function main() {
   const root = path.resolve(process.argv[2] || "build/web");
   const fpsAt = process.argv.indexOf("--fps");
-  if (!fs.existsSync(path.join(root, "stackrun.wasm"))) throw new Error(`no web build in ${root} (scripts/web)`);
+  if (!fs.existsSync(path.join(root, "sw.js"))) throw new Error(`no web build in ${root} (scripts/web)`);
   const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const { browser, profile } = await launch();
