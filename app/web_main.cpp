@@ -123,7 +123,8 @@ int main() {
         reopen = stackrun_page_saver_taken() != 0 || reopen;
         if (reopen && session.ReopenProgress()) {
             reopen = false;
-            engine::Debug::Log("settings: the tab that saved the progress closed; this one saves it from now on");
+            engine::Debug::Log(
+                "settings: the tab that saved the progress closed; this one saves it from now on");
         }
         const bool going = session.Step();
         if (session.Frames() == 1) stackrun_page_first_frame();

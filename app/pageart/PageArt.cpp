@@ -32,22 +32,22 @@ engine::Texture Paint(const Icon& icon) {
     // A maskable icon's safe zone is the middle circle of 80%; the stack's corners stay inside.
     const int logoSize = static_cast<int>(std::lround(size * (icon.maskable ? 0.6 : 0.8)));
     const engine::TexturePtr logo = content::runner::art::CubeStackOfSize(logoSize);
-    const std::vector<engine::Color32>& art = logo->GetPixels32();
     const int at = (size - logoSize) / 2;
-    std::vector<engine::Color32> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-    for (int y = 0; y < size; ++y) {
+    std::vector<engine::Color32> pixels;
+    pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int y = 0; y < size; ++y) { // bottom row first, as textures hold them
         const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
         const engine::Color back = sky.horizon + (sky.zenith - sky.horizon) * t;
         for (int x = 0; x < size; ++x) {
             engine::Color c = back;
             const int lx = x - at, ly = y - at;
             if (lx >= 0 && ly >= 0 && lx < logoSize && ly < logoSize) {
-                const engine::Color32 p = art[static_cast<std::size_t>(ly * logoSize + lx)];
+                const engine::Color32 p = logo->GetPixel(lx, ly);
                 const float a = static_cast<float>(p.a) / 255;
                 c = back * (1 - a) + engine::Color(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, 1) * a;
             }
             c.a = 1;
-            pixels[static_cast<std::size_t>(y * size + x)] = c.ToColor32();
+            pixels.push_back(c.ToColor32());
         }
     }
     engine::Texture texture;
@@ -59,9 +59,10 @@ std::string Manifest() {
     nlohmann::json icons = nlohmann::json::array();
     for (const Icon& icon : Icons()) {
         if (icon.size < 192) continue; // the page's own icons, not the launcher's
-        const std::string size = std::to_string(icon.size);
+        std::string sizes = std::to_string(icon.size);
+        sizes += "x" + sizes;
         icons.push_back({{"src", icon.file},
-                         {"sizes", size + "x" + size},
+                         {"sizes", sizes},
                          {"type", "image/png"},
                          {"purpose", icon.maskable ? "maskable" : "any"}});
     }
@@ -86,10 +87,8 @@ std::string Manifest() {
 
 const std::vector<Icon>& Icons() {
     static const std::vector<Icon> icons = {
-        {"icon-32.png", 32, false},
-        {"apple-touch-icon.png", 180, false},
-        {"icon-192.png", 192, false},
-        {"icon-maskable-512.png", 512, true},
+        {"icon-32.png", 32, false},   {"apple-touch-icon.png", 180, false},
+        {"icon-192.png", 192, false}, {"icon-maskable-512.png", 512, true},
         {"icon-512.png", 512, false},
     };
     return icons;

@@ -301,7 +301,8 @@ engine::TexturePtr CubeStack() {
 }
 
 engine::TexturePtr CubeStackOfSize(int size) {
-    return Picture("CubeStack", size, size, [size](Painter& p) { PaintCubeStack(p, static_cast<float>(size)); });
+    return Picture("CubeStack", size, size,
+                   [size](Painter& p) { PaintCubeStack(p, static_cast<float>(size)); });
 }
 
 engine::TexturePtr Chevron() {

@@ -66,7 +66,8 @@ std::unique_ptr<SettingsBackend> SettingsStore::OpenFileBackend() {
     // Another tab saves: its values are played from and never written over, as a busy folder's.
     if (!WebStorageSettingsBackend::PageSaves()) {
         const std::string reason = "the game is open in another tab, which saves the progress";
-        Debug::LogWarning("settings: " + reason + "; playing from the progress stored in the browser, "
+        Debug::LogWarning("settings: " + reason +
+                          "; playing from the progress stored in the browser, "
                           "but changes will not be saved until that tab closes");
         _failing = true; // said once, above
         return std::make_unique<ReadOnlyBackend>(web.Value()->LoadAll(), web.Value()->Describe(), reason);
