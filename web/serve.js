@@ -39,6 +39,7 @@ function handler(root) {
     } catch (e) {
       return res.writeHead(400).end();
     }
+    if (name.includes("\0")) return res.writeHead(400).end();
     if (name.endsWith("/")) name += "index.html";
     const file = path.join(root, name);
     if (!file.startsWith(root + path.sep) || /\.(gz|br)$/.test(file)) return res.writeHead(404).end();
