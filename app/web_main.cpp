@@ -7,8 +7,9 @@
 // saving from one that closed (web/index.html) goes on from the stored values once the run in
 // play is over. Log lines go to the page's console; the page reads Module.stackrunFrames
 // (frames run so far), Module.stackrunOver (the session ended), Module.stackrunScenes (the
-// scene names ?scene= takes) and Module.stackrunFirstFrameMs (when the first frame's callback
-// ended, on the page's clock: milliseconds from its navigation start).
+// scene names ?scene= takes), Module.stackrunFirstFrameMs (when the first frame's callback
+// ended, on the page's clock: milliseconds from its navigation start) and
+// Module.stackrunFirstFrameShownMs (when the next animation frame began: it was on screen by then).
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -51,8 +52,11 @@ EM_JS(void, stackrun_page_frames, (int frames, int over), {
     Module.stackrunFrames = frames;
     Module.stackrunOver = over !== 0;
 });
+// The browser shows a frame once its callback returns, so by the time the next animation
+// frame's callbacks run, the first frame is on screen.
 EM_JS(void, stackrun_page_first_frame, (), {
     Module.stackrunFirstFrameMs = performance.now();
+    requestAnimationFrame(function() { Module.stackrunFirstFrameShownMs = performance.now(); });
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 // Whether the page took the saver's lock over since the last call.

@@ -209,9 +209,9 @@ async function playChecks(browser, url) {
   const wasm = await first.page.evaluate(() =>
     performance.getEntriesByType("resource").filter((e) => e.name.endsWith(".wasm")).map((e) => [e.encodedBodySize, e.decodedBodySize])[0]);
   check(wasm && wasm[0] > 0 && wasm[0] < wasm[1] * 0.5, "the browser gets the wasm compressed", wasm && `${wasm[0]} of ${wasm[1]} bytes`);
-  const startMs = await startFigure(first);
-  console.log(`start: the first frame ${startMs.toFixed(0)} ms after the page's navigation start ` +
-              "(first visit, local server, headless chromium)");
+  const clock = await startFigure(first);
+  console.log(`start: the first frame drawn ${clock.made.toFixed(0)} ms and on screen by ${clock.shown.toFixed(0)} ms ` +
+              "after the page's navigation start (first visit, local server, headless chromium)");
   await waitFor("30 frames", async () => (await frames(first)) >= 30, 20000);
   const layout = await first.page.evaluate(() => {
     const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
@@ -409,13 +409,14 @@ async function installChecks(browser, url) {
 }
 
 async function startFigure(p) {
-  // The start clock: from the page's navigation start to the first frame.
+  // The start clock: from the page's navigation start to the first frame, drawn and shown.
   const made = await waitFor("the first frame", () => p.page.evaluate(() => Module.stackrunFirstFrameMs), 30000);
+  const shown = await waitFor("the first frame shown", () => p.page.evaluate(() => Module.stackrunFirstFrameShownMs), 30000);
   const line = p.lines.find((l) => l.includes("first frame presented")) || "";
   const logged = Number((/presented ([0-9.]+) ms/.exec(line) || [])[1]);
   check(logged > 0 && Math.abs(logged - made) < 50 && line.includes("navigation start"),
         "the start is timed from the page's navigation start", line);
-  return made;
+  return { made, shown };
 }
 
 async function safeAreaChecks(browser, url) {
