@@ -170,6 +170,7 @@ const storedItems = (p) =>
     }
     return items;
   }, PREFIX);
+const storedLevel = async (p) => Number(((await storedItems(p)).level || "i:0").substring(2));
 const audioState = (p) => p.page.evaluate(() => (Module.stackrunAudio ? Module.stackrunAudio.context.state : "none"));
 const screenshot = async (p) => decodePng(await p.page.screenshot({ type: "png" }));
 
@@ -446,13 +447,13 @@ async function twoPagesChecks(browser, url, withLocks) {
   const first = await openPage(browser, PHONE, withLocks ? null : noLocks);
   await first.page.goto(url + "?mute");
   await waitForLine(first, "LOAD LEVEL :: ", 30000);
-  const stored = Number(((await storedItems(first)).level || "i:0").substring(2));
+  const stored = await storedLevel(first);
   const second = await openPage(browser, PHONE, withLocks ? null : noLocks);
   await second.page.goto(url + (withLocks ? "?autoplay" : "?mute"));
   await waitForLine(second, "LOAD LEVEL :: ", 30000);
   const levels = [];
   const watch = setInterval(() => {
-    storedItems(second).then((i) => levels.push(Number((i.level || "i:0").substring(2))), () => {});
+    storedLevel(second).then((l) => levels.push(l), () => {});
   }, 100);
   const told = second.lines.filter((l) => l.includes("open in another tab"));
   const notice = await second.page.evaluate(() => !document.getElementById("saver").hidden);
@@ -461,7 +462,7 @@ async function twoPagesChecks(browser, url, withLocks) {
     // The second page wins a level it may not save; the first, the saver, has moved on meanwhile.
     await waitFor("a level won in the second page", () =>
       second.lines.some((l) => loadedLevel(l) >= stored + 2), 120000);
-    check(Number(((await storedItems(second)).level || "i:0").substring(2)) === stored,
+    check((await storedLevel(second)) === stored,
           "the second page's win is not stored", `level ${stored} stored`);
     await first.page.evaluate((prefix, level) => localStorage.setItem(prefix + "level", "i:" + level), PREFIX, stored + 3);
   }
@@ -477,7 +478,7 @@ async function twoPagesChecks(browser, url, withLocks) {
     await waitFor("a level won after taking over", () =>
       second.lines.slice(from).some((l) => loadedLevel(l) === stored + 5), 120000);
     await sleep(300);
-    const now = Number(((await storedItems(second)).level || "i:0").substring(2));
+    const now = await storedLevel(second);
     check(now === stored + 4, "and saves its wins from then on", `level ${now} stored`);
   }
   clearInterval(watch);
