@@ -314,9 +314,16 @@ void GameSession::NoteFirstFrame(std::chrono::steady_clock::time_point end) {
         std::chrono::duration<double, std::micro>(end - LaunchClock::ProcessStart()).count();
     std::ostringstream line;
     line << "first frame " << (_window ? "presented " : "made ") << std::fixed << std::setprecision(1)
-         << _startToFirstFrameUs / 1000.0 << " ms after the start of "
-         << (LaunchClock::FromLauncher() ? "the launch" : "main");
+         << _startToFirstFrameUs / 1000.0 << " ms after " << LaunchClock::StartName();
     engine::Debug::Log(line.str());
+}
+
+bool GameSession::ReopenProgress() {
+    if (GameManager::Phase() == GamePhase::Running) return false;
+    // The new store takes the runtime's settings slot before the old one lets it go.
+    _services->settings = std::make_unique<engine::SettingsStore>(_runtime, _dataDir);
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+    return true;
 }
 
 void GameSession::Run() {

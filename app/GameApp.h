@@ -54,6 +54,10 @@ public:
     void Run();
     /// Closes the last run's record, for a caller that took the steps itself.
     void Finish();
+    /// Opens the progress of the scene in play again from what is stored and loads the scene
+    /// anew, so play goes on from the stored values (a page that took over saving from another
+    /// tab); false, doing nothing, while a run is going.
+    bool ReopenProgress();
 
     /// The runs, the record and the screenshots, one line each (headless and autoplay runs).
     void PrintSummary(std::ostream& out) const;

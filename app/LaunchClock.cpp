@@ -13,10 +13,16 @@ struct Start {
 };
 
 Start ReadStart() {
+#ifdef __EMSCRIPTEN__
+    // A page's steady clock is performance.now(): it counts from the page's navigation start,
+    // which is the launch a player waits from (the download included).
+    return {LaunchClock::TimePoint{}, true};
+#else
     const auto now = std::chrono::steady_clock::now();
     if (const char* text = std::getenv(LaunchVariable))
         if (const auto launched = LaunchClock::ParseLaunchTime(text, now)) return {*launched, true};
     return {now, false};
+#endif
 }
 
 const Start& TheStart() {
@@ -36,6 +42,14 @@ LaunchClock::TimePoint LaunchClock::ProcessStart() {
 
 bool LaunchClock::FromLauncher() {
     return TheStart().fromLauncher;
+}
+
+const char* LaunchClock::StartName() {
+#ifdef __EMSCRIPTEN__
+    return "the page's navigation start";
+#else
+    return FromLauncher() ? "the start of the launch" : "the start of main";
+#endif
 }
 
 std::optional<LaunchClock::TimePoint> LaunchClock::ParseLaunchTime(std::string_view text, TimePoint now) {

@@ -1,6 +1,7 @@
 // LaunchClock: when the process started, on the steady clock, so that the report can say how long
 // the start took up to the first frame. A launcher that measures (scripts/bench-startup) hands its
-// launch time over in STACKRUN_LAUNCH_NS; otherwise the start is the moment main began.
+// launch time over in STACKRUN_LAUNCH_NS; otherwise the start is the moment main began. In a web
+// page the start is the page's navigation start (the browser is the launcher).
 #pragma once
 
 #include <chrono>
@@ -21,6 +22,8 @@ public:
     [[nodiscard]] static TimePoint ProcessStart();
     /// Whether the start is the launcher's (true) or main's.
     [[nodiscard]] static bool FromLauncher();
+    /// The start for log lines: "the start of main", "the start of the launch", ...
+    [[nodiscard]] static const char* StartName();
 
     /// A launcher's value: CLOCK_MONOTONIC nanoseconds, digits only, no later than `now` and at
     /// most a minute before it (an older one was inherited from somewhere else); nullopt otherwise.

@@ -3,9 +3,13 @@
 //
 // The page's query string takes a few of the command line's flags, "?autoplay&seed=3":
 // autoplay, mute, seed=N, frames=N and scene=NAME. Progress is kept in the browser's storage
-// (the settings of the folder /stackrun). Log lines go to the page's console; the page reads
-// Module.stackrunFrames (frames run so far), Module.stackrunOver (the session ended) and
-// Module.stackrunScenes (the scene names ?scene= takes).
+// (the settings of the folder /stackrun), written by one tab at a time: a tab that takes over
+// saving from one that closed (web/index.html) goes on from the stored values once the run in
+// play is over. Log lines go to the page's console; the page reads Module.stackrunFrames
+// (frames run so far), Module.stackrunOver (the session ended), Module.stackrunScenes (the
+// scene names ?scene= takes), Module.stackrunFirstFrameMs (when the first frame's callback
+// ended, on the page's clock: milliseconds from its navigation start) and
+// Module.stackrunFirstFrameShownMs (when the next animation frame began: it was on screen by then).
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "content/Content.h"
+#include "platform/core/Debug.h"
 
 namespace {
 
@@ -46,6 +51,19 @@ EM_JS(void, stackrun_page_scenes, (const char* names), {
 EM_JS(void, stackrun_page_frames, (int frames, int over), {
     Module.stackrunFrames = frames;
     Module.stackrunOver = over !== 0;
+});
+// The browser shows a frame once its callback returns, so by the time the next animation
+// frame's callbacks run, the first frame is on screen.
+EM_JS(void, stackrun_page_first_frame, (), {
+    Module.stackrunFirstFrameMs = performance.now();
+    requestAnimationFrame(function() { Module.stackrunFirstFrameShownMs = performance.now(); });
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// Whether the page took the saver's lock over since the last call.
+EM_JS(int, stackrun_page_saver_taken, (), {
+    const taken = Module.stackrunSaverTaken === true;
+    Module.stackrunSaverTaken = false;
+    return taken ? 1 : 0;
 });
 // clang-format on
 
@@ -104,9 +122,16 @@ int main() {
         stackrun_page_error(("The game cannot start: " + error).c_str());
         return 2;
     }
-    engine::WebDriver::RunOnAnimationFrames([] {
+    engine::WebDriver::RunOnAnimationFrames([reopen = false]() mutable {
         stackrun::GameSession& session = *Session();
+        reopen = stackrun_page_saver_taken() != 0 || reopen;
+        if (reopen && session.ReopenProgress()) {
+            reopen = false;
+            engine::Debug::Log(
+                "settings: the tab that saved the progress closed; this one saves it from now on");
+        }
         const bool going = session.Step();
+        if (session.Frames() == 1) stackrun_page_first_frame();
         stackrun_page_frames(session.Frames(), going ? 0 : 1);
         if (!going) {
             session.Finish();

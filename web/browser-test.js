@@ -1,13 +1,21 @@
 // Plays the web build in the system's headless chromium, as a phone would (scripts/web --test):
 //   node web/browser-test.js BUILD_DIR            the checks below; exit status 1 when one fails
-//   node web/browser-test.js BUILD_DIR --fps N    frames per second over N seconds of autoplay
+//   node web/browser-test.js BUILD_DIR --fps N    the median frame callback over N seconds of
+//                                                 autoplay, the runner and the hole game
 // STACKRUN_CHROMIUM names the browser (default: chromium on the PATH); puppeteer-core comes
-// from NODE_PATH (scripts/setup --web installs it under build/web-tools).
+// from NODE_PATH (scripts/setup --web installs it under build/web-tools). The page is served by
+// web/serve.js, as scripts/web --serve does.
 //
-// The checks: the start screen is drawn (pixels sampled from a screenshot), sound waits for
-// the first touch, a tap starts the run ("START GAME" reaches the console) and the picture
-// moves, the progress the bot makes is still there after a reload, and a browser that refuses
-// to store anything gets a logged error while the game plays on.
+// The checks: the server sends the compressed copies with their cache headers; the start
+// screen is drawn (pixels sampled from a screenshot), sound waits for the first touch, a tap
+// starts the run ("START GAME" reaches the console) and the picture moves, and the start is
+// timed from the navigation start; the progress the bot makes is still there after a reload;
+// the manifest, icons and worker pass the browser's install checks; a browser that refuses to
+// store anything gets a logged error while the game plays on; the address's flags, the layout
+// on a desktop and on a notched phone; every scene plays; with two pages open only one saves
+// and the other takes over when it closes (Web Locks, and the fallback without them); after
+// one visit the page starts with the network off, and a new build is offered and taken on a
+// tap with the progress kept.
 "use strict";
 
 const fs = require("fs");
@@ -16,6 +24,7 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
+const { serve } = require("./serve.js");
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The native window's size, so the frame rates compare.
@@ -23,28 +32,6 @@ const WINDOW = { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, 
 const PREFIX = "/stackrun/settings.db/"; // the runner's store in the web main's data folder
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// ---- a static server for the build folder (no caching, so a reload reads the files again) ----
-function serve(root) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://page").pathname);
-    const file = path.join(root, name === "/" ? "index.html" : name);
-    if (!file.startsWith(path.resolve(root) + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (err, data) => {
-      if (err) return res.writeHead(404).end();
-      res.writeHead(200, {
-        "Content-Type": types[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-store",
-      });
-      res.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // ---- PNG screenshots to RGBA (8-bit RGB or RGBA, not interlaced: what chromium writes) ----
 function decodePng(buffer) {
@@ -171,6 +158,8 @@ async function waitFor(what, test, timeoutMs) {
 
 const waitForLine = (p, text, timeoutMs, from = 0) =>
   waitFor(`"${text}" in the console`, () => p.lines.slice(from).some((l) => l.includes(text)), timeoutMs);
+// The level number of a "LOAD LEVEL :: 0003.png" line, else NaN.
+const loadedLevel = (line) => Number((/LOAD LEVEL :: (\d+)/.exec(line) || [])[1]);
 const frames = (p) => p.page.evaluate(() => Module.stackrunFrames || 0);
 const storedItems = (p) =>
   p.page.evaluate((prefix) => {
@@ -181,6 +170,7 @@ const storedItems = (p) =>
     }
     return items;
   }, PREFIX);
+const storedLevel = async (p) => Number(((await storedItems(p)).level || "i:0").substring(2));
 const audioState = (p) => p.page.evaluate(() => (Module.stackrunAudio ? Module.stackrunAudio.context.state : "none"));
 const screenshot = async (p) => decodePng(await p.page.screenshot({ type: "png" }));
 
@@ -216,6 +206,13 @@ async function playChecks(browser, url) {
   });
   await first.page.goto(url);
   await waitForLine(first, "LOAD LEVEL :: ", 30000);
+  // The first visit comes from the network (later ones from the worker's cache).
+  const wasm = await first.page.evaluate(() =>
+    performance.getEntriesByType("resource").filter((e) => e.name.endsWith(".wasm")).map((e) => [e.encodedBodySize, e.decodedBodySize])[0]);
+  check(wasm && wasm[0] > 0 && wasm[0] < wasm[1] * 0.5, "the browser gets the wasm compressed", wasm && `${wasm[0]} of ${wasm[1]} bytes`);
+  const clock = await startFigure(first);
+  console.log(`start: the first frame drawn ${clock.made.toFixed(0)} ms and on screen by ${clock.shown.toFixed(0)} ms ` +
+              "after the page's navigation start (first visit, local server, headless chromium)");
   await waitFor("30 frames", async () => (await frames(first)) >= 30, 20000);
   const layout = await first.page.evaluate(() => {
     const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
@@ -345,24 +342,266 @@ async function addressAndLayoutChecks(browser, url) {
   await bad.page.close();
 }
 
-async function measureFps(browser, url, seconds) {
-  const p = await openPage(browser, WINDOW);
-  await p.page.goto(url + "?autoplay");
-  await waitForLine(p, "START GAME", 30000);
-  await sleep(1000); // past the first frames' shader compiles
+// ---- a plain HTTP request, for what the browser hides (encodings, headers, sizes) ----
+function request(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const parts = [];
+      res.on("data", (d) => parts.push(d));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on("error", reject);
+  });
+}
+
+async function compressionChecks(root, url) {
+  // What the server sends: the pre-compressed copies at their own size, the cache headers.
+  const page = fs.readFileSync(path.join(root, "index.html"), "utf8");
+  const wasm = /wasm: "([^"]+)"/.exec(page)[1];
+  const raw = fs.statSync(path.join(root, wasm)).size;
+  for (const [accept, encoding, suffix] of [["gzip", "gzip", ".gz"], ["gzip, deflate, br", "br", ".br"], ["identity", undefined, ""]]) {
+    const r = await request(url + wasm, { "Accept-Encoding": accept });
+    const size = fs.statSync(path.join(root, wasm + suffix)).size;
+    check(r.status === 200 && r.headers["content-encoding"] === encoding && r.body.length === size &&
+          Number(r.headers["content-length"]) === size,
+          `the wasm goes out ${encoding || "uncompressed"} to "Accept-Encoding: ${accept}"`,
+          `${r.headers["content-encoding"] || "identity"}, ${r.body.length} of ${raw} bytes`);
+  }
+  const gz = await request(url + wasm, { "Accept-Encoding": "gzip" });
+  check(zlib.gunzipSync(gz.body).equals(fs.readFileSync(path.join(root, wasm))), "the gzip copy unpacks to the wasm");
+  const hashed = gz.headers["cache-control"] || "", index = (await request(url)).headers["cache-control"] || "";
+  check(/max-age=31536000/.test(hashed) && /immutable/.test(hashed) && index === "no-cache",
+        "hashed files are cached for a year, the page is revalidated", `${hashed} | ${index}`);
+}
+
+async function installChecks(browser, url) {
+  // The manifest and icons, the worker in control, and the browser's own install checks.
+  const p = await openPage(browser, PHONE);
+  await p.page.goto(url + "?mute");
+  await waitForLine(p, "LOAD LEVEL :: ", 30000);
+  await waitFor("the service worker in control", () =>
+    p.page.evaluate(() => navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller))), 30000)
+    .catch(() => false);
+  const cdp = await p.page.target().createCDPSession();
+  const { errors, data } = await cdp.send("Page.getAppManifest");
+  const manifest = JSON.parse(data || "{}");
+  const sizes = (manifest.icons || []).map((i) => `${i.sizes} ${i.purpose}`);
+  check(errors.length === 0 && manifest.name && manifest.short_name && manifest.start_url &&
+        ["fullscreen", "standalone"].includes(manifest.display) && manifest.orientation === "portrait" &&
+        sizes.includes("192x192 any") && sizes.includes("512x512 any") && sizes.includes("512x512 maskable"),
+        "the manifest names the app, its icons, start, display and orientation", sizes.join(", "));
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  check(installabilityErrors.length === 0, "the browser finds the page installable",
+        installabilityErrors.map((e) => e.errorId).join(", "));
+  for (const icon of manifest.icons || []) {
+    const picture = decodePng((await request(new URL(icon.src, url).href)).body);
+    const [w, h] = icon.sizes.split("x").map(Number);
+    // The sky in the corner, a cube in the middle.
+    const corner = picture.pixel(0, 0), middle = picture.pixel(w >> 1, h >> 1);
+    const apart = [0, 1, 2].reduce((sum, k) => sum + Math.abs(corner[k] - middle[k]), 0);
+    check(picture.width === w && picture.height === h && corner[2] > 200 && apart > 60,
+          `the ${icon.sizes} ${icon.purpose} icon is the logo on the sky`,
+          `${picture.width}x${picture.height}, corner rgb(${[...corner]}) middle rgb(${[...middle]})`);
+  }
+  const links = await p.page.evaluate(() =>
+    ["icon", "apple-touch-icon"].map((rel) => (document.querySelector(`link[rel="${rel}"]`) || {}).href));
+  const fetched = await Promise.all(links.map((l) => (l ? request(l).then((r) => r.status) : 0)));
+  check(fetched.every((status) => status === 200), "the page's icon and apple-touch icon are there", links.join(", "));
+  await cdp.detach();
+  await p.page.close();
+}
+
+async function startFigure(p) {
+  // The start clock: from the page's navigation start to the first frame, drawn and shown.
+  const made = await waitFor("the first frame", () => p.page.evaluate(() => Module.stackrunFirstFrameMs), 30000);
+  const shown = await waitFor("the first frame shown", () => p.page.evaluate(() => Module.stackrunFirstFrameShownMs), 30000);
+  const line = p.lines.find((l) => l.includes("first frame presented")) || "";
+  const logged = Number((/presented ([0-9.]+) ms/.exec(line) || [])[1]);
+  check(logged > 0 && Math.abs(logged - made) < 50 && line.includes("navigation start"),
+        "the start is timed from the page's navigation start", line);
+  return { made, shown };
+}
+
+async function safeAreaChecks(browser, url) {
+  // A notched phone: the game keeps out of the insets, the sky shows in them.
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  const p = await openPage(browser, PHONE);
+  const cdp = await p.page.target().createCDPSession();
+  const set = await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets }).then(() => true, (e) => e.message);
+  await p.page.goto(url + "?mute");
+  await waitFor("30 frames", async () => (await frames(p)) >= 30, 30000);
+  const box = await p.page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+  });
+  check(set === true && box.top === insets.top && box.bottom === PHONE.height - insets.bottom &&
+        box.left === 0 && box.right === PHONE.width, "the game keeps clear of a notch and a home indicator",
+        set === true ? JSON.stringify(box) : set);
+  await cdp.detach();
+  await p.page.close();
+}
+
+async function twoPagesChecks(browser, url, withLocks) {
+  // One saver at a time: the second page plays without saving, says so, and takes over from the
+  // stored values when the first closes. The stored level never goes down meanwhile.
+  const how = withLocks ? "Web Locks" : "the localStorage lease";
+  const noLocks = () => { delete Navigator.prototype.locks; };
+  const first = await openPage(browser, PHONE, withLocks ? null : noLocks);
+  await first.page.goto(url + "?mute");
+  await waitForLine(first, "LOAD LEVEL :: ", 30000);
+  const stored = await storedLevel(first);
+  const second = await openPage(browser, PHONE, withLocks ? null : noLocks);
+  await second.page.goto(url + (withLocks ? "?autoplay" : "?mute"));
+  await waitForLine(second, "LOAD LEVEL :: ", 30000);
+  const levels = [];
+  const watch = setInterval(() => {
+    storedLevel(second).then((l) => levels.push(l), () => {});
+  }, 100);
+  const told = second.lines.filter((l) => l.includes("open in another tab"));
+  const notice = await second.page.evaluate(() => !document.getElementById("saver").hidden);
+  check(told.length === 1 && notice, `a second page says once that it does not save (${how})`, told[0]);
+  if (withLocks) {
+    // The second page wins a level it may not save; the first, the saver, has moved on meanwhile.
+    await waitFor("a level won in the second page", () =>
+      second.lines.some((l) => loadedLevel(l) >= stored + 2), 120000);
+    check((await storedLevel(second)) === stored,
+          "the second page's win is not stored", `level ${stored} stored`);
+    await first.page.evaluate((prefix, level) => localStorage.setItem(prefix + "level", "i:" + level), PREFIX, stored + 3);
+  }
+  await first.page.close();
+  const taken = "this one saves it from now on";
+  await waitForLine(second, taken, 120000);
+  check(true, `when the first page closes the second takes over (${how})`);
+  if (withLocks) {
+    const from = second.lines.findIndex((l) => l.includes(taken));
+    await waitForLine(second, "LOAD LEVEL :: ", 30000, from);
+    const loaded = second.lines.slice(from).find((l) => l.includes("LOAD LEVEL :: "));
+    check(loadedLevel(loaded) === stored + 4, "and goes on from the stored level", loaded);
+    await waitFor("a level won after taking over", () =>
+      second.lines.slice(from).some((l) => loadedLevel(l) === stored + 5), 120000);
+    await sleep(300);
+    const now = await storedLevel(second);
+    check(now === stored + 4, "and saves its wins from then on", `level ${now} stored`);
+  }
+  clearInterval(watch);
+  const down = levels.findIndex((l, i) => i > 0 && l < levels[i - 1]);
+  check(down < 0, "the stored level never goes down with two pages open", levels.filter((l, i) => !i || l !== levels[i - 1]).join(" → "));
+  await second.page.close();
+}
+
+async function offlineAndUpdateChecks(browser, root) {
+  // On a copy of the build with a server of its own: one visit, then the network off; then a
+  // new build on the server, which the page offers and takes on a tap, progress kept.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "stackrun-page-"));
+  fs.cpSync(root, copy, { recursive: true });
+  let server = await serve(copy);
+  const port = server.address().port, url = `http://127.0.0.1:${port}/`;
+  try {
+    const p = await openPage(browser, PHONE);
+    await p.page.goto(url + "?mute");
+    await waitForLine(p, "LOAD LEVEL :: ", 30000);
+    const ready = await waitFor("the offline copy", () => p.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const cache = names.length === 1 && (await caches.open(names[0]));
+      return cache && (await cache.keys()).length >= 10 ? names[0] : null;
+    }), 30000);
+    await p.page.evaluate((prefix) => localStorage.setItem(prefix + "level", "i:2"), PREFIX);
+
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await p.page.setOfflineMode(true);
+    const from = p.lines.length;
+    await p.page.reload();
+    await waitForLine(p, "LOAD LEVEL :: 0003", 30000, from);
+    await waitFor("30 frames", async () => (await frames(p)) >= 30, 20000);
+    await p.page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.6);
+    const started = await waitForLine(p, "START GAME", 5000, from).catch(() => false);
+    check(started, "with the network off a reload starts a run", ready);
+    await p.page.setOfflineMode(false);
+
+    // The next build: another version of the page and its worker.
+    const next = "next" + Date.now().toString(16);
+    for (const name of ["index.html", "sw.js"]) {
+      const file = path.join(copy, name);
+      fs.writeFileSync(file, fs.readFileSync(file, "utf8").replace(/[0-9a-f]{16}(?=")/, next));
+      fs.rmSync(file + ".gz", { force: true });
+      fs.rmSync(file + ".br", { force: true });
+    }
+    server = await serve(copy, port);
+    await p.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const offered = await waitFor("the new version's notice", () =>
+      p.page.evaluate(() => !document.getElementById("update").hidden), 30000).catch(() => false);
+    check(offered, "the page says a new version is ready");
+    if (offered) {
+      const at = p.lines.length;
+      await Promise.all([p.page.waitForNavigation({ timeout: 30000 }), p.page.click("#update")]);
+      await waitForLine(p, "LOAD LEVEL :: ", 30000, at);
+      const version = await p.page.evaluate(() => document.querySelector('meta[name="stackrun-version"]').content);
+      const caches = await p.page.evaluate(() => caches.keys());
+      const level = (await storedItems(p)).level;
+      check(version === next && caches.length === 1 && caches[0] === "stackrun-" + next && level === "i:2",
+            "a tap restarts on the new build, its cache alone, the progress kept",
+            `version ${version}, caches ${caches.join(" ")}, level ${level}`);
+    }
+    await p.page.close();
+  } finally {
+    server.closeAllConnections();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// Times every animation-frame callback of the page (the game's whole frame: its step and the
+// GL calls; the browser draws afterwards).
+function timeFrameCallbacks() {
+  const request = window.requestAnimationFrame.bind(window);
+  window.stackrunCallbackMs = [];
+  window.requestAnimationFrame = (callback) =>
+    request((t) => {
+      const start = performance.now();
+      try {
+        callback(t);
+      } finally {
+        window.stackrunCallbackMs.push(performance.now() - start);
+      }
+    });
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+
+// The median frame callback and the frame rate over `seconds` of autoplay of `scene`.
+async function measureFrames(browser, url, scene, seconds) {
+  const p = await openPage(browser, WINDOW, timeFrameCallbacks);
+  await p.page.goto(url + "?autoplay&mute" + (scene ? `&scene=${scene}` : ""));
+  await waitFor("30 frames", async () => (await frames(p)) >= 30, 30000);
+  await sleep(2000); // past the first frames' shader compiles
+  await p.page.evaluate(() => (window.stackrunCallbackMs = []));
   const f0 = await frames(p), t0 = Date.now();
   await sleep(seconds * 1000);
   const f1 = await frames(p), t1 = Date.now();
-  const fps = ((f1 - f0) * 1000) / (t1 - t0);
-  console.log(`fps: ${fps.toFixed(1)} frames per second over ${((t1 - t0) / 1000).toFixed(1)} s of autoplay ` +
-              `(${WINDOW.width}x${WINDOW.height} canvas, headless chromium, SwiftShader)`);
+  const times = await p.page.evaluate(() => window.stackrunCallbackMs);
   await p.page.close();
+  return { median: median(times), callbacks: times.length, fps: ((f1 - f0) * 1000) / (t1 - t0) };
+}
+
+async function measureFps(browser, url, seconds) {
+  const runner = await measureFrames(browser, url, "", seconds);
+  const hole = await measureFrames(browser, url, "Hole", seconds);
+  const line = (name, m) =>
+    `fps: ${name}: median frame callback ${m.median.toFixed(2)} ms over ${m.callbacks} callbacks, ${m.fps.toFixed(1)} frames per second`;
+  console.log(line("runner", runner));
+  console.log(line("hole", hole));
+  console.log(`fps: runner/hole ${(runner.median / hole.median).toFixed(2)}x; ${seconds} s of autoplay each ` +
+              `(${WINDOW.width}x${WINDOW.height} canvas, headless chromium, SwiftShader)`);
 }
 
 async function main() {
   const root = path.resolve(process.argv[2] || "build/web");
   const fpsAt = process.argv.indexOf("--fps");
-  if (!fs.existsSync(path.join(root, "stackrun.wasm"))) throw new Error(`no web build in ${root} (scripts/web)`);
+  if (!fs.existsSync(path.join(root, "sw.js"))) throw new Error(`no web build in ${root} (scripts/web)`);
   const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const { browser, profile } = await launch();
@@ -371,10 +610,16 @@ async function main() {
     if (fpsAt > 0) {
       await measureFps(browser, url, Number(process.argv[fpsAt + 1] || 10));
     } else {
+      await compressionChecks(root, url);
       await playChecks(browser, url);
+      await installChecks(browser, url);
       await refusedStorageCheck(browser, url);
       await addressAndLayoutChecks(browser, url);
+      await safeAreaChecks(browser, url);
       await sceneChecks(browser, url);
+      await twoPagesChecks(browser, url, true);
+      await twoPagesChecks(browser, url, false);
+      await offlineAndUpdateChecks(browser, root);
     }
   } finally {
     await browser.close();

@@ -49,6 +49,10 @@ Gulfway::CameraState SucceedFraming() {
 
 } // namespace
 
+SkyColours RunnerSky() {
+    return {kHorizon, kZenith};
+}
+
 CameraFramings RunnerFramings() {
     return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming()};
 }

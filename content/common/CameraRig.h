@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/camera/CameraState.h"
+#include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -17,6 +18,12 @@ struct CameraFramings {
 
 /// The runner's framings.
 [[nodiscard]] CameraFramings RunnerFramings();
+
+/// The sky behind the road, bottom to top (also the fog's colour and the page's splash).
+struct SkyColours {
+    engine::Color horizon, zenith;
+};
+[[nodiscard]] SkyColours RunnerSky();
 
 /// Builds the rig and returns the camera's object; the camera is a child of `runner` (the
 /// object moving along z), so its framings follow the run but not the steering.

@@ -275,23 +275,34 @@ engine::TexturePtr Cross() {
     });
 }
 
+namespace {
+// The logo on a square of `size` pixels (drawn for 256).
+void PaintCubeStack(Painter& p, float size) {
+    const float k = size / 256;
+    // Isometric cubes of edge s: top, left and right faces in three shades of one colour.
+    const auto cube = [&p](float cx, float cy, float s, Color top) {
+        const float w = s * 0.866f, h = s * 0.5f;
+        const V2 c{cx, cy}, up{cx, cy + s};
+        const Color left = top * 0.78f, right = top * 0.6f;
+        p.Polygon({{c.x, c.y}, {c.x - w, c.y + h}, {c.x - w, c.y + h + s}, {up.x, up.y}},
+                  Color(left.r, left.g, left.b, 1));
+        p.Polygon({{c.x, c.y}, {up.x, up.y}, {c.x + w, c.y + h + s}, {c.x + w, c.y + h}},
+                  Color(right.r, right.g, right.b, 1));
+        p.Polygon({{up.x, up.y}, {c.x - w, up.y + h}, {c.x, up.y + s}, {c.x + w, up.y + h}}, top);
+    };
+    cube(128 * k, 10 * k, 62 * k, Color(0.36f, 0.55f, 1.0f, 1));
+    cube(128 * k, 72 * k, 62 * k, Color(0.3f, 0.88f, 0.5f, 1));
+    cube(128 * k, 134 * k, 62 * k, Color(1.0f, 0.7f, 0.2f, 1));
+}
+} // namespace
+
 engine::TexturePtr CubeStack() {
-    return Cached("CubeStack", 256, 256, [](Painter& p) {
-        // Isometric cubes of edge s: top, left and right faces in three shades of one colour.
-        const auto cube = [&p](float cx, float cy, float s, Color top) {
-            const float w = s * 0.866f, h = s * 0.5f;
-            const V2 c{cx, cy}, up{cx, cy + s};
-            const Color left = top * 0.78f, right = top * 0.6f;
-            p.Polygon({{c.x, c.y}, {c.x - w, c.y + h}, {c.x - w, c.y + h + s}, {up.x, up.y}},
-                      Color(left.r, left.g, left.b, 1));
-            p.Polygon({{c.x, c.y}, {up.x, up.y}, {c.x + w, c.y + h + s}, {c.x + w, c.y + h}},
-                      Color(right.r, right.g, right.b, 1));
-            p.Polygon({{up.x, up.y}, {c.x - w, up.y + h}, {c.x, up.y + s}, {c.x + w, up.y + h}}, top);
-        };
-        cube(128, 10, 62, Color(0.36f, 0.55f, 1.0f, 1));
-        cube(128, 72, 62, Color(0.3f, 0.88f, 0.5f, 1));
-        cube(128, 134, 62, Color(1.0f, 0.7f, 0.2f, 1));
-    });
+    return Cached("CubeStack", 256, 256, [](Painter& p) { PaintCubeStack(p, 256); });
+}
+
+engine::TexturePtr CubeStackOfSize(int size) {
+    return Picture("CubeStack", size, size,
+                   [size](Painter& p) { PaintCubeStack(p, static_cast<float>(size)); });
 }
 
 engine::TexturePtr Chevron() {

@@ -19,6 +19,8 @@ namespace content::art {
 [[nodiscard]] engine::TexturePtr Cross();
 /// Three stacked isometric cubes.
 [[nodiscard]] engine::TexturePtr CubeStack();
+/// The same stack on a square of `size` pixels, painted anew (the page's icons).
+[[nodiscard]] engine::TexturePtr CubeStackOfSize(int size);
 /// A white chevron pointing right.
 [[nodiscard]] engine::TexturePtr Chevron();
 

@@ -57,12 +57,20 @@ std::unique_ptr<SettingsBackend> SettingsStore::OpenFileBackend() {
     }
     const std::filesystem::path file = _folder / FileName;
 #ifdef __EMSCRIPTEN__
-    // A page's files vanish on reload; the browser's own storage keeps the values instead (one
-    // page per store, so there is nothing to lock).
+    // A page's files vanish on reload; the browser's own storage keeps the values instead.
     auto web = WebStorageSettingsBackend::Open(file.string());
     if (!web) {
         Debug::LogError(web.Error() + "; progress is kept in memory only and will not be saved");
         return std::make_unique<MemorySettingsBackend>();
+    }
+    // Another tab saves: its values are played from and never written over, as a busy folder's.
+    if (!WebStorageSettingsBackend::PageSaves()) {
+        const std::string reason = "the game is open in another tab, which saves the progress";
+        Debug::LogWarning("settings: " + reason +
+                          "; playing from the progress stored in the browser, "
+                          "but changes will not be saved until that tab closes");
+        _failing = true; // said once, above
+        return std::make_unique<ReadOnlyBackend>(web.Value()->LoadAll(), web.Value()->Describe(), reason);
     }
     _persistent = true;
     return std::move(web).Value();

@@ -85,6 +85,11 @@ EM_JS(char*, stackrun_storage_load, (const char* prefix), {
     stringToUTF8(text, out, size);
     return out;
 });
+// The page takes a lock before the game starts (web/index.html): "busy" while another tab of
+// the game holds it. A page without the lock's code saves.
+EM_JS(int, stackrun_storage_page_saves, (), {
+    return Module.stackrunSaver === "busy" ? 0 : 1;
+});
 // clang-format on
 
 // Takes ownership of a reason from the calls above.
@@ -120,6 +125,10 @@ Result<std::unique_ptr<WebStorageSettingsBackend>> WebStorageSettingsBackend::Op
     if (Status usable = ToStatus(stackrun_storage_probe(), "browser storage for " + place); !usable)
         return Result<std::unique_ptr<WebStorageSettingsBackend>>::Failure(usable.Error());
     return std::make_unique<WebStorageSettingsBackend>(std::move(place) + "/");
+}
+
+bool WebStorageSettingsBackend::PageSaves() {
+    return stackrun_storage_page_saves() != 0;
 }
 
 std::vector<SettingEntry> WebStorageSettingsBackend::LoadAll() {

@@ -7,6 +7,10 @@
 // refuses (quota full, storage disabled, a private window's limits) fails with the browser's
 // reason and the store keeps the value in memory. Items of other stores, or with a value in no
 // known form, are left alone.
+//
+// One tab saves at a time: the page holds a lock (the Web Locks API, or a lease in localStorage
+// where that is missing) and a tab that does not get it plays from the stored values without
+// writing them (PageSaves is false), so a tab that is behind never writes over the other's.
 #pragma once
 
 #include <memory>
@@ -21,6 +25,8 @@ class WebStorageSettingsBackend final : public SettingsBackend {
 public:
     /// The store named `place`; fails when the page may not use localStorage at all.
     [[nodiscard]] static Result<std::unique_ptr<WebStorageSettingsBackend>> Open(std::string place);
+    /// Whether this page holds the saver's lock (false while another tab of the game does).
+    [[nodiscard]] static bool PageSaves();
 
     [[nodiscard]] std::vector<SettingEntry> LoadAll() override;
     [[nodiscard]] Status Write(std::string_view key, const SettingValue& value) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,15 @@ namespace engine {
 namespace {
 
 constexpr GLuint kInstanceAttrib = 3; // model columns 3..6, colour 7
+// Reading GL errors waits for the GPU (in a browser, a round trip to its GPU process), so a
+// release build reads them for the first frames only, where uploads and shaders go wrong, and
+// every frame when STACKRUN_GL_CHECKS is set; a debug build always.
+constexpr std::uint64_t kCheckedStartFrames = 3;
+#ifdef NDEBUG
+constexpr bool kCheckEveryFrame = false;
+#else
+constexpr bool kCheckEveryFrame = true;
+#endif
 
 static_assert(sizeof(DynamicVertex) == 24, "DynamicVertex is uploaded as is");
 static_assert(offsetof(DynamicVertex, uv) == 12 && offsetof(DynamicVertex, color) == 20);
@@ -87,6 +97,7 @@ struct GlesBackend::Impl {
     RenderStats stats;
     std::uint64_t frames = 0;
     int glErrorsLogged = 0;
+    bool checkEveryFrame = kCheckEveryFrame || std::getenv("STACKRUN_GL_CHECKS") != nullptr;
     const GlesProgram* current = nullptr;
     const CameraPass* currentPass = nullptr;
 
@@ -523,10 +534,12 @@ void GlesBackend::Draw(const RenderFrame& frame) {
             d.DrawPass(frame.cameras[i]);
         d.DrawOverlay(frame);
     }
-    for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
-        if (d.glErrorsLogged < 8) {
-            ++d.glErrorsLogged;
-            GlesLog(LogLevel::Error, "OpenGL ES error " + std::to_string(err) + " while drawing a frame");
+    if (d.checkEveryFrame || d.frames < kCheckedStartFrames) {
+        for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
+            if (d.glErrorsLogged < 8) {
+                ++d.glErrorsLogged;
+                GlesLog(LogLevel::Error, "OpenGL ES error " + std::to_string(err) + " while drawing a frame");
+            }
         }
     }
     if (++d.frames % 300 == 0) d.Purge();

@@ -3,7 +3,9 @@
 // textures are uploaded on first use and again when their version changes; GPU copies of
 // meshes and textures that were freed are released. A mesh with indices out of range or a
 // texture whose pixels do not match its size is logged once and drawn as nothing (mesh) or
-// plain white (texture).
+// plain white (texture). GL errors are logged from every frame of a debug build, from the first
+// frames of a release one (reading them waits for the GPU), or every frame with
+// STACKRUN_GL_CHECKS set.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,78 @@
+# Makes the page folder OUT (cmake -P, from WebPage.cmake): stackrun.{js,wasm,data} of FILES
+# copied as stackrun.<hash>.<ext> so a host may cache them for good, the icons and manifest of
+# ART, PAGE/index.html and PAGE/sw.js with the names, sizes and build version filled in, and
+# beside every file but the PNGs a .gz (GZIP) and, when BROTLI is set, a .br copy.
+cmake_minimum_required(VERSION 3.25) # @NAME@ in strings is text, not a variable
+foreach(var FILES ART PAGE OUT GZIP)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "WebPack.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+
+set(version_text "")
+set(cached "")
+foreach(ext js wasm data)
+  file(SHA256 ${FILES}/stackrun.${ext} hash)
+  string(SUBSTRING ${hash} 0 16 short)
+  set(name stackrun.${short}.${ext})
+  file(COPY_FILE ${FILES}/stackrun.${ext} ${OUT}/${name})
+  file(SIZE ${FILES}/stackrun.${ext} size)
+  string(TOUPPER ${ext} key)
+  set(${key}_NAME ${name})
+  set(${key}_SIZE ${size})
+  string(APPEND version_text ${hash})
+  list(APPEND cached ${name})
+endforeach()
+
+file(GLOB art_files RELATIVE ${ART} ${ART}/*)
+foreach(f ${art_files})
+  file(COPY_FILE ${ART}/${f} ${OUT}/${f})
+  file(SHA256 ${ART}/${f} hash)
+  string(APPEND version_text ${hash})
+  list(APPEND cached ${f})
+endforeach()
+
+file(READ ${ART}/manifest.webmanifest manifest)
+string(JSON THEME GET "${manifest}" theme_color)
+string(JSON BACKGROUND GET "${manifest}" background_color)
+
+file(READ ${PAGE}/index.html page)
+file(READ ${PAGE}/sw.js worker)
+string(APPEND version_text "${page}${worker}")
+string(SHA256 VERSION "${version_text}")
+string(SUBSTRING ${VERSION} 0 16 VERSION)
+
+foreach(key JS_NAME WASM_NAME DATA_NAME WASM_SIZE DATA_SIZE THEME BACKGROUND VERSION)
+  string(REPLACE "@${key}@" "${${key}}" page "${page}")
+endforeach()
+file(WRITE ${OUT}/index.html "${page}")
+
+# The worker keeps the page's files under the build's version; "./" is the page itself.
+set(list "\"./\"")
+foreach(f ${cached})
+  string(APPEND list ", \"${f}\"")
+endforeach()
+string(REPLACE "@VERSION@" "${VERSION}" worker "${worker}")
+string(REPLACE "@FILES@" "${list}" worker "${worker}")
+file(WRITE ${OUT}/sw.js "${worker}")
+
+file(GLOB out_files ${OUT}/*)
+foreach(f ${out_files})
+  if(f MATCHES "\\.png$")
+    continue()
+  endif()
+  execute_process(COMMAND ${GZIP} -9 -n -k -f ${f} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${f} failed")
+  endif()
+  if(BROTLI)
+    execute_process(COMMAND ${BROTLI} -q 11 -k -f ${f} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "brotli ${f} failed")
+    endif()
+  endif()
+endforeach()
+message(STATUS "page ${VERSION} in ${OUT}")
