@@ -29,6 +29,7 @@
 #include "game/level/Separator.h"
 #include "game/level/Touchpad.h"
 #include "game/stack/BorderKiller.h"
+#include "game/stack/TurnWindow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -128,6 +129,7 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;
 
     auto& loader = GameObject::Create(names::LevelLoader).AddComponent<LevelLoader>();
+    loader.GetGameObject().AddComponent<TurnWindow>(); // the coins far from the camera stop turning
     loader.colorToPrefab.push_back({engine::Color32(255, 255, 255, 255), nullptr});
     loader.levels = levels;
     loader.playerStack = MakeTowerCubeTemplate(look);

@@ -45,6 +45,7 @@ void TweenEngine::KillRecord(std::uint32_t index, bool complete) {
         r.pendingComplete = r.pendingComplete || complete;
         return;
     }
+    CatchUp(r);
     if (complete) {
         if (!r.done) {
             if (r.loops < 0) r.loops = CompletedLoopsOf(r) + 1; // for ever: the current loop is the last
@@ -79,17 +80,24 @@ void TweenEngine::KillTree(std::uint32_t index) {
 
 // ------------------------------------------------------------------ global control
 
+// A sleeping record's clock runs while it is not paused: it is brought up to now before its
+// pause changes.
+
 void TweenEngine::PauseAll() {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
-        if (r.alive && !r.nested) r.paused = true;
+        if (!r.alive || r.nested) continue;
+        CatchUp(r);
+        r.paused = true;
     }
 }
 
 void TweenEngine::PlayAll() {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
-        if (r.alive && !r.nested) r.paused = false;
+        if (!r.alive || r.nested) continue;
+        CatchUp(r);
+        r.paused = false;
     }
 }
 
@@ -199,6 +207,7 @@ int TweenEngine::Pause(std::string_view id) {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested || r.data->id != id) continue;
+        CatchUp(r);
         r.paused = true;
         ++paused;
     }
@@ -211,10 +220,58 @@ int TweenEngine::Play(std::string_view id) {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested || r.data->id != id) continue;
+        CatchUp(r);
         r.paused = false;
         ++played;
     }
     return played;
+}
+
+void TweenEngine::CatchUp(Record& r) const {
+    if (!r.asleep) return;
+    const double now = r.realTime ? _realClock : _gameClock;
+    if (!r.paused) r.lastTime += now - r.data->sleptAt;
+    r.data->sleptAt = now;
+}
+
+int TweenEngine::SleepTarget(const Object& target) {
+    const ObjectId id = target.Id();
+    if (id.index >= _firstOfSlot.size()) return 0;
+    if (_updating || _callbackDepth > 0) {
+        LogError("Tween: SleepTarget was asked for from inside a tween update or callback; ignored");
+        return 0;
+    }
+    int slept = 0;
+    for (std::uint32_t index = _firstOfSlot[id.index]; index != kNone; index = At(index).data->nextOfSlot) {
+        Record& r = At(index);
+        // Only a tween with nothing left to happen but its value: no end, no delay, no callback
+        // of a sequence, no first move still to capture from.
+        if (!r.alive || r.asleep || r.target != id || r.nested || r.isSequence || r.manual || r.loops >= 0 ||
+            !r.started || !r.entered || r.busy > 0)
+            continue;
+        r.asleep = true;
+        r.data->sleptAt = r.realTime ? _realClock : _gameClock;
+        ++slept;
+    }
+    return slept;
+}
+
+int TweenEngine::WakeTarget(const Object& target) {
+    const ObjectId id = target.Id();
+    if (id.index >= _firstOfSlot.size()) return 0;
+    if (_updating || _callbackDepth > 0) {
+        LogError("Tween: WakeTarget was asked for from inside a tween update or callback; ignored");
+        return 0;
+    }
+    int woken = 0;
+    for (std::uint32_t index = _firstOfSlot[id.index]; index != kNone; index = At(index).data->nextOfSlot) {
+        Record& r = At(index);
+        if (!r.alive || !r.asleep || r.target != id) continue;
+        CatchUp(r);
+        r.asleep = false;
+        ++woken;
+    }
+    return woken;
 }
 
 bool TweenEngine::IsTweening(const Object& target) const {

@@ -61,7 +61,9 @@ TweenEngine* TweenEngine::Current() {
 TweenEngine::Record* TweenEngine::Find(Tween handle) const {
     if (handle._generation == 0 || handle._index >= Capacity()) return nullptr;
     Record& r = At(handle._index);
-    return (r.generation == handle._generation && r.alive) ? &r : nullptr;
+    if (r.generation != handle._generation || !r.alive) return nullptr;
+    CatchUp(r); // whatever a handle does next sees the time it would have had awake
+    return &r;
 }
 
 Tween TweenEngine::HandleOf(std::uint32_t index) const {
@@ -107,7 +109,7 @@ std::uint32_t TweenEngine::Allocate(bool sequence) {
     r.manual = _settings.defaultUpdateType == UpdateType::Manual;
     r.hasTarget = r.pendingKill = r.pendingComplete = false;
     r.busy = r.inCallback = 0;
-    r.shifted = false;
+    r.shifted = r.asleep = false;
     r.loops = 1;
     r.duration = r.invDuration = r.delay = 0;
     r.lastTime = kTweenBeforeStart;
@@ -255,12 +257,16 @@ void TweenEngine::Pass(float gameDelta, float realDelta, bool manual) {
         return;
     }
     PassScope scope(_updating);
+    if (!manual) {
+        if (gameDelta > 0) _gameClock += gameDelta;
+        if (realDelta > 0) _realClock += realDelta;
+    }
     Reclaim();
     // By index: callbacks may add tweens (they start in this pass) or kill any of them.
     for (std::size_t k = 0; k < _roots.size(); ++k) {
         const std::uint32_t index = _roots[k];
         Record& r = At(index);
-        if (!r.alive || r.nested || r.paused || r.manual != manual) continue;
+        if (!r.alive || r.nested || r.paused || r.asleep || r.manual != manual) continue;
         if (r.hasTarget && ObjectTable::Lookup(r.target) == nullptr) {
             KillTree(index); // never completed: that would write into the dead target
             continue;
