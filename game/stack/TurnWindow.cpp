@@ -37,6 +37,8 @@ float TurnWindow::Reach(const engine::Camera& camera) {
 
 void TurnWindow::Update() {
     if (_entries.empty()) return;
+    // Room for every coin to be restless at once, made while a level is laid out.
+    if (_restless.capacity() < _entries.size()) _restless.reserve(_entries.size());
     if (!_sorted) {
         std::stable_sort(_entries.begin(), _entries.end(),
                          [](const Entry& a, const Entry& b) { return a.z < b.z; });
