@@ -62,7 +62,10 @@ TweenEngine::Record* TweenEngine::Find(Tween handle) const {
     if (handle._generation == 0 || handle._index >= Capacity()) return nullptr;
     Record& r = At(handle._index);
     if (r.generation != handle._generation || !r.alive) return nullptr;
-    CatchUp(r); // whatever a handle does next sees the time it would have had awake
+    // A handle may change anything about it (its time base, its update type): it wakes, its
+    // clock brought up to now.
+    CatchUp(r);
+    r.asleep = false;
     return &r;
 }
 

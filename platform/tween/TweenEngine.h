@@ -93,7 +93,7 @@ public:
     /// and past their delay) without stopping their clocks: woken, each stands where it would
     /// have stood, to the bit for a fixed frame time, as if it had never slept. What they write
     /// is not written meanwhile (for what nobody can see, a thing far from the camera). Returns
-    /// how many fell asleep; not from inside an update.
+    /// how many fell asleep; not from inside an update. A handle's call wakes its tween.
     int SleepTarget(const Object& target);
     /// Wakes the tweens SleepTarget put to sleep; the next update moves them on. Returns how many.
     int WakeTarget(const Object& target);

@@ -413,11 +413,11 @@ TEST_F(TweenTest, ASleepingEndlessTweenKeepsItsClockAndWakesWhereItWouldHaveBeen
     const Quaternion held = slept.Rotation();
     Frames(100);
     EXPECT_EQ(slept.Rotation(), held) << "nothing is written while it sleeps";
-    EXPECT_EQ(asleep.Elapsed(), awake.Elapsed()) << "a handle sees the time it would have had";
+    EXPECT_EQ(asleep.Elapsed(), awake.Elapsed()) << "a handle wakes it with the time it would have had";
+    EXPECT_EQ(Tweens::SleepTarget(slept), 1) << "a handle's call woke it";
     Time::SetTimeScale(0.25f);
     Frames(33);
-    asleep.Pause();
-    awake.Pause();
+    Tweens::PauseAll();
     Frames(20);
     Tweens::PlayAll();
     Time::SetTimeScale(1);
@@ -454,8 +454,6 @@ TEST_F(TweenTest, OnlyStartedEndlessTweensSleep) {
     Frames(60);
     EXPECT_FALSE(ends.IsActive()) << "an ending tween stayed awake and ended";
     EXPECT_EQ(Tweens::SleepTarget(t), 1) << "the delayed spin, once past its delay";
-    EXPECT_TRUE(delayed.IsActive());
-    EXPECT_TRUE(fresh.IsActive());
     EXPECT_TRUE(sequence.IsActive());
 
     int fromUpdate = -1;
@@ -466,4 +464,6 @@ TEST_F(TweenTest, OnlyStartedEndlessTweensSleep) {
     EXPECT_EQ(fromUpdate, 0) << "refused inside an update";
     EXPECT_TRUE(log.Contains("WakeTarget"));
     EXPECT_EQ(Tweens::WakeTarget(t), 2);
+    EXPECT_TRUE(delayed.IsActive());
+    EXPECT_TRUE(fresh.IsActive());
 }
