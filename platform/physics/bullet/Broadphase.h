@@ -56,6 +56,10 @@ public:
                    ? _pairsOf[static_cast<std::size_t>(slot)]
                    : 0;
     }
+    /// Room to count the pairs of this many collider records.
+    void Reserve(std::size_t slots) {
+        if (_pairsOf.size() < slots) _pairsOf.resize(slots, 0);
+    }
     /// Called with an object the moment it enters a pair.
     void SetOnPaired(void (*onPaired)(void* context, btCollisionObject&), void* context) {
         _onPaired = onPaired;

@@ -334,6 +334,10 @@ std::uint64_t PhysicsBackend::PairListWalks() const {
     return _pairCache->Walks();
 }
 
+std::size_t PhysicsBackend::SteppedObjects() const {
+    return static_cast<std::size_t>(_world->getNumCollisionObjects());
+}
+
 void PhysicsBackend::QueueCollider(int slot) {
     ColliderRecord& r = _colliders[slot];
     if (r.queued) return;
@@ -371,6 +375,7 @@ void PhysicsBackend::MakeColliderRoom() {
     _erasedSlots.reserve(room);
     if (_pairsToErase.size() < room) _pairsToErase.resize(room, 0);
     _broadphase->Reserve(room);
+    _pairCache->Reserve(room);
     ReserveStepAabbs();
 }
 

@@ -228,6 +228,7 @@ public:
     [[nodiscard]] std::uint64_t ObjectsBuilt() const { return _objectsBuilt; }
     [[nodiscard]] std::size_t MovingProxies() const;
     [[nodiscard]] std::uint64_t PairListWalks() const;
+    [[nodiscard]] std::size_t SteppedObjects() const;
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
 
