@@ -80,15 +80,14 @@ void TweenEngine::KillTree(std::uint32_t index) {
 
 // ------------------------------------------------------------------ global control
 
-// A sleeping record's clock runs while it is not paused: it is brought up to now before its
-// pause changes.
+// A sleeping record's clock runs while a caller has not paused it: it is brought up to now
+// before that changes.
 
 void TweenEngine::PauseAll() {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested) continue;
-        CatchUp(r);
-        r.paused = true;
+        SetPaused(r, true);
     }
 }
 
@@ -96,8 +95,7 @@ void TweenEngine::PlayAll() {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested) continue;
-        CatchUp(r);
-        r.paused = false;
+        SetPaused(r, false);
     }
 }
 
@@ -207,8 +205,7 @@ int TweenEngine::Pause(std::string_view id) {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested || r.data->id != id) continue;
-        CatchUp(r);
-        r.paused = true;
+        SetPaused(r, true);
         ++paused;
     }
     return paused;
@@ -220,18 +217,34 @@ int TweenEngine::Play(std::string_view id) {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested || r.data->id != id) continue;
-        CatchUp(r);
-        r.paused = false;
+        SetPaused(r, false);
         ++played;
     }
     return played;
 }
 
 void TweenEngine::CatchUp(Record& r) const {
-    if (!r.asleep) return;
+    RecordData& d = *r.data;
+    if (!d.asleep) return;
     const double now = r.realTime ? _realClock : _gameClock;
-    if (!r.paused) r.lastTime += now - r.data->sleptAt;
-    r.data->sleptAt = now;
+    if (!d.pausedAsleep) r.lastTime += now - d.sleptAt;
+    d.sleptAt = now;
+}
+
+void TweenEngine::Wake(Record& r) const {
+    if (!r.data->asleep) return;
+    CatchUp(r);
+    r.paused = r.data->pausedAsleep;
+    r.data->asleep = false;
+}
+
+void TweenEngine::SetPaused(Record& r, bool paused) const {
+    if (!r.data->asleep) {
+        r.paused = paused;
+        return;
+    }
+    CatchUp(r);
+    r.data->pausedAsleep = paused;
 }
 
 int TweenEngine::SleepTarget(const Object& target) {
@@ -246,10 +259,12 @@ int TweenEngine::SleepTarget(const Object& target) {
         Record& r = At(index);
         // Only a tween with nothing left to happen but its value: no end, no delay, no callback
         // of a sequence, no first move still to capture from.
-        if (!r.alive || r.asleep || r.target != id || r.nested || r.isSequence || r.manual || r.loops >= 0 ||
+        if (!r.alive || r.paused || r.target != id || r.nested || r.isSequence || r.manual || r.loops >= 0 ||
             !r.started || !r.entered || r.busy > 0)
             continue;
-        r.asleep = true;
+        r.paused = true; // the updates skip it
+        r.data->asleep = true;
+        r.data->pausedAsleep = false;
         r.data->sleptAt = r.realTime ? _realClock : _gameClock;
         ++slept;
     }
@@ -266,9 +281,8 @@ int TweenEngine::WakeTarget(const Object& target) {
     int woken = 0;
     for (std::uint32_t index = _firstOfSlot[id.index]; index != kNone; index = At(index).data->nextOfSlot) {
         Record& r = At(index);
-        if (!r.alive || !r.asleep || r.target != id) continue;
-        CatchUp(r);
-        r.asleep = false;
+        if (!r.alive || !r.data->asleep || r.target != id) continue;
+        Wake(r);
         ++woken;
     }
     return woken;
@@ -295,7 +309,7 @@ int TweenEngine::PlayingCount() const {
     int count = 0;
     for (std::uint32_t index : _roots) {
         const Record& r = At(index);
-        if (r.alive && !r.nested && !r.paused) ++count;
+        if (r.alive && !r.nested && (!r.paused || (r.data->asleep && !r.data->pausedAsleep))) ++count;
     }
     return count;
 }

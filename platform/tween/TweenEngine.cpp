@@ -64,8 +64,7 @@ TweenEngine::Record* TweenEngine::Find(Tween handle) const {
     if (r.generation != handle._generation || !r.alive) return nullptr;
     // A handle may change anything about it (its time base, its update type): it wakes, its
     // clock brought up to now.
-    CatchUp(r);
-    r.asleep = false;
+    Wake(r);
     return &r;
 }
 
@@ -112,7 +111,7 @@ std::uint32_t TweenEngine::Allocate(bool sequence) {
     r.manual = _settings.defaultUpdateType == UpdateType::Manual;
     r.hasTarget = r.pendingKill = r.pendingComplete = false;
     r.busy = r.inCallback = 0;
-    r.shifted = r.asleep = false;
+    r.shifted = false;
     r.loops = 1;
     r.duration = r.invDuration = r.delay = 0;
     r.lastTime = kTweenBeforeStart;
@@ -131,6 +130,7 @@ std::uint32_t TweenEngine::Allocate(bool sequence) {
     d.richText = true;
     d.lastTyped = static_cast<std::size_t>(-1);
     d.lastStart = 0;
+    d.asleep = d.pausedAsleep = false;
     _roots.push_back(index);
     return index;
 }
@@ -269,7 +269,7 @@ void TweenEngine::Pass(float gameDelta, float realDelta, bool manual) {
     for (std::size_t k = 0; k < _roots.size(); ++k) {
         const std::uint32_t index = _roots[k];
         Record& r = At(index);
-        if (!r.alive || r.nested || r.paused || r.asleep || r.manual != manual) continue;
+        if (!r.alive || r.nested || r.paused || r.manual != manual) continue;
         if (r.hasTarget && ObjectTable::Lookup(r.target) == nullptr) {
             KillTree(index); // never completed: that would write into the dead target
             continue;

@@ -131,6 +131,9 @@ private:
     Record& At(std::uint32_t index) const;
     /// Brings a sleeping record's clock up to now (it stays asleep); nothing for an awake one.
     void CatchUp(Record& r) const;
+    void Wake(Record& r) const;
+    /// Pauses or plays a root, asleep or not.
+    void SetPaused(Record& r, bool paused) const;
     Record* Find(Tween handle) const;
     Record* FindRoot(Tween handle, const char* operation) const;
     Record* FindOpenSequence(Tween handle, const char* operation) const;

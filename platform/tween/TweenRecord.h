@@ -47,6 +47,8 @@ struct TweenEngine::RecordData {
     std::vector<Element> elements;
     double lastStart = 0;             ///< sequences: where the last element went (for Join)
     double sleptAt = 0;               ///< the engine's clock the sleeping record's time stands at
+    bool asleep = false;              ///< SleepTarget's: held by `paused`, so the updates skip it at no cost
+    bool pausedAsleep = false;        ///< paused by a caller while asleep (kept for when it wakes)
     std::uint32_t prevOfSlot = kNone; ///< records naming an object in the same slot
     std::uint32_t nextOfSlot = kNone;
 };
@@ -73,7 +75,6 @@ struct TweenEngine::Record {
     std::uint8_t busy = 0;       ///< moves in progress on this record
     std::uint8_t inCallback = 0; ///< its OnComplete is running (it must not be replaced)
     bool shifted = false;        ///< data->shift is not 0
-    bool asleep = false;         ///< skipped by the updates, its clock kept (SleepTarget)
     int loops = 1;               ///< -1: for ever
     float duration = 0;          ///< one loop, seconds
     float invDuration = 0;       ///< 1 / duration (tweens), 0 for zero-length ones

@@ -113,6 +113,10 @@ public:
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config)
         , _backend(backend)
         , _pairs(pairs) {}
+    // Bullet's own clean-up walks the lists: every object in them.
+    ~StepWorld() override { Restore(); }
+    StepWorld(const StepWorld&) = delete;
+    StepWorld& operator=(const StepWorld&) = delete;
     void updateAabbs() override { _backend.UpdateStepAabbs(); }
 
     int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override {
