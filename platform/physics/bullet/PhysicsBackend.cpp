@@ -101,11 +101,12 @@ void StaysPut(btCollisionObject&) {}
 //
 // Bullet also walks every object of the world several times a step (the kinematic states, the
 // activation, the islands), and every walk leaves a sleeping static or kinematic object in no
-// pair as it was. Such an idle object is hidden: left out of the two lists Bullet walks (they
-// keep the world's order, the dynamic bodies' above all, so the islands come out the same).
-// It is shown again the moment it enters a pair or is woken by the backend (moved, enabled), and
-// the whole lists come back before Bullet adds or removes an object, so the world's own order,
-// which the bounds pass follows, is never touched. A long level's far tiles so cost a step nothing.
+// pair as it was. Such an idle object is hidden: left out of the two lists Bullet walks. It is
+// shown again (at the lists' end) the moment it enters a pair or is woken by the backend (moved,
+// enabled); the dynamic bodies, never hidden, keep their order among themselves, which is all
+// the islands depend on. The whole lists come back before Bullet adds or removes an object, so
+// the world's own order, which the bounds pass follows, is never touched. A long level's far
+// tiles so cost a step nothing.
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
