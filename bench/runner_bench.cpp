@@ -1,6 +1,8 @@
 // The runner scene's cost: one headless frame in the middle of level 3 (every component,
-// physics and tweens; no rendering), laying out level 3 as the deferred load does, and a whole
-// level start (reset, load, the first physics step) on level 3 stretched to N times its tiles.
+// physics and tweens; no rendering), the same frame on level 3 stretched to N times its length
+// (it should cost what is near the runner, not the level's length), laying out level 3 as the
+// deferred load does, and a whole level start (reset, load, the first physics step) on level 3
+// stretched to N times its tiles, up to the largest level the game accepts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -167,7 +169,7 @@ std::shared_ptr<const engine::Texture> Stretched(const engine::Texture& level, i
 }
 
 // The most times level 3's first 90 columns and its finish (6 columns) fit in the largest level image
-// the game accepts.
+// the game accepts (follows the limit).
 constexpr int kLargestStretch = (runner::MaxLevelColumns - 6) / kStretchColumns;
 
 // The steady frame of a level `range(0)` times as long as level 3's start: only frames with the
