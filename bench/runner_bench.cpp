@@ -1,6 +1,8 @@
 // The runner scene's cost: one headless frame in the middle of level 3 (every component,
-// physics and tweens; no rendering), laying out level 3 as the deferred load does, and a whole
-// level start (reset, load, the first physics step) on level 3 stretched to N times its tiles.
+// physics and tweens; no rendering), the same frame on level 3 stretched to N times its length
+// (it should cost what is near the runner, not the level's length), laying out level 3 as the
+// deferred load does, and a whole level start (reset, load, the first physics step) on level 3
+// stretched to N times its tiles, up to the largest level the game accepts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "content/Content.h"
 #include "content/runner/RunnerBot.h"
 #include "framework/AutoLoader.h"
+#include "game/common/Runner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/Player.h"
@@ -145,19 +148,88 @@ void BM_LoadMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMicrosecond);
 
-// Level 3's first 90 columns repeated `times` times: the same mix of tiles, N times as many.
-std::shared_ptr<const engine::Texture> Stretched(const engine::Texture& level, int times) {
-    constexpr int kColumns = 90;
+// Level 3's first 90 columns repeated `times` times: the same mix of tiles, N times as many;
+// with `finish`, then level 3's last columns (its water and finish), so the level can be won.
+constexpr int kStretchColumns = 90;
+std::shared_ptr<const engine::Texture> Stretched(const engine::Texture& level, int times,
+                                                 bool finish = false) {
     const int h = level.Height();
-    const int w = kColumns * times;
+    const int tail = finish ? std::max(level.Width() - kStretchColumns, 0) : 0;
+    const int w = kStretchColumns * times + tail;
     std::vector<engine::Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels[static_cast<std::size_t>(x + y * w)] = level.GetPixel(x % kColumns, y);
+        for (int x = 0; x < w; ++x) {
+            const int from =
+                x < kStretchColumns * times ? x % kStretchColumns : x - kStretchColumns * (times - 1);
+            pixels[static_cast<std::size_t>(x + y * w)] = level.GetPixel(from, y);
+        }
     auto out = std::make_shared<engine::Texture>();
     out->SetPixels32(w, h, std::move(pixels));
     return out;
 }
+
+// The most times level 3's first 90 columns and its finish (6 columns) fit in the largest level image
+// the game accepts (follows the limit).
+constexpr int kLargestStretch = (runner::MaxLevelColumns - 6) / kStretchColumns;
+
+// The steady frame of a level `range(0)` times as long as level 3's start: only frames with the
+// runner between z = 30 and 240 (inside the first 90 columns at every length) are timed; past
+// them, or when the run ends, the game is reset and played up to z = 30 again, untimed. A frame
+// that costs what is near the runner costs the same at every length.
+void BM_RunnerFrameByLength(benchmark::State& state) {
+    constexpr float kFrom = 30, kTo = 240;
+    RunnerWorld world;
+    world.Step();
+    world.Step();
+    LevelLoader* loader = LevelLoader::_instance.Get();
+    engine::GameObject* managers = engine::GameObject::Find("Managers");
+    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
+    if (!loader || !manager || loader->levels.size() < 3 || !loader->levels[2]) {
+        state.SkipWithError("no runner scene with level 3");
+        return;
+    }
+    // Every level the stretched one, so a won run plays it again.
+    const auto level = Stretched(*loader->levels[2], static_cast<int>(state.range(0)), true);
+    for (auto& l : loader->levels)
+        l = level;
+    const auto runnerZ = [] {
+        return Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0.0f;
+    };
+    const auto playToStart = [&] {
+        manager->ResetGame();
+        for (int i = 0; i < 4000 && !(GameManager::IsRunning() && runnerZ() >= kFrom); ++i)
+            world.Step();
+        return GameManager::IsRunning();
+    };
+    if (!playToStart()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    std::uint64_t passes = 1;
+    benchsupport::AllocationScope allocations;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.bot.BeforeFrame(world.frame++);
+        state.ResumeTiming();
+        world.runtime.Frame(1.0f / 60);
+        if (!GameManager::IsRunning() || runnerZ() > kTo) {
+            state.PauseTiming();
+            if (!playToStart()) state.SkipWithError("the run did not start again");
+            ++passes;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["passes"] = static_cast<double>(passes);
+    state.counters["columns"] = static_cast<double>(level->Width());
+}
+BENCHMARK(BM_RunnerFrameByLength)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(kLargestStretch)
+    ->Unit(benchmark::kMicrosecond);
 
 // A reset from the start screen as the game does it: the reset itself, the frame whose
 // scheduled call lays the level out, and the next frame, whose physics step takes in every tile.
@@ -188,7 +260,13 @@ void BM_LevelStart(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LevelStart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelStart)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(kLargestStretch)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

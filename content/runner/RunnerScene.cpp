@@ -30,6 +30,7 @@
 #include "game/level/Separator.h"
 #include "game/level/Touchpad.h"
 #include "game/stack/BorderKiller.h"
+#include "game/stack/TurnWindow.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -113,6 +114,7 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;
 
     auto& loader = GameObject::Create(names::LevelLoader).AddComponent<LevelLoader>();
+    loader.GetGameObject().AddComponent<TurnWindow>(); // the coins far from the camera stop turning
     loader.colorToPrefab.push_back({engine::Color32(255, 255, 255, 255), nullptr});
     loader.levels = levels;
     loader.playerStack = MakeTowerCubeTemplate(look);

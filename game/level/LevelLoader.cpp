@@ -19,6 +19,7 @@
 #include "game/shooting/GunController.h"
 #include "game/stack/FinishMultiplier.h"
 #include "game/stack/GameOverManager.h"
+#include "game/stack/TurnWindow.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -120,6 +121,7 @@ void LevelLoader::LoadMap() {
     // 1. An empty level and fresh per-level lists; the gun, the obstacle handler, the scales and
     // the coin read-out as a new level finds them.
     EmptyMap();
+    if (auto* turns = GetComponent<TurnWindow>()) turns->Clear();
     xz.clear();
     _missingEnemies.clear();
     GameObject* holeObject = GameObject::Find(names::Hole);
@@ -238,6 +240,7 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             SetKinematic(coin); // the pool placed it upright already
             if (UI* ui = UI::In(); ui && ui->coinsHolder)
                 coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
+            if (auto* turns = GetComponent<TurnWindow>()) turns->Add(coin);
             return;
         }
         case TileKind::FinishBlank: {

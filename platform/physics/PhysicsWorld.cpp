@@ -98,6 +98,10 @@ std::uint64_t PhysicsWorld::PairListWalks() const {
     return _backend->PairListWalks();
 }
 
+std::size_t PhysicsWorld::SteppedObjects() const {
+    return _backend->SteppedObjects();
+}
+
 bool PhysicsWorld::Validate() const {
     return _backend->Validate();
 }

@@ -64,6 +64,9 @@ public:
     /// Walks over the whole pair list made to take colliders out of the world (one that was
     /// never in a pair, such as a static among statics, leaves without one).
     [[nodiscard]] std::uint64_t PairListWalks() const;
+    /// Bullet objects in the lists a step walks; right after a step, what is awake or in a pair
+    /// (a sleeping static or kinematic object in no pair costs a step nothing).
+    [[nodiscard]] std::size_t SteppedObjects() const;
     /// Debug check: the record tables are consistent and every record and component name
     /// each other. Walks every record: for tests.
     [[nodiscard]] bool Validate() const;

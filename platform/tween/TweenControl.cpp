@@ -45,6 +45,7 @@ void TweenEngine::KillRecord(std::uint32_t index, bool complete) {
         r.pendingComplete = r.pendingComplete || complete;
         return;
     }
+    CatchUp(r);
     if (complete) {
         if (!r.done) {
             if (r.loops < 0) r.loops = CompletedLoopsOf(r) + 1; // for ever: the current loop is the last
@@ -79,17 +80,22 @@ void TweenEngine::KillTree(std::uint32_t index) {
 
 // ------------------------------------------------------------------ global control
 
+// A sleeping record's clock runs while a caller has not paused it: it is brought up to now
+// before that changes.
+
 void TweenEngine::PauseAll() {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
-        if (r.alive && !r.nested) r.paused = true;
+        if (!r.alive || r.nested) continue;
+        SetPaused(r, true);
     }
 }
 
 void TweenEngine::PlayAll() {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
-        if (r.alive && !r.nested) r.paused = false;
+        if (!r.alive || r.nested) continue;
+        SetPaused(r, false);
     }
 }
 
@@ -199,7 +205,7 @@ int TweenEngine::Pause(std::string_view id) {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested || r.data->id != id) continue;
-        r.paused = true;
+        SetPaused(r, true);
         ++paused;
     }
     return paused;
@@ -211,10 +217,75 @@ int TweenEngine::Play(std::string_view id) {
     for (std::uint32_t index : _roots) {
         Record& r = At(index);
         if (!r.alive || r.nested || r.data->id != id) continue;
-        r.paused = false;
+        SetPaused(r, false);
         ++played;
     }
     return played;
+}
+
+void TweenEngine::CatchUp(Record& r) const {
+    RecordData& d = *r.data;
+    if (!d.asleep) return;
+    const double now = r.realTime ? _realClock : _gameClock;
+    if (!d.pausedAsleep) r.lastTime += now - d.sleptAt;
+    d.sleptAt = now;
+}
+
+void TweenEngine::Wake(Record& r) const {
+    if (!r.data->asleep) return;
+    CatchUp(r);
+    r.paused = r.data->pausedAsleep;
+    r.data->asleep = false;
+}
+
+void TweenEngine::SetPaused(Record& r, bool paused) const {
+    if (!r.data->asleep) {
+        r.paused = paused;
+        return;
+    }
+    CatchUp(r);
+    r.data->pausedAsleep = paused;
+}
+
+int TweenEngine::SleepTarget(const Object& target) {
+    const ObjectId id = target.Id();
+    if (id.index >= _firstOfSlot.size()) return 0;
+    if (_updating || _callbackDepth > 0) {
+        LogError("Tween: SleepTarget was asked for from inside a tween update or callback; ignored");
+        return 0;
+    }
+    int slept = 0;
+    for (std::uint32_t index = _firstOfSlot[id.index]; index != kNone; index = At(index).data->nextOfSlot) {
+        Record& r = At(index);
+        // Only a tween with nothing left to happen but its value: no end, no delay, no callback
+        // of a sequence, no first move still to capture from.
+        if (!r.alive || r.paused || r.target != id || r.nested || r.isSequence || r.manual || r.loops >= 0 ||
+            !r.started || !r.entered || r.busy > 0)
+            continue;
+        r.paused = true; // the updates skip it
+        r.data->asleep = true;
+        r.data->pausedAsleep = false;
+        r.data->sleptAt = r.realTime ? _realClock : _gameClock;
+        ++slept;
+    }
+    return slept;
+}
+
+int TweenEngine::WakeTarget(const Object& target) {
+    const ObjectId id = target.Id();
+    if (id.index >= _firstOfSlot.size()) return 0;
+    if (_updating || _callbackDepth > 0) {
+        LogError("Tween: WakeTarget was asked for from inside a tween update or callback; ignored");
+        return 0;
+    }
+    int woken = 0;
+    for (std::uint32_t index = _firstOfSlot[id.index]; index != kNone; index = At(index).data->nextOfSlot) {
+        Record& r = At(index);
+        if (!r.alive || !r.data->asleep || r.target != id) continue;
+        Wake(r);
+        ++woken;
+    }
+    return woken;
 }
 
 bool TweenEngine::IsTweening(const Object& target) const {
@@ -238,7 +309,7 @@ int TweenEngine::PlayingCount() const {
     int count = 0;
     for (std::uint32_t index : _roots) {
         const Record& r = At(index);
-        if (r.alive && !r.nested && !r.paused) ++count;
+        if (r.alive && !r.nested && (!r.paused || (r.data->asleep && !r.data->pausedAsleep))) ++count;
     }
     return count;
 }

@@ -61,7 +61,11 @@ TweenEngine* TweenEngine::Current() {
 TweenEngine::Record* TweenEngine::Find(Tween handle) const {
     if (handle._generation == 0 || handle._index >= Capacity()) return nullptr;
     Record& r = At(handle._index);
-    return (r.generation == handle._generation && r.alive) ? &r : nullptr;
+    if (r.generation != handle._generation || !r.alive) return nullptr;
+    // A handle may change anything about it (its time base, its update type): it wakes, its
+    // clock brought up to now.
+    Wake(r);
+    return &r;
 }
 
 Tween TweenEngine::HandleOf(std::uint32_t index) const {
@@ -126,6 +130,7 @@ std::uint32_t TweenEngine::Allocate(bool sequence) {
     d.richText = true;
     d.lastTyped = static_cast<std::size_t>(-1);
     d.lastStart = 0;
+    d.asleep = d.pausedAsleep = false;
     _roots.push_back(index);
     return index;
 }
@@ -255,6 +260,10 @@ void TweenEngine::Pass(float gameDelta, float realDelta, bool manual) {
         return;
     }
     PassScope scope(_updating);
+    if (!manual) {
+        if (gameDelta > 0) _gameClock += gameDelta;
+        if (realDelta > 0) _realClock += realDelta;
+    }
     Reclaim();
     // By index: callbacks may add tweens (they start in this pass) or kill any of them.
     for (std::size_t k = 0; k < _roots.size(); ++k) {

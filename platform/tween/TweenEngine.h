@@ -89,6 +89,14 @@ public:
     int Pause(std::string_view id);
     int Play(std::string_view id);
     [[nodiscard]] bool IsTweening(const Object& target) const;
+    /// Stops updating the endless tweens of `target` (loops for ever, not in a sequence, started
+    /// and past their delay) without stopping their clocks: woken, each stands where it would
+    /// have stood, to the bit for a fixed frame time, as if it had never slept. What they write
+    /// is not written meanwhile (for what nobody can see, a thing far from the camera). Returns
+    /// how many fell asleep; not from inside an update. A handle's call wakes its tween.
+    int SleepTarget(const Object& target);
+    /// Wakes the tweens SleepTarget put to sleep; the next update moves them on. Returns how many.
+    int WakeTarget(const Object& target);
 
     // ---- settings ----
     [[nodiscard]] TweenSettings& Settings() { return _settings; }
@@ -121,6 +129,11 @@ private:
     static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
 
     Record& At(std::uint32_t index) const;
+    /// Brings a sleeping record's clock up to now (it stays asleep); nothing for an awake one.
+    void CatchUp(Record& r) const;
+    void Wake(Record& r) const;
+    /// Pauses or plays a root, asleep or not.
+    void SetPaused(Record& r, bool paused) const;
     Record* Find(Tween handle) const;
     Record* FindRoot(Tween handle, const char* operation) const;
     Record* FindOpenSequence(Tween handle, const char* operation) const;
@@ -181,6 +194,10 @@ private:
     std::vector<std::uint32_t> _firstOfSlot;
     std::vector<std::uint32_t> _killing; // records one KillTarget kills (calls may nest)
     bool _updating = false;
+    // The time the Normal updates have added so far (positive steps only), that a sleeping
+    // record catches up on: sums of frame times, exact in a double for a fixed step.
+    double _gameClock = 0;
+    double _realClock = 0;
 };
 
 } // namespace engine

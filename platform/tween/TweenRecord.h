@@ -46,6 +46,9 @@ struct TweenEngine::RecordData {
     std::size_t lastTyped = static_cast<std::size_t>(-1);
     std::vector<Element> elements;
     double lastStart = 0;             ///< sequences: where the last element went (for Join)
+    double sleptAt = 0;               ///< the engine's clock the sleeping record's time stands at
+    bool asleep = false;              ///< SleepTarget's: held by `paused`, so the updates skip it at no cost
+    bool pausedAsleep = false;        ///< paused by a caller while asleep (kept for when it wakes)
     std::uint32_t prevOfSlot = kNone; ///< records naming an object in the same slot
     std::uint32_t nextOfSlot = kNone;
 };

@@ -167,6 +167,14 @@ bool Tweens::IsTweening(const Object& target) {
     TweenEngine* e = Engine();
     return e && e->IsTweening(target);
 }
+int Tweens::SleepTarget(const Object& target) {
+    TweenEngine* e = Engine();
+    return e ? e->SleepTarget(target) : 0;
+}
+int Tweens::WakeTarget(const Object& target) {
+    TweenEngine* e = Engine();
+    return e ? e->WakeTarget(target) : 0;
+}
 
 void Tweens::SetDefaultEase(Ease ease) {
     if (TweenEngine* e = Engine()) e->Settings().defaultEase = ease;

@@ -124,6 +124,9 @@ public:
     static int Pause(std::string_view id);
     static int Play(std::string_view id);
     [[nodiscard]] static bool IsTweening(const Object& target);
+    /// See TweenEngine::SleepTarget and WakeTarget.
+    static int SleepTarget(const Object& target);
+    static int WakeTarget(const Object& target);
 
     // ---- settings of the current engine ----
     static void SetDefaultEase(Ease ease);

@@ -63,6 +63,37 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, 
     btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
 }
 
+btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+    if (getNumOverlappingPairs() > before) {
+        Count(*proxy0, 1);
+        Count(*proxy1, 1);
+    }
+    return pair;
+}
+
+void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                       btDispatcher* dispatcher) {
+    const int before = getNumOverlappingPairs();
+    void* data = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+        Count(*proxy0, -1);
+        Count(*proxy1, -1);
+    }
+    return data;
+}
+
+void PairCache::Count(const btBroadphaseProxy& proxy, int delta) {
+    auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+    const int slot = object ? object->getUserIndex() : -1;
+    if (slot < 0) return;
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= _pairsOf.size()) _pairsOf.resize(std::max(index + 1, 2 * _pairsOf.size()), 0);
+    _pairsOf[index] += delta;
+    if (delta > 0 && _onPaired) _onPaired(_onPairedContext, *object);
+}
+
 Broadphase::Broadphase(bool (*isStatic)(const btCollisionObject&), void (*missed)(btCollisionObject&),
                        PairCache& pairs)
     : btDbvtBroadphase(&pairs)

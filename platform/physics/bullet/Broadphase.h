@@ -45,14 +45,36 @@ public:
 
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher* dispatcher) override;
     /// Walks over every pair made so far to take a proxy out (for tests).
     [[nodiscard]] std::uint64_t Walks() const { return _walks; }
+    /// The pairs of the object whose user index is `slot` (a collider record) now.
+    [[nodiscard]] int PairsOf(int slot) const {
+        return slot >= 0 && static_cast<std::size_t>(slot) < _pairsOf.size()
+                   ? _pairsOf[static_cast<std::size_t>(slot)]
+                   : 0;
+    }
+    /// Room to count the pairs of this many collider records.
+    void Reserve(std::size_t slots) {
+        if (_pairsOf.size() < slots) _pairsOf.resize(slots, 0);
+    }
+    /// Called with an object the moment it enters a pair.
+    void SetOnPaired(void (*onPaired)(void* context, btCollisionObject&), void* context) {
+        _onPaired = onPaired;
+        _onPairedContext = context;
+    }
 
 private:
     [[nodiscard]] bool WasPaired(const btBroadphaseProxy& proxy) const;
+    void Count(const btBroadphaseProxy& proxy, int delta);
 
     bool (*_wasPaired)(const btCollisionObject&);
     std::uint64_t _walks = 0;
+    std::vector<int> _pairsOf; // by collider record
+    void (*_onPaired)(void*, btCollisionObject&) = nullptr;
+    void* _onPairedContext = nullptr;
 };
 
 class Broadphase final : public btDbvtBroadphase {

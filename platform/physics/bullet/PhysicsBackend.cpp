@@ -98,16 +98,110 @@ void StaysPut(btCollisionObject&) {}
 
 // Bullet's world with its bounds pass over every awake object (a third of a runner step when it
 // was every object) replaced by the backend's over what moved.
+//
+// Bullet also walks every object of the world several times a step (the kinematic states, the
+// activation, the islands), and every walk leaves a sleeping static or kinematic object in no
+// pair as it was. Such an idle object is hidden: left out of the two lists Bullet walks. It is
+// shown again (at the lists' end) the moment it enters a pair or is woken by the backend (moved,
+// enabled); the dynamic bodies, never hidden, keep their order among themselves, which is all
+// the islands depend on. The whole lists come back before Bullet adds or removes an object, so
+// the world's own order, which the bounds pass follows, is never touched. A long level's far
+// tiles so cost a step nothing.
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-              btCollisionConfiguration* config, PhysicsBackend& backend)
+              btCollisionConfiguration* config, PhysicsBackend& backend, const PairCache& pairs)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config)
-        , _backend(backend) {}
+        , _backend(backend)
+        , _pairs(pairs) {}
+    // Bullet's own clean-up walks the lists: every object in them.
+    ~StepWorld() override { Restore(); }
+    StepWorld(const StepWorld&) = delete;
+    StepWorld& operator=(const StepWorld&) = delete;
     void updateAabbs() override { _backend.UpdateStepAabbs(); }
 
+    int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override {
+        Compact();
+        const int steps = btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+        HideIdle();
+        return steps;
+    }
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        Restore();
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        Restore();
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        Restore();
+        btDiscreteDynamicsWorld::addRigidBody(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        Restore();
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        Restore();
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+
+    /// `object` may change from now on (woken, or in a pair): back in the lists Bullet walks.
+    void Show(btCollisionObject& object) {
+        const int role = object.getUserIndex2();
+        if (!(role & kHidden)) return;
+        object.setUserIndex2(role & ~kHidden);
+        if (!_compact) return; // the lists hold everything already
+        m_collisionObjects.push_back(&object);
+        if (btRigidBody* body = btRigidBody::upcast(&object)) m_nonStaticRigidBodies.push_back(body);
+    }
+    static void ShowPaired(void* world, btCollisionObject& object) {
+        static_cast<StepWorld*>(world)->Show(object);
+    }
+
 private:
+    [[nodiscard]] bool Idle(const btCollisionObject& object) const {
+        const int role = object.getUserIndex2();
+        return (role & kRoleMotion) != kRoleDynamic && object.getUserIndex() >= 0 &&
+               object.getActivationState() == ISLAND_SLEEPING && _pairs.PairsOf(object.getUserIndex()) == 0;
+    }
+    // The lists without the hidden objects, the whole ones kept aside.
+    void Compact() {
+        if (_compact) return;
+        _allObjects.copyFromArray(m_collisionObjects);
+        _allBodies.copyFromArray(m_nonStaticRigidBodies);
+        KeepShown(m_collisionObjects);
+        KeepShown(m_nonStaticRigidBodies);
+        _compact = true;
+    }
+    void Restore() {
+        if (!_compact) return;
+        m_collisionObjects.copyFromArray(_allObjects);
+        m_nonStaticRigidBodies.copyFromArray(_allBodies);
+        _compact = false;
+    }
+    void HideIdle() {
+        if (!_compact) return;
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (btCollisionObject* o = m_collisionObjects[i]; Idle(*o))
+                o->setUserIndex2(o->getUserIndex2() | kHidden);
+        KeepShown(m_collisionObjects);
+        KeepShown(m_nonStaticRigidBodies);
+    }
+    template <class T>
+    static void KeepShown(btAlignedObjectArray<T*>& list) {
+        int kept = 0;
+        for (int i = 0; i < list.size(); ++i)
+            if (!(list[i]->getUserIndex2() & kHidden)) list[kept++] = list[i];
+        list.resize(kept);
+    }
+
     PhysicsBackend& _backend;
+    const PairCache& _pairs;
+    btAlignedObjectArray<btCollisionObject*> _allObjects;
+    btAlignedObjectArray<btRigidBody*> _allBodies;
+    bool _compact = false; // Bullet's lists hold the shown objects alone
 };
 
 [[nodiscard]] std::string ObjectName(const Collider& c) {
@@ -139,8 +233,10 @@ PhysicsBackend::PhysicsBackend(Runtime& runtime)
         [](const btCollisionObject& o) { return (o.getUserIndex2() & kRoleMotion) == kRoleStatic; },
         MarkMissedPair, *_pairCache);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<StepWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get(),
-                                         *this);
+    auto world = std::make_unique<StepWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                             _config.get(), *this, *_pairCache);
+    _pairCache->SetOnPaired(&StepWorld::ShowPaired, world.get());
+    _world = std::move(world);
     _world->setGravity(ToBt(_gravity));
     _filter = std::make_unique<PairFilter>();
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
@@ -177,6 +273,7 @@ PhysicsBackend::~PhysicsBackend() {
     _links.Clear();
     _retired.clear();
     _shapeCache.clear();
+    _pairCache->SetOnPaired(nullptr, nullptr);
     _world.reset();
     _solver.reset();
     _broadphase.reset();
@@ -242,6 +339,10 @@ std::uint64_t PhysicsBackend::PairListWalks() const {
     return _pairCache->Walks();
 }
 
+std::size_t PhysicsBackend::SteppedObjects() const {
+    return static_cast<std::size_t>(_world->getNumCollisionObjects());
+}
+
 void PhysicsBackend::QueueCollider(int slot) {
     ColliderRecord& r = _colliders[slot];
     if (r.queued) return;
@@ -279,6 +380,7 @@ void PhysicsBackend::MakeColliderRoom() {
     _erasedSlots.reserve(room);
     if (_pairsToErase.size() < room) _pairsToErase.resize(room, 0);
     _broadphase->Reserve(room);
+    _pairCache->Reserve(room);
     ReserveStepAabbs();
 }
 
@@ -738,6 +840,7 @@ void PhysicsBackend::Refresh(int slot) {
     if (r.state == State::Own) {
         r.object->setWorldTransform(ColliderPose(r));
         r.object->activate(true);
+        static_cast<StepWorld&>(*_world).Show(*r.object);
         // Awake now, so the step's own AABB pass moves it in the broadphase; a query first flushes.
         _pendingAabbs.emplace_back(slot, _colliders.Generation(slot));
         if ((r.role & kRoleMotion) == kRoleStatic)

@@ -76,6 +76,8 @@ enum Role : int {
     /// Not a role: set once the object has been in a pair (one never in any leaves the world
     /// without a walk over the pairs).
     kPaired = 32,
+    /// Not a role: left out of the lists Bullet walks every step (an idle object, see StepWorld).
+    kHidden = 64,
 };
 
 /// Marks a parked object that a pair search met.
@@ -229,6 +231,7 @@ public:
     [[nodiscard]] std::uint64_t ObjectsBuilt() const { return _objectsBuilt; }
     [[nodiscard]] std::size_t MovingProxies() const;
     [[nodiscard]] std::uint64_t PairListWalks() const;
+    [[nodiscard]] std::size_t SteppedObjects() const;
     /// Debug check of both record tables and of the links between records and components.
     [[nodiscard]] bool Validate() const;
 

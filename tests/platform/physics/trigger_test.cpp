@@ -560,3 +560,38 @@ TEST_F(Triggers, CollidersNeverInAPairLeaveWithoutWalkingThePairList) {
         entries.clear();
     }
 }
+
+// A long level's far tiles: idle (asleep, in no pair) they leave the lists every step walks, and
+// they still meet what comes to them, answer queries, move when moved, and go or come as usual.
+TEST_F(Triggers, IdleObjectsCostAStepNothingAndStillMeetWhatComes) {
+    std::vector<GameObject*> boxes, coins;
+    for (int i = 0; i < 12; ++i) {
+        const float z = 4.0f + 3.0f * static_cast<float>(i);
+        boxes.push_back(&Box("Box" + std::to_string(i), {0, 0, z}));
+        coins.push_back(&Ball("Coin" + std::to_string(i), {5, 0, z}, 0.4f, Body::Kinematic, true));
+        coins.back()->AddComponent<TriggerLog>(entries, coins.back()->Name());
+    }
+    GameObject& volume = Box("Volume", {0, 0, 0}, Vector3::One(), Body::Kinematic, true);
+    volume.AddComponent<TriggerLog>(entries, "volume");
+    Steps(180); // everything falls asleep
+    EXPECT_EQ(world.SteppedObjects(), 0u) << "of " << world.ColliderCount();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 7}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->Name(), "Box1");
+    coins[7]->AddComponent<Mover>(Vector3(0.01f, 0, 0));
+    Steps(2);
+    EXPECT_EQ(world.SteppedObjects(), 1u) << "a kinematic body moved is stepped again";
+
+    // The gone and the new among the idle.
+    Destroy(*boxes[5]);
+    Box("Late", {0, 0, 19.5f});
+    coins[3]->GetTransform().SetPosition({0, 0, 14.5f}); // moved into the volume's way
+    volume.AddComponent<Mover>(Vector3(0, 0, 0.2f));
+    Steps(250);
+    EXPECT_EQ(Count(entries, "volume.enter"), 13) << "11 boxes, the late one and the coin moved";
+    EXPECT_EQ(Count(entries, "volume.exit"), 13);
+    EXPECT_EQ(Count(entries, "Coin3.enter", "Volume"), 1);
+    EXPECT_EQ(Count(entries, "volume.enter", "Box5"), 0);
+    EXPECT_EQ(Count(entries, "volume.enter", "Coin4"), 0) << "the coins off its way stay untouched";
+}

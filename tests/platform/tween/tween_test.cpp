@@ -387,3 +387,83 @@ TEST_F(TweenTest, ManualTweensMoveOnlyWhenAskedTo) {
     tweens.ManualUpdate(0.25f, 0.25f);
     EXPECT_NEAR(value, 0.25f, 1e-5);
 }
+
+namespace {
+
+// An endless incremental spin (a coin's turn), the world rotation written each update.
+Tween Spin(Transform& t) {
+    return Tweens::Rotate(t, Vector3(0, 180, 0), 5.0f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
+}
+
+} // namespace
+
+// Asleep, a spin writes nothing; woken, it stands exactly (operator== compares every bit)
+// where its never-sleeping twin does, through a changed time scale, pauses while asleep and a kill that
+// completes it.
+TEST_F(TweenTest, ASleepingEndlessTweenKeepsItsClockAndWakesWhereItWouldHaveBeen) {
+    Transform& slept = GameObject::Create("slept").GetTransform();
+    Transform& twin = GameObject::Create("twin").GetTransform();
+    Tween asleep = Spin(slept);
+    Tween awake = Spin(twin);
+    Frames(7);
+    EXPECT_EQ(Tweens::SleepTarget(slept), 1);
+    EXPECT_EQ(Tweens::SleepTarget(slept), 0) << "already asleep";
+    const Quaternion held = slept.Rotation();
+    Frames(100);
+    EXPECT_EQ(slept.Rotation(), held) << "nothing is written while it sleeps";
+    EXPECT_EQ(asleep.Elapsed(), awake.Elapsed()) << "a handle wakes it with the time it would have had";
+    EXPECT_EQ(Tweens::SleepTarget(slept), 1) << "a handle's call woke it";
+    Time::SetTimeScale(0.25f);
+    Frames(33);
+    Tweens::PauseAll();
+    Frames(20);
+    Tweens::PlayAll();
+    Time::SetTimeScale(1);
+    Frames(41);
+    EXPECT_EQ(Tweens::WakeTarget(slept), 1);
+    Frames(1);
+    EXPECT_EQ(slept.Rotation(), twin.Rotation());
+    Frames(250); // past the end of a loop
+    EXPECT_EQ(slept.Rotation(), twin.Rotation());
+
+    EXPECT_EQ(Tweens::SleepTarget(slept), 1);
+    Frames(77);
+    EXPECT_EQ(Tweens::KillTarget(slept, true), 1);
+    EXPECT_EQ(Tweens::KillTarget(twin, true), 1);
+    EXPECT_EQ(slept.Rotation(), twin.Rotation()) << "completed at the end of the same loop";
+    EXPECT_EQ(Tweens::WakeTarget(slept), 0);
+}
+
+// Only a tween with nothing left to happen but its value sleeps: not one that ends, waits for
+// its delay or its first update, nor a sequence; and not from inside an update.
+TEST_F(TweenTest, OnlyStartedEndlessTweensSleep) {
+    GameObject& target = GameObject::Create("target");
+    Transform& t = target.GetTransform();
+    Tween ends = Tweens::MoveX(t, 5, 1.0f);
+    Tween delayed = Spin(t).SetDelay(1.0f);
+    Tween fresh = Spin(t);
+    EXPECT_EQ(Tweens::SleepTarget(t), 0) << "none has had its first update";
+    Frames(1);
+    Tween sequence =
+        Tweens::NewSequence().Append(Tweens::Float(0, 1, 1.0f, [](float) {})).SetLoops(-1).SetTarget(target);
+    Frames(1);
+    EXPECT_EQ(Tweens::SleepTarget(t), 1) << "the spin without a delay";
+    EXPECT_EQ(Tweens::SleepTarget(target), 0) << "the sequence";
+    Frames(60);
+    EXPECT_FALSE(ends.IsActive()) << "an ending tween stayed awake and ended";
+    EXPECT_EQ(Tweens::SleepTarget(t), 1) << "the delayed spin, once past its delay";
+    EXPECT_TRUE(sequence.IsActive());
+
+    int fromUpdate = -1;
+    Tweens::Float(0, 1, 1.0f, [&](float) {
+        if (fromUpdate < 0) fromUpdate = Tweens::WakeTarget(t);
+    });
+    Frames(2);
+    EXPECT_EQ(fromUpdate, 0) << "refused inside an update";
+    EXPECT_TRUE(log.Contains("WakeTarget"));
+    EXPECT_EQ(Tweens::WakeTarget(t), 2);
+    EXPECT_TRUE(delayed.IsActive());
+    EXPECT_TRUE(fresh.IsActive());
+}
