@@ -83,9 +83,9 @@ TEST_F(RunnerE2E, ARunIntoAWallFailsAndTheSameLevelIsLaidOutAgainAfterATap) {
     EXPECT_EQ(CountLog(report, "LOAD LEVEL :: 0001.png"), 2u);
 }
 
-TEST_F(RunnerE2E, ASecondProcessKeepsTheLevelReachedAndStartsWithNoCoins) {
-    WriteLevels(dir + "/levels",
-                {"................\n.cccooooooo....F\n................\n................\n", kStraightWin});
+TEST_F(RunnerE2E, ASecondProcessStartsWithTheLevelReachedAndTheBalanceTheFirstEndedWith) {
+    const std::string coinsAhead = "................\n.cccooooooo....F\n................\n................\n";
+    WriteLevels(dir + "/levels", {coinsAhead, coinsAhead});
     const auto first =
         RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
                      Script("at 30 tap\n"), "--frames", "2400", "--report", dir + "/first.json", "--mute"});
@@ -100,8 +100,18 @@ TEST_F(RunnerE2E, ASecondProcessKeepsTheLevelReachedAndStartsWithNoCoins) {
     const auto two = ReadReport(dir + "/second.json");
     EXPECT_EQ(two.storedLevel, 1);
     EXPECT_EQ(two.currentLevelIndex, 1);
-    EXPECT_EQ(two.coins, 0);
-    EXPECT_EQ(two.texts.txtCoinAmount, "0");
+    EXPECT_EQ(two.coins, one.coins);
+    EXPECT_EQ(two.texts.txtCoinAmount, std::to_string(one.coins)) << "the HUD shows the kept balance";
+
+    // A win in a later process adds to the kept balance.
+    const auto third =
+        RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                     Script("at 30 tap\n"), "--frames", "2400", "--report", dir + "/third.json", "--mute"});
+    ASSERT_EQ(third.exitCode, 0) << third.err;
+    const auto three = ReadReport(dir + "/third.json");
+    ASSERT_EQ(three.runs.size(), 1u);
+    ASSERT_EQ(three.runs[0].outcome, "succeeded");
+    EXPECT_GT(three.coins, one.coins);
 }
 
 TEST_F(RunnerE2E, TheSummaryNamesItsFiguresAsTheReportDoesAndSaysWhereProgressStands) {
