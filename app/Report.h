@@ -50,6 +50,8 @@ struct Report {
     float towerRootLocalY = 0;
     float playerZ = 0;
     int objects = 0; ///< scene objects alive at the end
+    /// Frames in which the runner's head was outside the picture or under a HUD element.
+    int runnerOffScreenFrames = 0;
     std::vector<content::RunRecord> runs;
     std::vector<std::string> log;
     std::vector<ReportAnalytics> analytics;
@@ -73,6 +75,7 @@ struct Report {
         json.Field("towerRootLocalY", towerRootLocalY);
         json.Field("playerZ", playerZ);
         json.Field("objects", objects);
+        json.Field("runnerOffScreenFrames", runnerOffScreenFrames);
         json.Field("runs", runs);
         json.Field("log", log);
         json.Field("analytics", analytics);

@@ -1,12 +1,17 @@
 // RunTracker: watches the game's phase after every frame and keeps one record per run
-// (level number, outcome, the score reported, the multiplier and coins at its end).
+// (level number, outcome, the score reported, the multiplier and coins at its end, and how
+// long its finish took).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
+#include "game/stack/CubeEnabler.h"
+#include "platform/core/NamedObject.h"
+#include "platform/core/Ref.h"
 
 namespace content {
 
@@ -23,7 +28,8 @@ struct RunRecord {
     int coins = 0; ///< the balance when the run ended
     int startFrame = 0;
     int endFrame = 0;
-    int objects = 0; ///< scene objects alive when the run started (flat from run to run: nothing leaks)
+    int objects = 0;      ///< scene objects alive when the run started (flat from run to run: nothing leaks)
+    int finishFrames = 0; ///< frames from the first finish block entered to the run's end (0: none entered)
 
     [[nodiscard]] bool Won() const { return outcome == PhaseName(GamePhase::Succeeded); }
     [[nodiscard]] bool Lost() const { return outcome == PhaseName(GamePhase::Failed); }
@@ -41,6 +47,7 @@ struct RunRecord {
         json.Field("startFrame", startFrame);
         json.Field("endFrame", endFrame);
         json.Field("objects", objects);
+        json.Field("finishFrames", finishFrames);
     }
 };
 
@@ -56,10 +63,17 @@ public:
 private:
     /// The balance and the run's hits, as the HUD shows them now.
     static void ReadRunFigures(RunRecord& run);
+    /// Finish blocks the runner's collector has entered so far (0 in a scene without one).
+    [[nodiscard]] std::uint32_t FinishBlocksEntered();
+    void EndRun(RunRecord& run, int frame);
 
     std::vector<RunRecord> _runs;
     GamePhase _phase = GamePhase::Ready;
     std::size_t _analyticsSeen = 0;
+    engine::NamedObject _collector{names::Collector};
+    engine::Ref<CubeEnabler> _enabler;
+    std::uint32_t _finishBlocksAtStart = 0;
+    int _finishFrame = -1; // the frame the run entered its first finish block
 };
 
 } // namespace content

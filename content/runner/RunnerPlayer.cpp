@@ -136,7 +136,8 @@ RunnerRig BuildRunner(const SceneLook& look) {
     GameObject& gameOver = Volume(h, names::GameOver, layers::Runner, {0, 0.8f, 2.1f}, {1.2f, 2.4f, 1.6f});
     gameOver.AddComponent<GameOverManager>();
     Kinematic(gameOver);
-    GameObject& collector = Volume(h, "Collector", layers::Collector, {0, -0.3f, 2.0f}, {1.4f, 1.6f, 1.6f});
+    GameObject& collector =
+        Volume(h, names::Collector, layers::Collector, {0, -0.3f, 2.0f}, {1.4f, 1.6f, 1.6f});
     collector.AddComponent<CubeEnabler>();
     Kinematic(collector);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "content/common/CameraRig.h"
+#include "content/common/FramingWatch.h"
 #include "content/common/Hud.h"
 #include "content/common/Parts.h"
 #include "content/common/PauseMenu.h"
@@ -71,7 +72,7 @@ void BuildBorders() {
 void BuildScene(const SceneLook& look, const Levels& levels) {
     layers::Apply();
 
-    // Created first, so the coin store has zeroed the balance before the HUD reads it.
+    // Created first: the level and the balance are there before anything reads them.
     GameObject& managers = GameObject::Create("Managers");
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings(levels.size());
     managers.AddComponent<Gulfway::LevelsManager>();
@@ -126,7 +127,15 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     loader.wallStackColors.assign(walls.begin(), walls.end());
     WarmTilePools(pools, loader);
 
-    BuildCamera(*rig.player);
+    GameObject& camera = BuildCamera(*rig.player);
+    // After the camera's framing, so it judges the picture each frame draws.
+    auto& watch = camera.AddComponent<FramingWatch>();
+    watch.head = rig.stickMan->Find("Head");
+    Transform& canvas = *hud.canvas;
+    std::size_t i = 0;
+    for (const char* element : {"CoinCounter", "PauseMenu/PauseButton", "Screens/GameScreen/LevelBar",
+                                "Screens/GameScreen/txtScore"})
+        if (Transform* t = canvas.Find(element)) watch.hud.at(i++) = t->GetGameObject();
     BuildEffects(look, rig);
 }
 

@@ -137,13 +137,15 @@ void CubeEnabler::ConsumeCube(GameObject& block) {
 
 void CubeEnabler::EnterFinishBlock(GameObject& block) {
     if (GameManager::isGameFailed || GameManager::isGameSucceed) return;
+    const bool water = block.CompareTag(names::WaterBlockTag);
+    if (!water) ++finishBlocksEntered;
     if (block.CompareTag(names::FinalFinishTag)) {
         whichMultiplier = 10;
         FinishLevel();
         return;
     }
     const int visible = VisibleTowerCubes();
-    if (block.CompareTag(names::WaterBlockTag)) {
+    if (water) {
         if (visible >= 1) {
             ConsumeCube(block);
             return;

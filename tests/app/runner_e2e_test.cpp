@@ -59,6 +59,10 @@ TEST_F(RunnerE2E, AScriptedWinStoresTheNextLevelAndTheNextRunReportsLevelTwo) {
     EXPECT_EQ(report.runs[0].level, 1);
     EXPECT_EQ(report.storedLevel, 1);
     EXPECT_EQ(report.runs[1].level, 2);
+    // The finish: from the first finish block to the win, well inside the run.
+    EXPECT_GT(report.runs[0].finishFrames, 0);
+    EXPECT_LT(report.runs[0].finishFrames, report.runs[0].endFrame - report.runs[0].startFrame);
+    EXPECT_EQ(report.runnerOffScreenFrames, 0) << "a ten-cube tower stays in view";
     std::vector<std::string> started;
     for (const auto& a : report.analytics)
         if (a.event == "game_started") started.push_back(a.level);
@@ -77,6 +81,7 @@ TEST_F(RunnerE2E, ARunIntoAWallFailsAndTheSameLevelIsLaidOutAgainAfterATap) {
     const auto report = ReadReport(dir + "/report.json");
     ASSERT_EQ(report.runs.size(), 1u);
     EXPECT_EQ(report.runs[0].outcome, "failed");
+    EXPECT_EQ(report.runs[0].finishFrames, 0) << "lost before the finish";
     EXPECT_EQ(CountLog(report, "GAME OVER"), 1u);
     EXPECT_EQ(report.phase, "ready");
     EXPECT_EQ(report.storedLevel, 0);

@@ -3,6 +3,7 @@
 // the phase changes driving the glides and the slow motion.
 #include <gtest/gtest.h>
 
+#include "content/common/FramingWatch.h"
 #include "framework/Events.h"
 #include "game/camera/CameraMain.h"
 #include "game/common/Names.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/game/GameFixture.h"
 
 using namespace engine;
@@ -93,4 +95,46 @@ TEST_F(RunnerRig, AFailureSlowsTimeAndGlidesBackOutAndAResetReturnsAtOnce) {
     driver.RunSeconds(3);
     EXPECT_TRUE(At(main->succeedState));
     EXPECT_EQ(Time::TimeScale(), 1.0f); // no slow motion on a success
+}
+
+// The watch counts a frame when the head projects outside the picture or under a shown HUD
+// element, and only then.
+TEST_F(RunnerRig, TheFramingWatchCountsFramesWithTheHeadOutOfViewOrUnderTheHud) {
+    content::FramingWatch* watch = content::FramingWatch::In();
+    ASSERT_NE(watch, nullptr);
+    Tap(); // the run's HUD shows
+    Frames(2);
+    GameObject& pause = GameObject::Find("PauseMenu")->GetTransform().Find("PauseButton")->GetGameObject();
+    UiNode node;
+    ASSERT_TRUE(UiSystem::Find()->Locate(pause, node));
+    const Rect button = node.TargetBounds();
+    GameObject& point = GameObject::Create("Watched");
+    watch->head = point.GetTransform();
+    const auto at = [&](float x, float y, float distance) {
+        point.GetTransform().SetPosition(camera->ScreenToWorldPoint({x, y, distance}));
+    };
+    struct Case {
+        const char* where;
+        Vector2 pixel;
+        float distance;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"the middle of the picture", {270, 480}, 30, true},
+        {"under the pause button", button.Center(), 30, false},
+        {"above the picture", {270, 1000}, 30, false},
+        {"left of it", {-20, 480}, 30, false},
+        {"behind the camera", {270, 480}, -5, false},
+    };
+    for (const Case& c : cases) {
+        at(c.pixel.x, c.pixel.y, c.distance);
+        const int before = watch->OffScreenFrames();
+        Frames(3);
+        EXPECT_EQ(watch->HeadInView(), c.inView) << c.where;
+        EXPECT_EQ(watch->OffScreenFrames() - before, c.inView ? 0 : 3) << c.where;
+    }
+    // A hidden element hides nothing.
+    at(button.Center().x, button.Center().y, 30);
+    pause.SetActive(false);
+    EXPECT_TRUE(watch->HeadInView());
 }
