@@ -5,6 +5,7 @@
 #include "game/camera/CameraMain.h"
 #include "game/camera/GradientBackground.h"
 #include "game/camera/SlowMotionManager.h"
+#include "game/camera/TowerFraming.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
@@ -53,8 +54,11 @@ CameraFramings RunnerFramings() {
     return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming()};
 }
 
-engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings) {
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera", runner);
+engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings,
+                                const FramedTower& tower) {
+    engine::GameObject* holder = tower.top ? &engine::GameObject::Create("CameraHolder", runner) : nullptr;
+    engine::GameObject& camera =
+        engine::GameObject::Create("Main Camera", holder ? holder->GetTransform() : runner);
     camera.SetTag("MainCamera");
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 60;
@@ -92,6 +96,19 @@ engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings&
     fog.color = kHorizon;
     fog.startDistance = framings.fogStart;
     fog.endDistance = framings.fogEnd;
+
+    if (holder) {
+        auto& framing = holder->AddComponent<Gulfway::TowerFraming>();
+        framing.camera = cam;
+        framing.top = tower.top;
+        framing.base = tower.base;
+        framing.fog = fog;
+        framing.fogStart = framings.fogStart;
+        framing.fogEnd = framings.fogEnd;
+        // The HUD takes the top quarter of a portrait screen: the head stays a little below it.
+        framing.topLine = 0.3f;
+        framing.bottomLine = -0.8f;
+    }
     return camera;
 }
 

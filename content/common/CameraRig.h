@@ -18,8 +18,16 @@ struct CameraFramings {
 /// The runner's framings.
 [[nodiscard]] CameraFramings RunnerFramings();
 
+/// A hero that grows: the camera keeps `top` (the head on the tower) and `base` (its foot) in
+/// the picture, clear of the HUD across the top.
+struct FramedTower {
+    engine::Ref<engine::Transform> top, base;
+};
+
 /// Builds the rig and returns the camera's object; the camera is a child of `runner` (the
-/// object moving along z), so its framings follow the run but not the steering.
-engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings = RunnerFramings());
+/// object moving along z), so its framings follow the run but not the steering. With a tower
+/// to frame, a holder between them ("CameraHolder", with a TowerFraming) keeps it in view.
+engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings = RunnerFramings(),
+                                const FramedTower& tower = {});
 
 } // namespace content

@@ -127,10 +127,11 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     loader.wallStackColors.assign(walls.begin(), walls.end());
     WarmTilePools(pools, loader);
 
-    GameObject& camera = BuildCamera(*rig.player);
+    Transform* head = rig.stickMan->Find("Head");
+    GameObject& camera = BuildCamera(*rig.player, RunnerFramings(), {.top = head, .base = rig.hole});
     // After the camera's framing, so it judges the picture each frame draws.
     auto& watch = camera.AddComponent<FramingWatch>();
-    watch.head = rig.stickMan->Find("Head");
+    watch.head = head;
     Transform& canvas = *hud.canvas;
     std::size_t i = 0;
     for (const char* element : {"CoinCounter", "PauseMenu/PauseButton", "Screens/GameScreen/LevelBar",

@@ -3,11 +3,18 @@
 // the phase changes driving the glides and the slow motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/common/FramingWatch.h"
+#include "content/runner/RunnerScene.h"
+#include "content/runner/levels/LevelSource.h"
 #include "framework/Events.h"
 #include "game/camera/CameraMain.h"
 #include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
 #include "game/flow/Player.h"
+#include "game/level/LevelTiles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -48,7 +55,8 @@ protected:
 TEST_F(RunnerRig, TheMainCameraRidesWithTheRunnerInItsGameFraming) {
     const Transform& runner = Player::GetInstance()->GetTransform();
     EXPECT_TRUE(camera->GetGameObject().CompareTag("MainCamera"));
-    EXPECT_EQ(camera->GetTransform().Parent(), &runner);
+    ASSERT_NE(camera->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(camera->GetTransform().Parent()->Parent(), &runner) << "under the holder that frames the tower";
     EXPECT_TRUE(At(main->gameState));
     EXPECT_EQ(Application::TargetFrameRate(), 60);
 
@@ -137,4 +145,80 @@ TEST_F(RunnerRig, TheFramingWatchCountsFramesWithTheHeadOutOfViewOrUnderTheHud) 
     at(button.Center().x, button.Center().y, 30);
     pause.SetActive(false);
     EXPECT_TRUE(watch->HeadInView());
+}
+
+namespace {
+
+// The most cubes a shipped level holds: the tallest tower a player collecting every one can
+// build (the tower has no more than it holds).
+int TallestShippedTower() {
+    int most = 0;
+    const auto& walls = content::runner::WallStackColors();
+    for (const auto& level : content::runner::LoadLevelImages(STACKRUN_SOURCE_DIR "/assets/levels")) {
+        int cubes = 0;
+        for (int y = 0; y < level->Height(); ++y)
+            for (int x = 0; x < level->Width(); ++x)
+                cubes += LevelTiles::Classify(level->GetPixel(x, y), walls) == LevelTiles::TileKind::Cube;
+        most = std::max(most, cubes);
+    }
+    return std::min(most, runner::TowerCubes);
+}
+
+} // namespace
+
+// Up to the tallest tower a shipped level allows, grown far faster than any road gives cubes
+// and spent as fast, the head never leaves the picture or goes under the HUD, the camera moves
+// a little each frame, and a reset puts it back in its game framing at once.
+TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
+    const int tallest = TallestShippedTower();
+    ASSERT_GT(tallest, 60) << "the shipped levels hold towers worth framing";
+    content::FramingWatch* watch = content::FramingWatch::In();
+    ASSERT_NE(watch, nullptr);
+    Transform& stacks = *ObjectManager::instance->stacks;
+    Transform& holder = *camera->GetTransform().Parent();
+    const Transform& runner = Player::GetInstance()->GetTransform();
+    const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
+    Tap();
+    Frames(2);
+    const int offBefore = watch->OffScreenFrames();
+    Vector3 last = camera->GetTransform().Position() - runner.Position();
+    float biggestStep = 0;
+    const auto frame = [&] {
+        Frames(1);
+        const Vector3 now = camera->GetTransform().Position() - runner.Position();
+        biggestStep = std::max(biggestStep, Vector3::Distance(now, last));
+        last = now;
+    };
+    const auto tower = [&](int cubes) {
+        stacks.SetLocalPosition({stacks.LocalPosition().x,
+                                 runner::TowerStartY + runner::TowerCubeStep * static_cast<float>(cubes),
+                                 stacks.LocalPosition().z});
+    };
+    for (int cubes = 1; cubes <= tallest; ++cubes) { // 15 cubes a second
+        tower(cubes);
+        for (int f = 0; f < 4; ++f)
+            frame();
+    }
+    for (int f = 0; f < 120; ++f)
+        frame();
+    EXPECT_TRUE(watch->HeadInView());
+    EXPECT_TRUE(OnScreen(foot.Position())) << "the foot too";
+    EXPECT_GT(holder.LocalPosition().Magnitude(), 10.0f) << "the camera has moved out";
+    for (int cubes = tallest; cubes >= 0; cubes -= 1) { // spent a cube every other frame
+        tower(cubes);
+        frame();
+        frame();
+    }
+    EXPECT_EQ(watch->OffScreenFrames(), offBefore);
+    EXPECT_LT(biggestStep, 1.5f) << "eased, never a jump";
+
+    // A reset mid-glide: the camera is in its game framing at once, the holder back in place.
+    tower(tallest);
+    Frames(30);
+    Player::GetInstance()->GameOver();
+    Frames(20);
+    Tap();
+    Frames(1);
+    EXPECT_EQ(holder.LocalPosition(), Vector3::Zero());
+    EXPECT_TRUE(At(main->gameState));
 }
