@@ -152,7 +152,7 @@ void CubeEnabler::EnterFinishBlock(GameObject& block) {
         }
         TowerEffects::SetStickManBool(animator::IsRunning, false);
         TowerEffects::SetStickManBool(animator::IsLost, true);
-        if (Player* player = TowerEffects::FindPlayer()) player->GameOver();
+        if (Player* player = TowerEffects::FindPlayer()) player->GameOver(BreakCause::Water);
         if (Transform* stacks = TowerRoot())
             engine::Tweens::MoveY(*stacks, stacks->Position().y - 5.0f, 0.75f);
         return;
