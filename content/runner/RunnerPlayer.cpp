@@ -164,12 +164,13 @@ RunnerRig BuildRunner(const SceneLook& look) {
     GameObject& orvo = GameObject::Create(names::OrvoPlayer);
     orvo.GetTransform().SetPosition({0, 0.25f, 2});
     rig.stickMan = BuildStickMan(orvo.GetTransform(), look);
+    // A "+1" rises from the top of the tower, over the runner's head and in its lane.
     GameObject::Create(names::PositiveDownPoint, orvo.GetTransform())
         .GetTransform()
-        .SetLocalPosition({1.3f, 1.6f, 0});
+        .SetLocalPosition({0, 2.1f, 0});
     GameObject::Create(names::PositiveUpPoint, orvo.GetTransform())
         .GetTransform()
-        .SetLocalPosition({1.3f, 3.6f, 0});
+        .SetLocalPosition({0, 3.6f, 0});
 
     rig.player = p;
     rig.hole = h;
