@@ -39,10 +39,12 @@ Gulfway::CameraState FailFraming() {
             .ease = engine::Ease::OutQuad};
 }
 
-// Swung round to the runner's left side, a little ahead, showing the whole tower.
+// Swung round to the runner's left side, a little ahead: the picture ends on the runner and
+// its tower, low in the view between the win panels and the hint, with the ground (not the
+// sky) behind them.
 Gulfway::CameraState SucceedFraming() {
-    return {.localPosition = {-19.0f, 14.0f, 4.0f},
-            .localRotation = {18, 95, 0},
+    return {.localPosition = {-16.0f, 10.0f, 3.0f},
+            .localRotation = {22, 95, 0},
             .fov = 60,
             .duration = 1.4f,
             .ease = engine::Ease::InOutQuad};

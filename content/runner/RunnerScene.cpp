@@ -95,8 +95,9 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     GameObject& pools = GameObject::Create(PoolsName);
     const TileHolders holders = DefineTilePools(look, pools.GetTransform(), *rig.player);
     BuildBorders();
+    // Wide enough that a view from the side (the win's) meets the fog before the ground's edge.
     Part(GameObject::Create("Scenery").GetTransform(), "Ground", look.box, look.ground, {1.5f, -0.5f, 300},
-         {90, 0.1f, 800});
+         {600, 0.1f, 800});
 
     HudTexts hud = BuildScreens({.failLines = {"an obstacle took your last cube", "you ran into a wall",
                                                "your tower sank in the water", "you ran off the road"}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/common/FramingWatch.h"
 #include "content/runner/RunnerScene.h"
@@ -67,18 +68,43 @@ TEST_F(RunnerRig, TheMainCameraRidesWithTheRunnerInItsGameFraming) {
     EXPECT_LT(Quaternion::Angle(backdrop->GetTransform().LocalRotation(), Quaternion::Identity()), 0.01f);
 }
 
-// Every framing shows the runner's foot and the top of a 30-cube tower (15 units); in play
-// the outer lanes are readable 60 units ahead.
+// Every framing shows the runner's foot and, with the holder's help, the head on a 30-cube
+// tower clear of the HUD; in play the outer lanes are readable 60 units ahead.
 TEST_F(RunnerRig, EveryFramingKeepsTheRunnerAndATallTowerInView) {
-    const Vector3 foot = GameObject::Find(names::Hole)->GetTransform().Position();
+    const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
+    Transform& stacks = *ObjectManager::instance->stacks;
+    const auto tower = [&](int cubes) {
+        stacks.SetLocalPosition(
+            {0, runner::TowerStartY + runner::TowerCubeStep * static_cast<float>(cubes), 0.25f});
+    };
     for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
         main->ChangeStateInstantly(*s);
-        EXPECT_TRUE(OnScreen(foot));
-        EXPECT_TRUE(OnScreen(foot + Vector3(0, 15.5f, 2.25f)));
+        EXPECT_TRUE(OnScreen(foot.Position()));
     }
+    Tap();
+    Frames(2);
+    for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
+        main->ChangeStateInstantly(*s);
+        tower(30);
+        Frames(90);
+        EXPECT_TRUE(OnScreen(foot.Position()));
+        EXPECT_TRUE(content::FramingWatch::In()->HeadInView());
+        tower(0);
+        Frames(90);
+    }
+    // The win's picture ends on the ground: the view meets it three quarters of the way up.
+    main->ChangeStateInstantly(main->succeedState);
+    Frames(1);
+    const Vector3 near = camera->ScreenToWorldPoint({270, 720, 1});
+    const Vector3 far = camera->ScreenToWorldPoint({270, 720, 2});
+    ASSERT_LT(far.y, near.y) << "looking down there";
+    const Vector3 onGround = near + (far - near) * ((near.y + 0.45f) / (near.y - far.y));
+    const Transform& ground = GameObject::Find("Scenery")->GetTransform().Find("Ground")->GetTransform();
+    EXPECT_LT(std::fabs(onGround.x - ground.Position().x), ground.LocalScale().x * 0.5f) << "not the sky";
     main->ChangeStateInstantly(main->gameState);
+    const Vector3 at = foot.Position();
     for (float lane : {-3.0f, 6.0f})
-        EXPECT_TRUE(OnScreen(Vector3(lane, 0, foot.z + 60)));
+        EXPECT_TRUE(OnScreen(Vector3(lane, 0, at.z + 60)));
 }
 
 TEST_F(RunnerRig, AFailureSlowsTimeAndGlidesBackOutAndAResetReturnsAtOnce) {
