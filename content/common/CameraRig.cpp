@@ -53,7 +53,9 @@ Gulfway::CameraState SucceedFraming() {
 } // namespace
 
 CameraFramings RunnerFramings() {
-    return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming()};
+    // Nothing comes within 10 units of the camera; a near plane at 1 lets a 16-bit depth
+    // buffer tell the finish's tiles from the road up to where the fog ends.
+    return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming(), .nearClip = 1.0f};
 }
 
 engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings,
@@ -64,7 +66,7 @@ engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings&
     camera.SetTag("MainCamera");
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 60;
-    cam.nearClipPlane = 0.3f;
+    cam.nearClipPlane = framings.nearClip;
     cam.farClipPlane = 400;
     cam.backgroundColor = kHorizon;
     auto& main = camera.AddComponent<Gulfway::CameraMain>();

@@ -13,6 +13,8 @@ namespace content {
 struct CameraFramings {
     Gulfway::CameraState game, fail, succeed;
     float fogStart = 70, fogEnd = 190; ///< world units from the camera
+    /// Nearest distance drawn: the farther it is, the finer the depth buffer's steps far off.
+    float nearClip = 0.3f;
 };
 
 /// The runner's framings.
