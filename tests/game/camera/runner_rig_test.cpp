@@ -49,6 +49,14 @@ protected:
                camera->fieldOfView == s.fov;
     }
 
+    /// The tower at `cubes` cubes, as collecting and spending them leaves it.
+    static void Tower(int cubes) {
+        Transform& stacks = *ObjectManager::instance->stacks;
+        Vector3 at = stacks.LocalPosition();
+        at.y = runner::TowerStartY + runner::TowerCubeStep * static_cast<float>(cubes);
+        stacks.SetLocalPosition(at);
+    }
+
     Camera* camera = nullptr;
     CameraMain* main = nullptr;
 };
@@ -72,11 +80,6 @@ TEST_F(RunnerRig, TheMainCameraRidesWithTheRunnerInItsGameFraming) {
 // tower clear of the HUD; in play the outer lanes are readable 60 units ahead.
 TEST_F(RunnerRig, EveryFramingKeepsTheRunnerAndATallTowerInView) {
     const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
-    Transform& stacks = *ObjectManager::instance->stacks;
-    const auto tower = [&](int cubes) {
-        stacks.SetLocalPosition(
-            {0, runner::TowerStartY + runner::TowerCubeStep * static_cast<float>(cubes), 0.25f});
-    };
     for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
         main->ChangeStateInstantly(*s);
         EXPECT_TRUE(OnScreen(foot.Position()));
@@ -85,11 +88,11 @@ TEST_F(RunnerRig, EveryFramingKeepsTheRunnerAndATallTowerInView) {
     Frames(2);
     for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
         main->ChangeStateInstantly(*s);
-        tower(30);
+        Tower(30);
         Frames(90);
         EXPECT_TRUE(OnScreen(foot.Position()));
         EXPECT_TRUE(content::FramingWatch::In()->HeadInView());
-        tower(0);
+        Tower(0);
         Frames(90);
     }
     // The win's picture ends on the ground: the view meets it three quarters of the way up.
@@ -200,7 +203,6 @@ TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
     ASSERT_GT(tallest, 60) << "the shipped levels hold towers worth framing";
     content::FramingWatch* watch = content::FramingWatch::In();
     ASSERT_NE(watch, nullptr);
-    Transform& stacks = *ObjectManager::instance->stacks;
     Transform& holder = *camera->GetTransform().Parent();
     const Transform& runner = Player::GetInstance()->GetTransform();
     const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
@@ -215,13 +217,8 @@ TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
         biggestStep = std::max(biggestStep, Vector3::Distance(now, last));
         last = now;
     };
-    const auto tower = [&](int cubes) {
-        stacks.SetLocalPosition({stacks.LocalPosition().x,
-                                 runner::TowerStartY + runner::TowerCubeStep * static_cast<float>(cubes),
-                                 stacks.LocalPosition().z});
-    };
     for (int cubes = 1; cubes <= tallest; ++cubes) { // 15 cubes a second
-        tower(cubes);
+        Tower(cubes);
         for (int f = 0; f < 4; ++f)
             frame();
     }
@@ -231,7 +228,7 @@ TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
     EXPECT_TRUE(OnScreen(foot.Position())) << "the foot too";
     EXPECT_GT(holder.LocalPosition().Magnitude(), 10.0f) << "the camera has moved out";
     for (int cubes = tallest; cubes >= 0; cubes -= 1) { // spent a cube every other frame
-        tower(cubes);
+        Tower(cubes);
         frame();
         frame();
     }
@@ -239,7 +236,7 @@ TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
     EXPECT_LT(biggestStep, 1.5f) << "eased, never a jump";
 
     // A reset mid-glide: the camera is in its game framing at once, the holder back in place.
-    tower(tallest);
+    Tower(tallest);
     Frames(30);
     Player::GetInstance()->GameOver();
     Frames(20);
