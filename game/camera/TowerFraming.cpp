@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/Events.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 
 using engine::Vector3;
-using Torvane::Events;
 
 namespace Gulfway {
-
-void TowerFraming::Awake() {
-    Events::GamePreReset += {this, &TowerFraming::OnGamePreReset};
-}
-
-void TowerFraming::OnDestroy() {
-    Events::GamePreReset -= {this, &TowerFraming::OnGamePreReset};
-}
-
-void TowerFraming::OnGamePreReset() {
-    Place(Vector3::Zero());
-}
 
 Vector3 TowerFraming::Wanted() const {
     const engine::Camera* cam = camera.Get();
@@ -61,8 +47,8 @@ Vector3 TowerFraming::Wanted() const {
 }
 
 void TowerFraming::LateUpdate() {
-    // Before a run the tower is the level's start (or still the last run's until the level is
-    // laid out again): the game framing as it is.
+    // A reset jumps back, as CameraMain does; before a run the tower is the level's start (or
+    // still the last run's until the level is laid out again): the game framing as it is.
     if (!GameManager::isGameStarted) {
         Place(Vector3::Zero());
         return;

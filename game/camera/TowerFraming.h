@@ -8,7 +8,7 @@
 // it stays there until the run starts.
 #pragma once
 
-#include "framework/Base.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
@@ -17,7 +17,7 @@
 
 namespace Gulfway {
 
-class TowerFraming : public Torvane::Core::Base {
+class TowerFraming : public engine::Component {
 public:
     engine::Ref<engine::Camera> camera;  ///< a child of this object
     engine::Ref<engine::Transform> top;  ///< kept below topLine (the head)
@@ -32,10 +32,7 @@ public:
     /// Where the holder should be now (local, the camera's parent's axes) to frame top and base.
     [[nodiscard]] engine::Vector3 Wanted() const;
 
-    void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
-    void OnGamePreReset();
 
 private:
     void Place(engine::Vector3 offset);
