@@ -42,7 +42,15 @@ Vector3 TowerFraming::Wanted() const {
         back = std::max(back, 0.0f);
         climb = hu - topLine * tanHalf * (hf + back);
     }
-    const Vector3 world = u * climb - f * back;
+    // Sideways (a glide round to the side sweeps the view across the road): the least step
+    // along the view's right that keeps head and foot inside `sideLine`.
+    const Vector3 r = view.Right();
+    const float halfWidth = sideLine * tanHalf * cam->Aspect();
+    const float hr = Vector3::Dot(h, r), gr = Vector3::Dot(g, r);
+    const float left = std::max(hr - halfWidth * (hf + back), gr - halfWidth * (gf + back));
+    const float right = std::min(hr + halfWidth * (hf + back), gr + halfWidth * (gf + back));
+    const float side = left <= right ? std::clamp(0.0f, left, right) : 0.0f;
+    const Vector3 world = u * climb - f * back + r * side;
     return holder.Parent() ? holder.Parent()->InverseTransformDirection(world) : world;
 }
 

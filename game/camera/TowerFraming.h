@@ -2,10 +2,11 @@
 // parent and the camera, and moves that holder (never the camera itself, whose framings
 // CameraMain tweens) so the top point (the head on the tower) stays below a line of the view
 // and the base point (the tower's foot) above another: first the view climbs along its own
-// up axis, and once the foot reaches its line it also backs away along its view. The holder
-// eases towards that place (quickly as the tower grows, slowly as it shrinks) and the fog
-// moves out with it; a reset puts it back at once, as CameraMain does with its framing, and
-// it stays there until the run starts.
+// up axis, and once the foot reaches its line it also backs away along its view; across, it
+// steps sideways to keep both inside the picture's sides. The holder eases towards that place
+// (quickly as the tower grows, slowly as it shrinks) and the fog moves out with it; a reset
+// puts it back at once, as CameraMain does with its framing, and it stays there until the
+// run starts.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -25,6 +26,7 @@ public:
     engine::Ref<engine::Fog> fog;        ///< pushed out by the distance the holder moved
     float topLine = 0.3f;                ///< highest place of `top`, in view heights from the centre (-1..1)
     float bottomLine = -0.8f;            ///< lowest place of `base`
+    float sideLine = 0.85f;              ///< farthest place of both from the centre across, in half widths
     float riseSeconds = 0.15f;           ///< time constant of the ease while the holder moves out
     float settleSeconds = 0.8f;          ///< and while it comes back
     float fogStart = 70, fogEnd = 190;   ///< the fog's distances with the holder in place

@@ -245,3 +245,20 @@ TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
     EXPECT_EQ(holder.LocalPosition(), Vector3::Zero());
     EXPECT_TRUE(At(main->gameState));
 }
+
+// The glide round to the win's side framing sweeps the view across the road: a runner in the
+// leftmost lane stays in the picture all the way.
+TEST_F(RunnerRig, TheWinsGlideKeepsARunnerInTheOuterLaneInView) {
+    content::FramingWatch* watch = content::FramingWatch::In();
+    Tap();
+    Frames(2);
+    Transform& hole = GameObject::Find(names::Hole)->GetTransform();
+    hole.SetLocalPosition({runner::LaneX.front(), hole.LocalPosition().y, hole.LocalPosition().z});
+    Tower(2);
+    Frames(2);
+    const int before = watch->OffScreenFrames();
+    Torvane::Events::LevelFinished.Call();
+    driver.RunSeconds(2);
+    EXPECT_TRUE(At(main->succeedState));
+    EXPECT_EQ(watch->OffScreenFrames(), before);
+}
