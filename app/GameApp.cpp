@@ -193,7 +193,9 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     // A scene without a level list (the chooser) has no level to start on but the stored one.
     _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
                                                        : _storedLevelAtStart + 1;
-    if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
+    if (_options.autoplay)
+        _bot = MakeSceneBot(_options.scene, _services->input,
+                            {.policy = _options.policy, .seed = _options.seed});
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
 }

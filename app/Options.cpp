@@ -29,7 +29,8 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 
 std::string UsageText() {
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
-           "                [--level N] [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE "
+           "                [--level N] [--scene NAME] [--autoplay] [--policy P] [--script FILE] "
+           "[--screenshot FILE "
            "--at-frame N]...\n"
            "                [--report FILE] [--audio-out FILE.wav] [--assets DIR] [--mute] [--no-pictures]\n"
            "                [--help]\n"
@@ -41,6 +42,8 @@ std::string UsageText() {
            "  --level N           start at level N (1 = the first; saved as the progress)\n"
            "  --scene NAME        scene to load (default: the first game of the build)\n"
            "  --autoplay          a bot taps and steers\n"
+           "  --policy P          who plays an autoplay run: bot (the default), none (taps, never\n"
+           "                      steers) or random (drags at moments drawn from the seed)\n"
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
            "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"
            "  --report FILE       write a JSON report of the final state\n"
@@ -88,6 +91,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseInt(v, 0, 100'000'000, n))
                 return fail("--frames needs a whole number of frames");
             o.frames = static_cast<int>(n);
+        } else if (a == "--policy") {
+            const auto policy = value(v) ? content::ParsePolicy(v) : std::nullopt;
+            if (!policy) return fail("--policy needs bot, none or random");
+            o.policy = *policy;
         } else if (a == "--seed") {
             if (!value(v) || !ParseInt(v, 0, 4'294'967'295LL, n)) return fail("--seed needs a whole number");
             o.seed = static_cast<std::uint32_t>(n);

@@ -1,7 +1,8 @@
 // Options: the command line of the game executable.
 //
 //   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
-//            [--scene NAME] [--autoplay] [--script FILE] [--screenshot FILE --at-frame N]...
+//            [--scene NAME] [--autoplay [--policy bot|none|random]] [--script FILE] [--screenshot FILE
+//            --at-frame N]...
 //            [--report FILE] [--audio-out FILE.wav] [--assets DIR] [--mute] [--no-pictures] [--help]
 //
 // Parsing never exits: it returns an error line for the caller to print (exit status 2).
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "content/common/SceneBot.h"
 
 namespace stackrun {
 
@@ -29,6 +32,7 @@ struct Options {
     std::string assetsDir; ///< empty = found beside the executable (see Assets.h)
     std::string scene;     ///< empty: the build's first scene (content::Modules())
     bool autoplay = false;
+    content::BotPolicy policy = content::BotPolicy::Bot; ///< who plays an autoplay run
     std::string scriptFile;
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;

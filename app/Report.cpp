@@ -1,6 +1,7 @@
 #include "app/Report.h"
 
 #include "content/Content.h"
+#include "content/common/FramingWatch.h"
 #include "game/common/ObjectManager.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
@@ -38,6 +39,8 @@ Report BuildReport(int frames, const content::RunTracker& runs, const std::vecto
         r.towerRootLocalY = om->stacks->LocalPosition().y;
     if (Player* player = Player::GetInstance()) r.playerZ = player->GetTransform().Position().z;
     r.objects = static_cast<int>(engine::Runtime::Current().ObjectCount());
+    if (const content::FramingWatch* watch = content::FramingWatch::In())
+        r.runnerOffScreenFrames = watch->OffScreenFrames();
     r.runs = runs.Runs();
     for (const auto& entry : log)
         r.log.push_back(entry.message);

@@ -50,6 +50,8 @@ using AnalyticsReports = std::vector<ReportAnalytics>;
     FIELD(float, towerRootLocalY, 0)                                                                         \
     FIELD(float, playerZ, 0)                                                                                 \
     FIELD(int, objects, 0) /* scene objects alive at the end */                                              \
+    /* frames in which the runner's head was outside the picture or under a HUD element */                   \
+    FIELD(int, runnerOffScreenFrames, 0)                                                                     \
     FIELD(RunRecords, runs, {})                                                                              \
     FIELD(Strings, log, {})                                                                                  \
     FIELD(AnalyticsReports, analytics, {})                                                                   \

@@ -7,10 +7,11 @@
 
 namespace stackrun {
 
-std::unique_ptr<content::SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input) {
+std::unique_ptr<content::SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input,
+                                                const content::BotChoice& choice) {
     const content::SceneModule* module = content::FindModule(scene);
     if (!module || !module->makeBot) module = &content::Modules().front();
-    return module->makeBot(input);
+    return module->makeBot(input, choice);
 }
 
 std::filesystem::path SceneDataFolder(const std::filesystem::path& dataDir, std::string_view scene) {

@@ -11,8 +11,8 @@
 namespace stackrun {
 
 /// The autoplay bot for `scene` (the default scene's bot for a scene without one of its own).
-[[nodiscard]] std::unique_ptr<content::SceneBot> MakeSceneBot(std::string_view scene,
-                                                              engine::InputSystem& input);
+[[nodiscard]] std::unique_ptr<content::SceneBot>
+MakeSceneBot(std::string_view scene, engine::InputSystem& input, const content::BotChoice& choice);
 
 /// Where `scene` keeps its progress inside the data folder (its module's progress folder), so no
 /// scene moves another's level or coins.

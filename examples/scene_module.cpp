@@ -243,7 +243,8 @@ content::SceneModule Module() {
                  .line = "catch three balls",
                  .color = Color(0.1f, 0.7f, 0.75f, 1)},
         .registerScene = [](const content::ContentOptions&) { Register(); },
-        .makeBot = [](InputSystem& input) -> std::unique_ptr<content::SceneBot> {
+        // The bot plays alike for every policy a playtest may ask for (bot, none, random).
+        .makeBot = [](InputSystem& input, const content::BotChoice&) -> std::unique_ptr<content::SceneBot> {
             return std::make_unique<BasketBot>(input);
         },
         .writeRecord = [](JsonWriter& json) { json.Field("basket", ReadBasketRecord()); },
@@ -266,7 +267,7 @@ int main() {
     module.registerScene({}); // content::RegisterAll does this for every module of Modules()
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects(); // the framework's services (scene-load events)
     SceneManager::LoadScene(module.name);
-    const std::unique_ptr<content::SceneBot> bot = module.makeBot(services.input);
+    const std::unique_ptr<content::SceneBot> bot = module.makeBot(services.input, {});
 
     // The bot plays until three runs have ended, as --autoplay does for six.
     content::RunTracker tracker;

@@ -263,8 +263,11 @@ async function playChecks(browser, url) {
   check(loaded.includes("LOAD LEVEL :: 0002"), "after a reload the game goes on at the next level", loaded);
   const kept = await storedItems(first);
   const same = Object.keys(won).every((k) => k === "Coins" || kept[k] === won[k]);
-  check(same && kept.level === won.level, "every stored item but the coin balance survives the reload",
-        JSON.stringify(kept));
+  check(same && kept.level === won.level, "every stored item survives the reload", JSON.stringify(kept));
+  // The balance too; the bot may have banked more coins between the win and the reload.
+  const coins = (items) => Number(String(items.Coins || "i:0").slice(2));
+  check(coins(kept) >= coins(won) && coins(won) > 0, "the coin balance survives the reload",
+        `${won.Coins} at the win, ${kept.Coins} after the reload`);
   await first.page.close();
 }
 
@@ -284,7 +287,10 @@ async function refusedStorageCheck(browser, url) {
   const f0 = await frames(full);
   await sleep(2000);
   const f1 = await frames(full);
-  const logged = full.lines.find((l) => l.includes("QuotaExceededError"));
+  // The first write is the first coin the run banks (a start writes nothing).
+  const logged = await waitFor("a refused write in the console",
+                               () => full.lines.find((l) => l.includes("QuotaExceededError")), 60000)
+    .catch(() => null);
   check(Boolean(logged), "a refused write is logged", logged);
   check(f1 - f0 >= 10, "the game plays on when nothing can be stored", `${f1 - f0} frames in 2 s`);
   const skins = full.lines.find((l) => l.includes("owned skins") && l.includes('{"array":[0,'));

@@ -209,7 +209,7 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--seeds" || arg == "--report" || arg == "--frames") {
+        if (arg == "--seeds" || arg == "--report" || arg == "--frames" || arg == "--policy") {
             if (i + 1 >= args.size()) {
                 err << "stackrun_leveltool playtest: " << arg << " needs a value\n";
                 return 2;
@@ -217,6 +217,14 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
             const std::string& value = args[++i];
             if (arg == "--report") {
                 reportFile = value;
+            } else if (arg == "--policy") {
+                const auto policy = content::ParsePolicy(value);
+                if (!policy) {
+                    err << "stackrun_leveltool playtest: --policy takes bot, none or random, not " << value
+                        << "\n";
+                    return 2;
+                }
+                options.policy = *policy;
             } else if (arg == "--seeds" ? !ParseCount(value, 1000, options.seeds)
                                         : !ParseCount(value, 10'000'000, options.maxFrames)) {
                 err << "stackrun_leveltool playtest: " << arg << " takes a positive count, not " << value
@@ -262,8 +270,11 @@ std::string UsageText() {
            "         what is wrong with level images (exit 1 on any error)\n"
            "       stackrun_leveltool preview FILE.png OUT.png\n"
            "         a top-down picture of a level with a legend\n"
-           "       stackrun_leveltool playtest FILE.png... | DIR... [--seeds N] [--report FILE]\n"
-           "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won)\n";
+           "       stackrun_leveltool playtest FILE.png... | DIR... [--seeds N] [--policy P] [--report "
+           "FILE]\n"
+           "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won);\n"
+           "         --policy none taps to start and never steers, random drags at moments drawn from\n"
+           "         the seed (exit 1 only when a level cannot be played)\n";
 }
 
 int RunLevelTool(const std::vector<std::string>& all, std::ostream& out, std::ostream& err) {

@@ -59,6 +59,7 @@ content::PlayFunction PlayFunctionFor(const std::string& scene) {
         o.runPictures = false; // nothing to look at, and no GL context to open
         o.scene = scene;
         o.seed = request.seed;
+        o.policy = request.policy;
         o.frames = request.maxFrames;
         o.levelsDir = request.levelsDir.string();
         o.dataDir = played->data.Path().string();

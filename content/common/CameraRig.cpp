@@ -5,6 +5,7 @@
 #include "game/camera/CameraMain.h"
 #include "game/camera/GradientBackground.h"
 #include "game/camera/SlowMotionManager.h"
+#include "game/camera/TowerFraming.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
@@ -38,10 +39,12 @@ Gulfway::CameraState FailFraming() {
             .ease = engine::Ease::OutQuad};
 }
 
-// Swung round to the runner's left side, a little ahead, showing the whole tower.
+// Swung round to the runner's left side, a little ahead: the picture ends on the runner and
+// its tower, low in the view between the win panels and the hint, with the ground (not the
+// sky) behind them.
 Gulfway::CameraState SucceedFraming() {
-    return {.localPosition = {-19.0f, 14.0f, 4.0f},
-            .localRotation = {18, 95, 0},
+    return {.localPosition = {-16.0f, 10.0f, 3.0f},
+            .localRotation = {22, 95, 0},
             .fov = 60,
             .duration = 1.4f,
             .ease = engine::Ease::InOutQuad};
@@ -54,15 +57,20 @@ SkyColours RunnerSky() {
 }
 
 CameraFramings RunnerFramings() {
-    return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming()};
+    // Nothing comes within 10 units of the camera; a near plane at 1 lets a 16-bit depth
+    // buffer tell the finish's tiles from the road up to where the fog ends.
+    return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming(), .nearClip = 1.0f};
 }
 
-engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings) {
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera", runner);
+engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings,
+                                const FramedTower& tower) {
+    engine::GameObject* holder = tower.top ? &engine::GameObject::Create("CameraHolder", runner) : nullptr;
+    engine::GameObject& camera =
+        engine::GameObject::Create("Main Camera", holder ? holder->GetTransform() : runner);
     camera.SetTag("MainCamera");
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 60;
-    cam.nearClipPlane = 0.3f;
+    cam.nearClipPlane = framings.nearClip;
     cam.farClipPlane = 400;
     cam.backgroundColor = kHorizon;
     auto& main = camera.AddComponent<Gulfway::CameraMain>();
@@ -96,6 +104,19 @@ engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings&
     fog.color = kHorizon;
     fog.startDistance = framings.fogStart;
     fog.endDistance = framings.fogEnd;
+
+    if (holder) {
+        auto& framing = holder->AddComponent<Gulfway::TowerFraming>();
+        framing.camera = cam;
+        framing.top = tower.top;
+        framing.base = tower.base;
+        framing.fog = fog;
+        framing.fogStart = framings.fogStart;
+        framing.fogEnd = framings.fogEnd;
+        // The HUD takes the top quarter of a portrait screen: the head stays a little below it.
+        framing.topLine = 0.3f;
+        framing.bottomLine = -0.8f;
+    }
     return camera;
 }
 

@@ -14,6 +14,8 @@ namespace content {
 struct CameraFramings {
     Gulfway::CameraState game, fail, succeed;
     float fogStart = 70, fogEnd = 190; ///< world units from the camera
+    /// Nearest distance drawn: the farther it is, the finer the depth buffer's steps far off.
+    float nearClip = 0.3f;
 };
 
 /// The runner's framings.
@@ -25,8 +27,16 @@ struct SkyColours {
 };
 [[nodiscard]] SkyColours RunnerSky();
 
+/// A hero that grows: the camera keeps `top` (the head on the tower) and `base` (its foot) in
+/// the picture, clear of the HUD across the top.
+struct FramedTower {
+    engine::Ref<engine::Transform> top, base;
+};
+
 /// Builds the rig and returns the camera's object; the camera is a child of `runner` (the
-/// object moving along z), so its framings follow the run but not the steering.
-engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings = RunnerFramings());
+/// object moving along z), so its framings follow the run but not the steering. With a tower
+/// to frame, a holder between them ("CameraHolder", with a TowerFraming) keeps it in view.
+engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings = RunnerFramings(),
+                                const FramedTower& tower = {});
 
 } // namespace content

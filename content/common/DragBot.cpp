@@ -25,6 +25,7 @@ void DragBot::BeforeFrame(int) {
         _lastPhase = phase;
         _phaseSince = 0;
         if (phase != GamePhase::Running && _pressed) Release();
+        if (phase == GamePhase::Running) _nextDrag = NextDragGap();
     }
     ++_phaseSince;
     const engine::Vector2 at(static_cast<float>(engine::Screen::Width()) / 2,
@@ -37,8 +38,20 @@ void DragBot::BeforeFrame(int) {
         }
         return;
     }
+    if (_policy == BotPolicy::None) return;
     if (!_pressed) Press(at); // the finger stays down while it steers
-    if (_phaseSince % 3 == 0) Steer();
+    if (_phaseSince % 3 != 0) return;
+    if (_policy == BotPolicy::Bot) {
+        Steer();
+    } else if (_phaseSince >= _nextDrag) {
+        DragBy((_random() & 1u) ? 3.0f : -3.0f); // a lane either way
+        _nextDrag = _phaseSince + NextDragGap();
+    }
+}
+
+int DragBot::NextDragGap() {
+    // Between a quarter of a second and two seconds: about as often as a person changes lane.
+    return 15 + static_cast<int>(_random() % 106u);
 }
 
 void DragBot::DragBy(float dx) {

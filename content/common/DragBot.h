@@ -1,8 +1,13 @@
 // DragBot: the finger of a bot for a scene steered by dragging across a touch pad (the runner,
 // the hole game). It taps to start and to continue after the screens' delays, keeps the finger
 // down during a run and asks the scene's bot where to steer every third frame: a drag moves the
-// steered object in the frame after it, so one lands before the next is judged.
+// steered object in the frame after it, so one lands before the next is judged. Asked for
+// another policy, it never asks the scene's bot: it only taps, or drags a lane either way at
+// moments drawn from the seed.
 #pragma once
+
+#include <cstdint>
+#include <random>
 
 #include "content/common/SceneBot.h"
 #include "game/common/Names.h"
@@ -17,9 +22,11 @@ class DragBot : public SceneBot {
 public:
     /// `pressHeight`: where the finger goes down, as a fraction of the screen's height from the
     /// bottom (clear of the screens' buttons).
-    DragBot(engine::InputSystem& input, float pressHeight)
+    DragBot(engine::InputSystem& input, float pressHeight, BotChoice choice = {})
         : _input(input)
-        , _pressHeight(pressHeight) {}
+        , _pressHeight(pressHeight)
+        , _policy(choice.policy)
+        , _random(choice.seed) {}
     void BeforeFrame(int frame) final;
 
     /// Frames it waits after a win or a loss before tapping on (the screens animate).
@@ -41,9 +48,14 @@ protected:
 private:
     void Press(engine::Vector2 at);
     void Release();
+    /// A random finger: frames from now until its next drag.
+    [[nodiscard]] int NextDragGap();
 
     engine::InputSystem& _input;
     float _pressHeight;
+    BotPolicy _policy;
+    std::mt19937 _random; // its own, so the game's random numbers are the same whoever plays
+    int _nextDrag = 0;    // a random finger's next drag, in frames of the run
     int _phaseSince = 0;
     GamePhase _lastPhase = GamePhase::Ready;
     bool _seenPhase = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/common/RunTracker.h"
+#include "content/common/SceneBot.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/storage/Result.h"
@@ -56,22 +57,25 @@ public:
     [[nodiscard]] virtual const std::vector<RunRecord>& Runs() const = 0;
 };
 
-/// The session a playtest asks for: fresh progress, the bot playing, no pictures.
+/// The session a playtest asks for: fresh progress, the policy's bot playing, no pictures.
 struct PlayRequest {
     std::filesystem::path levelsDir; ///< the folder whose level files the session plays
     int startLevel = 1;              ///< the slot (1-based) the level is played in
     std::uint32_t seed = 1;
     int maxFrames = 60 * 60 * 2;
+    BotPolicy policy = BotPolicy::Bot;
 };
 /// Opens a session for a request; null, with the reason in `error`, when it cannot start.
 using PlayFunction = std::function<std::unique_ptr<HeadlessPlay>(const PlayRequest&, std::string& error)>;
 
 struct PlaytestOptions {
-    int seeds = 3;               ///< runs per level, seeds 1..N
-    int maxFrames = 60 * 60 * 2; ///< a run that has not ended by then is a timeout
+    int seeds = 3;                     ///< runs per level, seeds 1..N
+    int maxFrames = 60 * 60 * 2;       ///< a run that has not ended by then is a timeout
+    BotPolicy policy = BotPolicy::Bot; ///< who plays: the bot, or a finger that shows what a level asks
 };
 
-/// What a playtest prints, what it writes with --report, and whether every level was won.
+/// What a playtest prints, what it writes with --report, and whether it passed: every level
+/// played and, by the bot, won (the other policies are there to lose).
 struct PlaytestResult {
     std::string table;
     std::string json;
@@ -92,7 +96,7 @@ public:
     /// The level a text source describes; `name` is the source's file name for messages.
     [[nodiscard]] virtual engine::Result<engine::TexturePtr> FromSource(std::string_view text,
                                                                         std::string_view name) const = 0;
-    /// The bot plays each file on seeds 1..N through `play`.
+    /// The policy's player plays each file on seeds 1..N through `play`.
     [[nodiscard]] virtual PlaytestResult Playtest(const std::vector<std::filesystem::path>& files,
                                                   const PlaytestOptions& options,
                                                   const PlayFunction& play) const = 0;

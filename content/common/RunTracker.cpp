@@ -35,8 +35,23 @@ bool LatestFinishedScore(std::size_t& seen, double& score) {
 
 } // namespace
 
+std::uint32_t RunTracker::FinishBlocksEntered() {
+    if (!_enabler)
+        if (engine::GameObject* collector = _collector.Get())
+            _enabler = collector->GetComponent<CubeEnabler>();
+    const CubeEnabler* enabler = _enabler.Get();
+    return enabler ? enabler->FinishBlocksEntered() : 0;
+}
+
+void RunTracker::EndRun(RunRecord& run, int frame) {
+    run.endFrame = frame;
+    run.finishFrames = _finishFrame >= 0 ? frame - _finishFrame : 0;
+}
+
 void RunTracker::Observe(int frame) {
     const GamePhase phase = GameManager::Phase();
+    if (_phase == GamePhase::Running && _finishFrame < 0 && FinishBlocksEntered() != _finishBlocksAtStart)
+        _finishFrame = frame;
     if (phase == _phase) return;
     if (phase == GamePhase::Running && _phase == GamePhase::Ready) {
         RunRecord run;
@@ -45,11 +60,13 @@ void RunTracker::Observe(int frame) {
         run.startFrame = frame;
         run.objects = static_cast<int>(engine::Runtime::Current().ObjectCount());
         _runs.push_back(run);
+        _finishBlocksAtStart = FinishBlocksEntered();
+        _finishFrame = -1;
     } else if ((phase == GamePhase::Failed || phase == GamePhase::Succeeded) && !_runs.empty() &&
                _runs.back().Going()) {
         RunRecord& run = _runs.back();
         run.outcome = PhaseName(phase);
-        run.endFrame = frame;
+        EndRun(run, frame);
         LatestFinishedScore(_analyticsSeen, run.score);
         ReadRunFigures(run);
         if (UI* ui = UI::In()) {
@@ -61,14 +78,14 @@ void RunTracker::Observe(int frame) {
     } else if (phase == GamePhase::Ready && !_runs.empty() && _runs.back().Going()) {
         // A reset (the R key) ended the run without an outcome.
         _runs.back().outcome = ResetOutcome;
-        _runs.back().endFrame = frame;
+        EndRun(_runs.back(), frame);
     }
     _phase = phase;
 }
 
 void RunTracker::Finish(int frame) {
     if (_runs.empty() || !_runs.back().Going()) return;
-    _runs.back().endFrame = frame;
+    EndRun(_runs.back(), frame);
     ReadRunFigures(_runs.back()); // a run cut short shows how far it got
 }
 

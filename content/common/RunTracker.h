@@ -1,12 +1,17 @@
 // RunTracker: watches the game's phase after every frame and keeps one record per run
-// (level number, outcome, the score reported, the multiplier and coins at its end).
+// (level number, outcome, the score reported, the multiplier and coins at its end, and how
+// long its finish took).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/common/Names.h"
 #include "game/flow/GameManager.h"
+#include "game/stack/CubeEnabler.h"
+#include "platform/core/NamedObject.h"
+#include "platform/core/Ref.h"
 #include "platform/storage/JsonRecord.h"
 
 namespace content {
@@ -27,7 +32,8 @@ inline constexpr const char* ResetOutcome = "reset";
     FIELD(int, startFrame, 0)                                                                                \
     FIELD(int, endFrame, 0)                                                                                  \
     /* scene objects alive when the run started (flat from run to run: nothing leaks) */                     \
-    FIELD(int, objects, 0)
+    FIELD(int, objects, 0)                                                                                   \
+    FIELD(int, finishFrames, 0) /* frames from the first finish block entered to the run's end (0: none) */
 
 struct RunRecord {
     ENGINE_JSON_RECORD(RUN_RECORD_FIELDS)
@@ -49,10 +55,17 @@ public:
 private:
     /// The balance and the run's hits, as the HUD shows them now.
     static void ReadRunFigures(RunRecord& run);
+    /// Finish blocks the runner's collector has entered so far (0 in a scene without one).
+    [[nodiscard]] std::uint32_t FinishBlocksEntered();
+    void EndRun(RunRecord& run, int frame);
 
     std::vector<RunRecord> _runs;
     GamePhase _phase = GamePhase::Ready;
     std::size_t _analyticsSeen = 0;
+    engine::NamedObject _collector{names::Collector};
+    engine::Ref<CubeEnabler> _enabler;
+    std::uint32_t _finishBlocksAtStart = 0;
+    int _finishFrame = -1; // the frame the run entered its first finish block
 };
 
 } // namespace content

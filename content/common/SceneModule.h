@@ -42,8 +42,8 @@ struct SceneModule {
     SceneCard card;
     /// Registers the scene's builder and its resources (templates by path) with the engine.
     std::function<void(const ContentOptions&)> registerScene;
-    /// The autoplay bot, playing through the input a finger makes.
-    std::function<std::unique_ptr<SceneBot>(engine::InputSystem&)> makeBot;
+    /// The autoplay bot, playing through the input a finger makes, as the choice asks.
+    std::function<std::unique_ptr<SceneBot>(engine::InputSystem&, const BotChoice&)> makeBot;
     /// Writes the scene's record into the report (`json.Field(name, record)`); null: none.
     std::function<void(engine::JsonWriter&)> writeRecord;
     /// The scene's progress folder inside the data folder ("" for the data folder itself).

@@ -112,8 +112,12 @@ void BuildFail(Transform& screens, const ScreenTexts& texts) {
     GameObject& crashed = Node(T(screen), "CrashedText", Centre, {0, 330}, {1040, 200});
     AddLabel<engine::Text>(crashed, "CRASHED!", {.size = 150, .color = Color(1, 0.96f, 0.92f, 0)});
     fail.crashedText = crashed.AddComponent<Torvane::Core::Base>();
-    AddLabel<engine::Text>(Node(T(screen), "Hint", Centre, {0, 190}, {1000, 80}), texts.failHint,
-                           {.size = 44, .color = Color(1, 1, 1, 0.8f), .bold = false});
+    GameObject& line = Node(T(screen), "Hint", Centre, {0, 190}, {1000, 80});
+    fail.causeText =
+        AddLabel<engine::Text>(line, texts.failHint, {.size = 44, .color = Color(1, 1, 1, 0), .bold = false});
+    fail.causeLine = line.AddComponent<Torvane::Core::Base>();
+    for (std::size_t i = 0; i < texts.failLines.size(); ++i)
+        if (texts.failLines[i]) fail.causeLines[i] = texts.failLines[i];
 
     GameObject& restart = Node(T(screen), "TapToRestart", Centre, {0, -560}, {1000, 120});
     AddLabel<engine::Text>(restart, "TAP TO RESTART", {.size = 66, .color = Color(1, 1, 1, 0)});

@@ -3,6 +3,8 @@
 // and the skin manager the store sells from (the hole scene shares them with its own words).
 #pragma once
 
+#include <array>
+
 #include "game/screens/Game.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -28,7 +30,10 @@ struct ScreenTexts {
     const char* multiplierCaption = "MULTIPLIER";   ///< under the succeed screen's big number
     const char* coinCaption = "TOTAL COINS";        ///< under the succeed screen's coin count
     const char* failHint = "your tower fell apart"; ///< under the fail screen's title
-    bool store = true;                              ///< the store, its button and the skins
+    /// The line under it when the runner broke, by BreakCause: an obstacle took the last cube,
+    /// a wall, the water, off the road (nullptr: failHint).
+    std::array<const char*, 4> failLines{};
+    bool store = true; ///< the store, its button and the skins
 };
 
 /// Builds the canvas and everything on it, and a root object "Skins" with the SkinManager and

@@ -14,7 +14,8 @@ SceneModule Module() {
                  .line = "run, jump and dash to the flag",
                  .color = engine::Color(0.3f, 0.82f, 0.42f, 1)},
         .registerScene = [](const ContentOptions&) { Register(); },
-        .makeBot = [](engine::InputSystem& input) -> std::unique_ptr<SceneBot> {
+        // The course's bot runs, jumps and dashes by its own judgement whatever the choice.
+        .makeBot = [](engine::InputSystem& input, const BotChoice&) -> std::unique_ptr<SceneBot> {
             return std::make_unique<CourseBot>(input);
         },
         .writeRecord = [](engine::JsonWriter& json) { json.Field("course", ReadCourseRecord()); },

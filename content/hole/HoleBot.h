@@ -10,8 +10,8 @@ namespace content::hole {
 
 class HoleBot final : public DragBot {
 public:
-    explicit HoleBot(engine::InputSystem& input)
-        : DragBot(input, 0.5f) {}
+    explicit HoleBot(engine::InputSystem& input, BotChoice choice = {})
+        : DragBot(input, 0.5f, choice) {}
 
 private:
     void Steer() override;

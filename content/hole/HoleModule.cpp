@@ -14,8 +14,8 @@ SceneModule Module() {
                  .line = "swallow the road, grow the hole",
                  .color = engine::Color(0.47f, 0.32f, 0.95f, 1)},
         .registerScene = [](const ContentOptions&) { Register(); },
-        .makeBot = [](engine::InputSystem& input) -> std::unique_ptr<SceneBot> {
-            return std::make_unique<HoleBot>(input);
+        .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {
+            return std::make_unique<HoleBot>(input, choice);
         },
         .writeRecord = [](engine::JsonWriter& json) { json.Field("hole", ReadHoleRecord()); },
         .progressFolder = "hole",

@@ -13,8 +13,8 @@ namespace content::runner {
 
 class RunnerBot final : public DragBot {
 public:
-    explicit RunnerBot(engine::InputSystem& input)
-        : DragBot(input, 0.35f) {}
+    explicit RunnerBot(engine::InputSystem& input, BotChoice choice = {})
+        : DragBot(input, 0.35f, choice) {}
 
 private:
     void Steer() override;

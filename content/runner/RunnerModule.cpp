@@ -25,8 +25,8 @@ SceneModule Module() {
                                             "; the runner plays an empty road");
                 Register(std::move(levels));
             },
-        .makeBot = [](engine::InputSystem& input) -> std::unique_ptr<SceneBot> {
-            return std::make_unique<RunnerBot>(input);
+        .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {
+            return std::make_unique<RunnerBot>(input, choice);
         },
         // The runner's figures are the report's own (phase, level, coins, texts, tower).
         .writeRecord = nullptr,

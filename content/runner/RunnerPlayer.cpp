@@ -137,7 +137,8 @@ RunnerRig BuildRunner(const SceneLook& look) {
     GameObject& gameOver = Volume(h, names::GameOver, layers::Runner, {0, 0.8f, 2.1f}, {1.2f, 2.4f, 1.6f});
     gameOver.AddComponent<GameOverManager>();
     Kinematic(gameOver);
-    GameObject& collector = Volume(h, "Collector", layers::Collector, {0, -0.3f, 2.0f}, {1.4f, 1.6f, 1.6f});
+    GameObject& collector =
+        Volume(h, names::Collector, layers::Collector, {0, -0.3f, 2.0f}, {1.4f, 1.6f, 1.6f});
     collector.AddComponent<CubeEnabler>();
     Kinematic(collector);
 
@@ -164,12 +165,13 @@ RunnerRig BuildRunner(const SceneLook& look) {
     GameObject& orvo = GameObject::Create(names::OrvoPlayer);
     orvo.GetTransform().SetPosition({0, 0.25f, 2});
     rig.stickMan = BuildStickMan(orvo.GetTransform(), look);
+    // A "+1" rises from the top of the tower, over the runner's head and in its lane.
     GameObject::Create(names::PositiveDownPoint, orvo.GetTransform())
         .GetTransform()
-        .SetLocalPosition({1.3f, 1.6f, 0});
+        .SetLocalPosition({0, 2.1f, 0});
     GameObject::Create(names::PositiveUpPoint, orvo.GetTransform())
         .GetTransform()
-        .SetLocalPosition({1.3f, 3.6f, 0});
+        .SetLocalPosition({0, 3.6f, 0});
 
     rig.player = p;
     rig.hole = h;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "content/common/CameraRig.h"
+#include "content/common/FramingWatch.h"
 #include "content/common/Hud.h"
 #include "content/common/Parts.h"
 #include "content/common/PauseMenu.h"
@@ -71,7 +72,7 @@ void BuildBorders() {
 void BuildScene(const SceneLook& look, const Levels& levels) {
     layers::Apply();
 
-    // Created first, so the coin store has zeroed the balance before the HUD reads it.
+    // Created first: the level and the balance are there before anything reads them.
     GameObject& managers = GameObject::Create("Managers");
     managers.AddComponent<Gulfway::GenerationManager>().generationSettings = MakeSettings(levels.size());
     managers.AddComponent<Gulfway::LevelsManager>();
@@ -91,10 +92,12 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     GameObject& pools = GameObject::Create(PoolsName);
     const TileHolders holders = DefineTilePools(look, pools.GetTransform(), *rig.player);
     BuildBorders();
+    // Wide enough that a view from the side (the win's) meets the fog before the ground's edge.
     Part(GameObject::Create("Scenery").GetTransform(), "Ground", look.box, look.ground, {1.5f, -0.5f, 300},
-         {90, 0.1f, 800});
+         {600, 0.1f, 800});
 
-    HudTexts hud = BuildScreens();
+    HudTexts hud = BuildScreens({.failLines = {"an obstacle took your last cube", "you ran into a wall",
+                                               "your tower sank in the water", "you ran off the road"}});
     BuildPauseMenu(*hud.canvas, gameManager);
     UI& ui = WireHud(hud);
     ui.poolTransform = pools.GetTransform();
@@ -124,7 +127,16 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     loader.wallStackColors.assign(walls.begin(), walls.end());
     WarmTilePools(pools, loader);
 
-    BuildCamera(*rig.player);
+    Transform* head = rig.stickMan->Find("Head");
+    GameObject& camera = BuildCamera(*rig.player, RunnerFramings(), {.top = head, .base = rig.hole});
+    // After the camera's framing, so it judges the picture each frame draws.
+    auto& watch = camera.AddComponent<FramingWatch>();
+    watch.head = head;
+    Transform& canvas = *hud.canvas;
+    std::size_t i = 0;
+    for (const char* element : {"CoinCounter", "PauseMenu/PauseButton", "Screens/GameScreen/LevelBar",
+                                "Screens/GameScreen/txtScore"})
+        if (Transform* t = canvas.Find(element)) watch.hud.at(i++) = t->GetGameObject();
     BuildEffects(look, rig);
 }
 

@@ -70,8 +70,9 @@ engine::TemplateRef RoadBlock(const SceneLook& look) {
         root.GetTransform().SetLocalScale({3, 0.4f, 3});
         Draw(root, look.box, look.road);
         root.AddComponent<engine::BoxCollider>();
-        // A light seam on the lane's right edge keeps the four lanes readable.
-        Part(root.GetTransform(), "Seam", look.box, look.white, {0.49f, 0.51f, 0}, {0.02f, 0.04f, 1.0f});
+        // A light seam on the lane's right edge keeps the four lanes readable; it stands 0.1 above
+        // the road so the depth buffer never mixes the two.
+        Part(root.GetTransform(), "Seam", look.box, look.white, {0.49f, 0.625f, 0}, {0.02f, 0.25f, 1.0f});
     });
 }
 
@@ -153,14 +154,16 @@ engine::TemplateRef SeparatorTile(const SceneLook& look, const char* name, float
 }
 
 engine::TemplateRef WaterBlock(const SceneLook& look) {
-    engine::MeshPtr fill = engine::Mesh::CreateBox({2.9f, 0.5f, 2.9f});
+    engine::MeshPtr fill = engine::Mesh::CreateBox({2.9f, 1.0f, 2.9f});
     return Recipe("WaterBlock", [look, fill](GameObject& root) {
         root.SetLayer(layers::FinishBlock);
         root.SetTag(names::WaterBlockTag);
-        // Its own renderer is the cube that fills it; the water shows above the road.
+        // Its own renderer is the cube that fills it; the water shows above the road. The road,
+        // the seams, the water and a filled block's top lie 0.1 apart, so no depth buffer mixes
+        // them.
         Draw(root, fill, look.tower);
         Trigger(root, {2.9f, 1.0f, 2.9f}, {0, 0.2f, 0});
-        Part(root.GetTransform(), "Water", look.box, look.water, {0, 0.22f, 0}, {2.98f, 0.04f, 2.98f});
+        Part(root.GetTransform(), "Water", look.box, look.water, {0, 0.38f, 0}, {2.98f, 0.04f, 2.98f});
     });
 }
 
@@ -171,7 +174,7 @@ engine::TemplateRef FinishBlank(const SceneLook& look) {
         for (int i = 0; i < 4; ++i) {
             const float x = (i % 2 == 0) ? -0.73f : 0.73f, z = (i < 2) ? -0.73f : 0.73f;
             Part(root.GetTransform(), "Check", look.box, (i == 0 || i == 3) ? look.blank : look.white,
-                 {x, -0.2f, z}, {1.44f, 0.1f, 1.44f});
+                 {x, -0.15f, z}, {1.44f, 0.2f, 1.44f});
         }
     });
 }
@@ -185,7 +188,7 @@ engine::TemplateRef FinishGate(const SceneLook& look) {
         WorldLabel(t, "Title", {0, 7.0f, -0.25f}, {12, 1.4f}, "FINISH", 120, Color::White());
         for (int i = 0; i < 12; ++i)
             Part(t, "Check", look.box, (i % 2 == 0) ? look.dark : look.white,
-                 {-5.5f + static_cast<float>(i), 0.03f, 0}, {1.0f, 0.06f, 1.0f});
+                 {-5.5f + static_cast<float>(i), 0.1f, 0}, {1.0f, 0.18f, 1.0f});
         GameObject& line = GameObject::Create("Line", t);
         line.SetLayer(layers::FinishLine);
         Trigger(line, {12, 3, 1}, {0, 1.5f, 0});
@@ -207,7 +210,8 @@ engine::TemplateRef MultiplierSection(const SceneLook& look) {
             for (int s = 0; s < 14; ++s) {
                 GameObject& cell = GameObject::Create("Cell", laneObject.GetTransform());
                 cell.GetTransform().SetLocalPosition({0, 0, 1.0f + 2.0f * static_cast<float>(s)});
-                Part(cell.GetTransform(), "Floor", look.box, first, {0, 0.05f, 0}, {2.9f, 0.12f, 1.9f});
+                // Its top 0.2 above the road: far enough for any depth buffer to keep them apart.
+                Part(cell.GetTransform(), "Floor", look.box, first, {0, 0.1f, 0}, {2.9f, 0.2f, 1.9f});
                 GameObject& slot = Part(cell.GetTransform(), "Slot", look.box, look.tower, {0, 0.26f, 0},
                                         {1.5f, 0.5f, 1.5f});
                 slot.SetLayer(layers::FinishBlock);
@@ -219,7 +223,7 @@ engine::TemplateRef MultiplierSection(const SceneLook& look) {
         Part(other.GetTransform(), "RailRight", look.box, first, {7.8f, 0.4f, 14}, {0.4f, 0.8f, 28});
         fm.leftCube = Part(t, "LeftPillar", look.box, first, {-5.2f, 1.75f, 0.5f}, {1, 3.5f, 1});
         fm.rightCube = Part(t, "RightPillar", look.box, first, {8.2f, 1.75f, 0.5f}, {1, 3.5f, 1});
-        fm.centerCube = Part(t, "Centre", look.box, look.white, {1.5f, 0.14f, 0.2f}, {12, 0.06f, 0.4f});
+        fm.centerCube = Part(t, "Centre", look.box, look.white, {1.5f, 0.26f, 0.2f}, {12, 0.1f, 0.4f});
         fm.leftX = WorldLabel(t, "LeftX", {-5.2f, 4.3f, 0.5f}, {3, 1.2f}, "1X", 110, Color::White());
         fm.rightX = WorldLabel(t, "RightX", {8.2f, 4.3f, 0.5f}, {3, 1.2f}, "1X", 110, Color::White());
         GameObject& tenth = Part(t, "10th", look.box, look.gold, {1.5f, 0.6f, 3}, {12, 1.2f, 1});

@@ -20,6 +20,7 @@ inline constexpr const char* Separator = "Separator";
 inline constexpr const char* Bullets = "Bullets";
 inline constexpr const char* Touchpad = "Touchpad";
 inline constexpr const char* Effects = "Effects";                     ///< the ring effects on the runner
+inline constexpr const char* Collector = "Collector";                 ///< the runner's pickup volume
 inline constexpr const char* PositiveDownPoint = "PositiveDownPoint"; ///< where a floating "+1" starts
 inline constexpr const char* PositiveUpPoint = "PositiveUpPoint";     ///< and where it rises to
 inline constexpr const char* Cube = "Cube";                           ///< a collectible cube tile

@@ -33,7 +33,8 @@ int CoinManager::GetLevelReward() {
 void CoinManager::Awake() {
     reward = coinsReward;
     Events::LevelFinished += {this, &CoinManager::OnLevelFinished};
-    engine::PlayerPrefs::SetInt(CoinKey, 0);
+    // The stored balance is the player's: a launch keeps it (coins earned over many sessions
+    // buy the store's skins); only a store without the key starts at 0.
 }
 
 void CoinManager::OnDestroy() {

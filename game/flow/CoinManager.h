@@ -1,6 +1,5 @@
-// CoinManager: the coin balance in the settings store under "Coins". The balance is zeroed
-// when the component is created (every application start) and accumulates across runs;
-// every change raises CoinCountChanged.
+// CoinManager: the coin balance in the settings store under "Coins" (0 when absent). It
+// accumulates across runs and application starts; every change raises CoinCountChanged.
 #pragma once
 
 #include <string_view>

@@ -36,9 +36,10 @@ void Player::Update() {
     SetPositionZ(GetPositionZ() + speed * engine::Time::DeltaTime());
 }
 
-void Player::GameOver() {
+void Player::GameOver(BreakCause cause) {
     if (_isBroken) return;
     _isBroken = true;
+    _cause = cause;
     Events::PlayerBroken.Call();
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/Fail.h"
 
 #include "framework/Events.h"
+#include "game/flow/Player.h"
 #include "platform/tween/Ease.h"
 
 using Torvane::Events;
@@ -28,6 +29,16 @@ void Fail::OnStartShowing() {
     if (back) back->Sequence({back->Fade(106.0f / 255.0f, 0.2f).SetEase(engine::Ease::InSine)});
     if (crashed)
         crashed->Sequence({crashed->Delay(0.1f), crashed->Fade(1, 0.2f).SetEase(engine::Ease::InSine)});
+    if (Torvane::Core::Base* line = causeLine.Get()) {
+        const Player* player = Player::GetInstance();
+        if (engine::TextBase* text = causeText.Get(); text && player && player->IsBroken()) {
+            const std::string& said = causeLines.at(static_cast<std::size_t>(player->Cause()));
+            if (!said.empty()) text->SetText(said);
+        }
+        // Read after the title: it comes in once the title stands.
+        line->SetFade(0);
+        line->Sequence({line->Delay(0.3f), line->Fade(1, 0.2f).SetEase(engine::Ease::InSine)});
+    }
     if (!hint) return;
     engine::Ref<Torvane::Core::Base> pulsing(hint);
     hint->Sequence({hint->Delay(0.7f), hint->OnFinish([pulsing] {

@@ -19,6 +19,6 @@ void BorderKiller::OnTriggerEnter(engine::Collider& other) {
         engine::GameObject* player = engine::GameObject::Find(names::Player);
         engine::GameObject* magnet = engine::GameObject::Find("magnet");
         if (player && magnet) player->GetTransform().SetPosition(magnet->GetTransform().Position());
-        if (Player* p = TowerEffects::FindPlayer()) p->GameOver();
+        if (Player* p = TowerEffects::FindPlayer()) p->GameOver(BreakCause::OffRoad);
     }
 }

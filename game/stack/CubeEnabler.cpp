@@ -137,20 +137,22 @@ void CubeEnabler::ConsumeCube(GameObject& block) {
 
 void CubeEnabler::EnterFinishBlock(GameObject& block) {
     if (GameManager::isGameFailed || GameManager::isGameSucceed) return;
+    const bool water = block.CompareTag(names::WaterBlockTag);
+    if (!water) ++finishBlocksEntered;
     if (block.CompareTag(names::FinalFinishTag)) {
         whichMultiplier = 10;
         FinishLevel();
         return;
     }
     const int visible = VisibleTowerCubes();
-    if (block.CompareTag(names::WaterBlockTag)) {
+    if (water) {
         if (visible >= 1) {
             ConsumeCube(block);
             return;
         }
         TowerEffects::SetStickManBool(animator::IsRunning, false);
         TowerEffects::SetStickManBool(animator::IsLost, true);
-        if (Player* player = TowerEffects::FindPlayer()) player->GameOver();
+        if (Player* player = TowerEffects::FindPlayer()) player->GameOver(BreakCause::Water);
         if (Transform* stacks = TowerRoot())
             engine::Tweens::MoveY(*stacks, stacks->Position().y - 5.0f, 0.75f);
         return;

@@ -25,6 +25,9 @@ public:
 
     [[nodiscard]] std::int32_t WhichMultiplier() const { return whichMultiplier; }
     [[nodiscard]] std::int32_t PendingSounds() const { return totalSound; }
+    /// Finish blocks (not water) entered during runs so far, never reset: a watcher that
+    /// notes the count at a run's start sees when the run reaches the finish.
+    [[nodiscard]] std::uint32_t FinishBlocksEntered() const { return finishBlocksEntered; }
     /// Tower cubes whose renderer is on.
     [[nodiscard]] static int VisibleTowerCubes();
 
@@ -37,5 +40,6 @@ private:
 
     std::int32_t whichMultiplier = 0; // kept from run to run
     std::int32_t totalSound = 0;
+    std::uint32_t finishBlocksEntered = 0;
     std::int32_t c = 0; // frames with sounds pending; only its parity matters
 };

@@ -83,5 +83,5 @@ void GameOverManager::WallHit() {
     }
     TowerEffects::SetStickManBool(animator::IsRunning, false);
     TowerEffects::SetStickManBool(animator::IsLost, true);
-    if (Player* player = TowerEffects::FindPlayer()) player->GameOver();
+    if (Player* player = TowerEffects::FindPlayer()) player->GameOver(BreakCause::Wall);
 }

@@ -8,10 +8,11 @@
 using namespace stackrun;
 
 TEST(Options, ParsesEveryFlagAndPairsScreenshotsWithFrames) {
-    const auto r = ParseOptions(
-        {"--headless", "--frames",     "300",      "--seed",     "7",      "--data-dir",   "/tmp/x",
-         "--autoplay", "--screenshot", "a.png",    "--at-frame", "10",     "--screenshot", "b.png",
-         "--at-frame", "20",           "--report", "r.json",     "--mute", "--scene",      "Kit"});
+    const auto r =
+        ParseOptions({"--headless",   "--frames",   "300",          "--seed",   "7",          "--data-dir",
+                      "/tmp/x",       "--autoplay", "--screenshot", "a.png",    "--at-frame", "10",
+                      "--screenshot", "b.png",      "--at-frame",   "20",       "--report",   "r.json",
+                      "--mute",       "--scene",    "Kit",          "--policy", "random"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 300);
@@ -22,6 +23,7 @@ TEST(Options, ParsesEveryFlagAndPairsScreenshotsWithFrames) {
     EXPECT_EQ(r.options.screenshots[1].frame, 20);
     EXPECT_EQ(r.options.scene, "Kit");
     EXPECT_TRUE(r.options.mute);
+    EXPECT_EQ(r.options.policy, content::BotPolicy::Random);
 }
 
 TEST(Options, BadCommandLinesGetOneLineErrors) {
@@ -32,6 +34,7 @@ TEST(Options, BadCommandLinesGetOneLineErrors) {
     for (const Case& c :
          {Case{{"--bogus"}, "unknown option: --bogus"}, Case{{"--frames", "many"}, "--frames needs"},
           Case{{"--frames"}, "--frames needs"}, Case{{"--seed", "-1"}, "--seed needs"},
+          Case{{"--policy", "steer"}, "--policy needs bot, none or random"},
           Case{{"--screenshot", "a.png"}, "has no --at-frame"},
           Case{{"--at-frame", "3"}, "must follow --screenshot"},
           Case{{"--script", "/no/such/file"}, "no such file"},

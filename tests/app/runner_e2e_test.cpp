@@ -59,6 +59,10 @@ TEST_F(RunnerE2E, AScriptedWinStoresTheNextLevelAndTheNextRunReportsLevelTwo) {
     EXPECT_EQ(report.runs[0].level, 1);
     EXPECT_EQ(report.storedLevel, 1);
     EXPECT_EQ(report.runs[1].level, 2);
+    // The finish: from the first finish block to the win, well inside the run.
+    EXPECT_GT(report.runs[0].finishFrames, 0);
+    EXPECT_LT(report.runs[0].finishFrames, report.runs[0].endFrame - report.runs[0].startFrame);
+    EXPECT_EQ(report.runnerOffScreenFrames, 0) << "a ten-cube tower stays in view";
     std::vector<std::string> started;
     for (const auto& a : report.analytics)
         if (a.event == "game_started") started.push_back(a.level);
@@ -77,15 +81,16 @@ TEST_F(RunnerE2E, ARunIntoAWallFailsAndTheSameLevelIsLaidOutAgainAfterATap) {
     const auto report = ReadReport(dir + "/report.json");
     ASSERT_EQ(report.runs.size(), 1u);
     EXPECT_EQ(report.runs[0].outcome, "failed");
+    EXPECT_EQ(report.runs[0].finishFrames, 0) << "lost before the finish";
     EXPECT_EQ(CountLog(report, "GAME OVER"), 1u);
     EXPECT_EQ(report.phase, "ready");
     EXPECT_EQ(report.storedLevel, 0);
     EXPECT_EQ(CountLog(report, "LOAD LEVEL :: 0001.png"), 2u);
 }
 
-TEST_F(RunnerE2E, ASecondProcessKeepsTheLevelReachedAndStartsWithNoCoins) {
-    WriteLevels(dir + "/levels",
-                {"................\n.cccooooooo....F\n................\n................\n", kStraightWin});
+TEST_F(RunnerE2E, ASecondProcessStartsWithTheLevelReachedAndTheBalanceTheFirstEndedWith) {
+    const std::string coinsAhead = "................\n.cccooooooo....F\n................\n................\n";
+    WriteLevels(dir + "/levels", {coinsAhead, coinsAhead});
     const auto first =
         RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
                      Script("at 30 tap\n"), "--frames", "2400", "--report", dir + "/first.json", "--mute"});
@@ -100,8 +105,18 @@ TEST_F(RunnerE2E, ASecondProcessKeepsTheLevelReachedAndStartsWithNoCoins) {
     const auto two = ReadReport(dir + "/second.json");
     EXPECT_EQ(two.storedLevel, 1);
     EXPECT_EQ(two.currentLevelIndex, 1);
-    EXPECT_EQ(two.coins, 0);
-    EXPECT_EQ(two.texts.txtCoinAmount, "0");
+    EXPECT_EQ(two.coins, one.coins);
+    EXPECT_EQ(two.texts.txtCoinAmount, std::to_string(one.coins)) << "the HUD shows the kept balance";
+
+    // A win in a later process adds to the kept balance.
+    const auto third =
+        RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/data", "--script",
+                     Script("at 30 tap\n"), "--frames", "2400", "--report", dir + "/third.json", "--mute"});
+    ASSERT_EQ(third.exitCode, 0) << third.err;
+    const auto three = ReadReport(dir + "/third.json");
+    ASSERT_EQ(three.runs.size(), 1u);
+    ASSERT_EQ(three.runs[0].outcome, "succeeded");
+    EXPECT_GT(three.coins, one.coins);
 }
 
 TEST_F(RunnerE2E, TheSummaryNamesItsFiguresAsTheReportDoesAndSaysWhereProgressStands) {

@@ -57,8 +57,12 @@ PlaytestRun PlayOnce(const engine::Texture& level, const std::filesystem::path& 
     result.seed = seed;
     engine::LogCapture log;
     std::string error;
-    auto session =
-        play({.levelsDir = folder, .startLevel = slot, .seed = seed, .maxFrames = options.maxFrames}, error);
+    auto session = play({.levelsDir = folder,
+                         .startLevel = slot,
+                         .seed = seed,
+                         .maxFrames = options.maxFrames,
+                         .policy = options.policy},
+                        error);
     if (!session) {
         result.outcome = "error: " + error;
         return result;
@@ -130,6 +134,7 @@ std::vector<std::filesystem::path> PlayableLevels(const std::filesystem::path& f
 PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const PlaytestOptions& options,
                         const PlayFunction& play) {
     PlaytestReport report;
+    report.policy = std::string(PolicyName(options.policy));
     std::map<std::filesystem::path, std::vector<std::filesystem::path>> folders; // listed once each
     for (const auto& file : files) {
         LevelPlaytest level;
@@ -170,7 +175,7 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
 }
 
 std::string FormatPlaytest(const PlaytestReport& report) {
-    std::string text;
+    std::string text = "played by: " + report.policy + "\n";
     char line[320];
     std::snprintf(line, sizeof line, "%-12s %4s %4s  %-7s %-14s %5s %6s %5s %5s %4s %6s  %s\n", "level",
                   "slot", "seed", "outcome", "lost at", "most", "margin", "gate", "coins", "mult", "frames",

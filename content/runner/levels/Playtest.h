@@ -1,6 +1,7 @@
-// Playtest: the autoplay bot plays level images headless, in this process, on several seeds,
-// and reports for each run whether it was won, where it was lost and to what, how the tower
-// grew and shrank, the coins and multiplier reached and the frames it took.
+// Playtest: the autoplay bot (or a finger of another policy) plays level images headless, in
+// this process, on several seeds, and reports for each run whether it was won, where it was
+// lost and to what, how the tower grew and shrank, the coins and multiplier reached and the
+// frames it took.
 #pragma once
 
 #include <filesystem>
@@ -62,10 +63,12 @@ struct LevelPlaytest {
 };
 
 struct PlaytestReport {
+    std::string policy = "bot"; ///< who played: "bot", "none" (never steers) or "random"
     std::vector<LevelPlaytest> levels;
 
     template <class Json>
     void JsonFields(Json& json) {
+        json.Field("policy", policy);
         json.Field("levels", levels);
     }
 };

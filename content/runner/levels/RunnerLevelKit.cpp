@@ -30,7 +30,8 @@ PlaytestResult RunnerLevelKit::Playtest(const std::vector<std::filesystem::path>
     PlaytestResult result{.table = FormatPlaytest(report), .json = engine::JsonUtility::ToJson(report)};
     result.allWon = true;
     for (const LevelPlaytest& level : report.levels)
-        result.allWon = result.allWon && level.won > 0;
+        result.allWon =
+            result.allWon && level.error.empty() && (level.won > 0 || options.policy != BotPolicy::Bot);
     return result;
 }
 

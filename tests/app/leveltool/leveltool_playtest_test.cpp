@@ -9,6 +9,7 @@
 
 #include "app/leveltool/LevelTool.h"
 #include "app/leveltool/PlaySession.h"
+#include "content/runner/levels/LevelSource.h"
 #include "content/runner/levels/Playtest.h"
 #include "game/level/LevelTiles.h"
 #include "platform/storage/JsonUtility.h"
@@ -38,7 +39,89 @@ void WriteDrowningLevel(const fs::path& file) {
     ASSERT_TRUE(engine::PngEncoder::WriteFile(t, file));
 }
 
+// Water in the runner's lane (the second row), cubes beside it: a player who steers misses
+// the water, one who never steers drowns in it.
+void WriteSteerOrDrownLevel(const fs::path& file) {
+    const auto texture = content::runner::ParseLevelSource("...........................F\n"
+                                                           "..................WW........\n"
+                                                           "..cccccccccccccccc..........\n"
+                                                           "............................\n",
+                                                           "steer or drown");
+    ASSERT_TRUE(texture.Ok()) << (texture.Ok() ? "" : texture.Error());
+    ASSERT_TRUE(engine::PngEncoder::WriteFile(*texture.Value(), file));
+}
+
 } // namespace
+
+TEST(Playtest, APolicyChoosesWhoPlaysAndTheTableAndReportSayWhich) {
+    const fs::path dir = TempDir("policy");
+    WriteSteerOrDrownLevel(dir / "0001.png");
+    struct Case {
+        const char* policy;
+        int exitCode;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"bot", 0, "0001.png     won 3 of 3"},
+        {"none", 0, "0001.png     won 0 of 3"}, // losing is what it measures, not a failure
+        {"random", 0, "0001.png     won "},
+    };
+    for (const Case& c : cases) {
+        const fs::path report = dir / (std::string(c.policy) + ".json");
+        std::ostringstream out, err;
+        EXPECT_EQ(leveltool::RunLevelTool({"playtest", dir.string(), "--policy", c.policy, "--seeds", "3",
+                                           "--report", report.string()},
+                                          out, err),
+                  c.exitCode)
+            << c.policy << "\n"
+            << out.str() << err.str();
+        EXPECT_EQ(out.str().rfind(std::string("played by: ") + c.policy + "\n", 0), 0u) << out.str();
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+        std::ifstream in(report);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto parsed = engine::JsonUtility::FromJson<content::runner::PlaytestReport>(text);
+        EXPECT_EQ(parsed.policy, c.policy);
+        ASSERT_EQ(parsed.levels.size(), 1u);
+        EXPECT_EQ(parsed.levels[0].runs.size(), 3u);
+        if (std::string(c.policy) == "none") {
+            for (const auto& run : parsed.levels[0].runs)
+                EXPECT_EQ(run.lostTo, "water") << "straight on into the water";
+        }
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(leveltool::RunLevelTool({"playtest", dir.string(), "--policy", "steer"}, out, err), 2);
+    EXPECT_NE(err.str().find("--policy takes bot, none or random"), std::string::npos) << err.str();
+    fs::remove_all(dir);
+}
+
+TEST(Playtest, ARandomFingerDragsByItsSeedAndRepeatsOnIt) {
+    const fs::path dir = TempDir("random");
+    WriteSteerOrDrownLevel(dir / "0001.png");
+    const auto play = [&](content::BotPolicy policy) {
+        return content::runner::Playtest({dir / "0001.png"}, {.seeds = 4, .policy = policy},
+                                         leveltool::PlayFunctionFor("Runner"))
+            .levels.at(0)
+            .runs;
+    };
+    const auto none = play(content::BotPolicy::None);
+    const auto first = play(content::BotPolicy::Random);
+    const auto again = play(content::BotPolicy::Random);
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(again.size(), 4u);
+    bool anyDiffers = false, seedsDiffer = false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].frames, again[i].frames) << "seed " << first[i].seed;
+        EXPECT_EQ(first[i].towerTrace, again[i].towerTrace) << "seed " << first[i].seed;
+        EXPECT_EQ(first[i].outcome, again[i].outcome) << "seed " << first[i].seed;
+        // The finger moves the runner: its runs are not the straight run of one that never steers.
+        anyDiffers =
+            anyDiffers || first[i].towerTrace != none[i].towerTrace || first[i].outcome != none[i].outcome;
+        seedsDiffer = seedsDiffer || first[i].towerTrace != first[0].towerTrace;
+    }
+    EXPECT_TRUE(anyDiffers);
+    EXPECT_TRUE(seedsDiffer) << "each seed drags at moments of its own";
+    fs::remove_all(dir);
+}
 
 TEST(Playtest, WaterStraightAheadIsNeverWonAndSaysWhere) {
     const fs::path dir = TempDir("water");

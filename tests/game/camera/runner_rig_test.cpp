@@ -3,14 +3,24 @@
 // the phase changes driving the glides and the slow motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "content/common/FramingWatch.h"
+#include "content/runner/RunnerScene.h"
+#include "content/runner/levels/LevelSource.h"
 #include "framework/Events.h"
 #include "game/camera/CameraMain.h"
 #include "game/common/Names.h"
+#include "game/common/ObjectManager.h"
+#include "game/common/Runner.h"
 #include "game/flow/Player.h"
+#include "game/level/LevelTiles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/game/GameFixture.h"
 
 using namespace engine;
@@ -39,6 +49,14 @@ protected:
                camera->fieldOfView == s.fov;
     }
 
+    /// The tower at `cubes` cubes, as collecting and spending them leaves it.
+    static void Tower(int cubes) {
+        Transform& stacks = *ObjectManager::instance->stacks;
+        Vector3 at = stacks.LocalPosition();
+        at.y = runner::TowerStartY + runner::TowerCubeStep * static_cast<float>(cubes);
+        stacks.SetLocalPosition(at);
+    }
+
     Camera* camera = nullptr;
     CameraMain* main = nullptr;
 };
@@ -46,7 +64,8 @@ protected:
 TEST_F(RunnerRig, TheMainCameraRidesWithTheRunnerInItsGameFraming) {
     const Transform& runner = Player::GetInstance()->GetTransform();
     EXPECT_TRUE(camera->GetGameObject().CompareTag("MainCamera"));
-    EXPECT_EQ(camera->GetTransform().Parent(), &runner);
+    ASSERT_NE(camera->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(camera->GetTransform().Parent()->Parent(), &runner) << "under the holder that frames the tower";
     EXPECT_TRUE(At(main->gameState));
     EXPECT_EQ(Application::TargetFrameRate(), 60);
 
@@ -57,18 +76,38 @@ TEST_F(RunnerRig, TheMainCameraRidesWithTheRunnerInItsGameFraming) {
     EXPECT_LT(Quaternion::Angle(backdrop->GetTransform().LocalRotation(), Quaternion::Identity()), 0.01f);
 }
 
-// Every framing shows the runner's foot and the top of a 30-cube tower (15 units); in play
-// the outer lanes are readable 60 units ahead.
+// Every framing shows the runner's foot and, with the holder's help, the head on a 30-cube
+// tower clear of the HUD; in play the outer lanes are readable 60 units ahead.
 TEST_F(RunnerRig, EveryFramingKeepsTheRunnerAndATallTowerInView) {
-    const Vector3 foot = GameObject::Find(names::Hole)->GetTransform().Position();
+    const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
     for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
         main->ChangeStateInstantly(*s);
-        EXPECT_TRUE(OnScreen(foot));
-        EXPECT_TRUE(OnScreen(foot + Vector3(0, 15.5f, 2.25f)));
+        EXPECT_TRUE(OnScreen(foot.Position()));
     }
+    Tap();
+    Frames(2);
+    for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
+        main->ChangeStateInstantly(*s);
+        Tower(30);
+        Frames(90);
+        EXPECT_TRUE(OnScreen(foot.Position()));
+        EXPECT_TRUE(content::FramingWatch::In()->HeadInView());
+        Tower(0);
+        Frames(90);
+    }
+    // The win's picture ends on the ground: the view meets it three quarters of the way up.
+    main->ChangeStateInstantly(main->succeedState);
+    Frames(1);
+    const Vector3 near = camera->ScreenToWorldPoint({270, 720, 1});
+    const Vector3 far = camera->ScreenToWorldPoint({270, 720, 2});
+    ASSERT_LT(far.y, near.y) << "looking down there";
+    const Vector3 onGround = near + (far - near) * ((near.y + 0.45f) / (near.y - far.y));
+    const Transform& ground = GameObject::Find("Scenery")->GetTransform().Find("Ground")->GetTransform();
+    EXPECT_LT(std::fabs(onGround.x - ground.Position().x), ground.LocalScale().x * 0.5f) << "not the sky";
     main->ChangeStateInstantly(main->gameState);
+    const Vector3 at = foot.Position();
     for (float lane : {-3.0f, 6.0f})
-        EXPECT_TRUE(OnScreen(Vector3(lane, 0, foot.z + 60)));
+        EXPECT_TRUE(OnScreen(Vector3(lane, 0, at.z + 60)));
 }
 
 TEST_F(RunnerRig, AFailureSlowsTimeAndGlidesBackOutAndAResetReturnsAtOnce) {
@@ -93,4 +132,133 @@ TEST_F(RunnerRig, AFailureSlowsTimeAndGlidesBackOutAndAResetReturnsAtOnce) {
     driver.RunSeconds(3);
     EXPECT_TRUE(At(main->succeedState));
     EXPECT_EQ(Time::TimeScale(), 1.0f); // no slow motion on a success
+}
+
+// The watch counts a frame when the head projects outside the picture or under a shown HUD
+// element, and only then.
+TEST_F(RunnerRig, TheFramingWatchCountsFramesWithTheHeadOutOfViewOrUnderTheHud) {
+    content::FramingWatch* watch = content::FramingWatch::In();
+    ASSERT_NE(watch, nullptr);
+    Tap(); // the run's HUD shows
+    Frames(2);
+    GameObject& pause = GameObject::Find("PauseMenu")->GetTransform().Find("PauseButton")->GetGameObject();
+    UiNode node;
+    ASSERT_TRUE(UiSystem::Find()->Locate(pause, node));
+    const Rect button = node.TargetBounds();
+    GameObject& point = GameObject::Create("Watched");
+    watch->head = point.GetTransform();
+    const auto at = [&](float x, float y, float distance) {
+        point.GetTransform().SetPosition(camera->ScreenToWorldPoint({x, y, distance}));
+    };
+    struct Case {
+        const char* where;
+        Vector2 pixel;
+        float distance;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"the middle of the picture", {270, 480}, 30, true},
+        {"under the pause button", button.Center(), 30, false},
+        {"above the picture", {270, 1000}, 30, false},
+        {"left of it", {-20, 480}, 30, false},
+        {"behind the camera", {270, 480}, -5, false},
+    };
+    for (const Case& c : cases) {
+        at(c.pixel.x, c.pixel.y, c.distance);
+        const int before = watch->OffScreenFrames();
+        Frames(3);
+        EXPECT_EQ(watch->HeadInView(), c.inView) << c.where;
+        EXPECT_EQ(watch->OffScreenFrames() - before, c.inView ? 0 : 3) << c.where;
+    }
+    // A hidden element hides nothing.
+    at(button.Center().x, button.Center().y, 30);
+    pause.SetActive(false);
+    EXPECT_TRUE(watch->HeadInView());
+}
+
+namespace {
+
+// The most cubes a shipped level holds: the tallest tower a player collecting every one can
+// build (the tower has no more than it holds).
+int TallestShippedTower() {
+    int most = 0;
+    const auto& walls = content::runner::WallStackColors();
+    for (const auto& level : content::runner::LoadLevelImages(STACKRUN_SOURCE_DIR "/assets/levels")) {
+        int cubes = 0;
+        for (int y = 0; y < level->Height(); ++y)
+            for (int x = 0; x < level->Width(); ++x)
+                cubes += LevelTiles::Classify(level->GetPixel(x, y), walls) == LevelTiles::TileKind::Cube;
+        most = std::max(most, cubes);
+    }
+    return std::min(most, runner::TowerCubes);
+}
+
+} // namespace
+
+// Up to the tallest tower a shipped level allows, grown far faster than any road gives cubes
+// and spent as fast, the head never leaves the picture or goes under the HUD, the camera moves
+// a little each frame, and a reset puts it back in its game framing at once.
+TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
+    const int tallest = TallestShippedTower();
+    ASSERT_GT(tallest, 60) << "the shipped levels hold towers worth framing";
+    content::FramingWatch* watch = content::FramingWatch::In();
+    ASSERT_NE(watch, nullptr);
+    Transform& holder = *camera->GetTransform().Parent();
+    const Transform& runner = Player::GetInstance()->GetTransform();
+    const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
+    Tap();
+    Frames(2);
+    const int offBefore = watch->OffScreenFrames();
+    Vector3 last = camera->GetTransform().Position() - runner.Position();
+    float biggestStep = 0;
+    const auto frame = [&] {
+        Frames(1);
+        const Vector3 now = camera->GetTransform().Position() - runner.Position();
+        biggestStep = std::max(biggestStep, Vector3::Distance(now, last));
+        last = now;
+    };
+    for (int cubes = 1; cubes <= tallest; ++cubes) { // 15 cubes a second
+        Tower(cubes);
+        for (int f = 0; f < 4; ++f)
+            frame();
+    }
+    for (int f = 0; f < 120; ++f)
+        frame();
+    EXPECT_TRUE(watch->HeadInView());
+    EXPECT_TRUE(OnScreen(foot.Position())) << "the foot too";
+    EXPECT_GT(holder.LocalPosition().Magnitude(), 10.0f) << "the camera has moved out";
+    for (int cubes = tallest; cubes >= 0; cubes -= 1) { // spent a cube every other frame
+        Tower(cubes);
+        frame();
+        frame();
+    }
+    EXPECT_EQ(watch->OffScreenFrames(), offBefore);
+    EXPECT_LT(biggestStep, 1.5f) << "eased, never a jump";
+
+    // A reset mid-glide: the camera is in its game framing at once, the holder back in place.
+    Tower(tallest);
+    Frames(30);
+    Player::GetInstance()->GameOver();
+    Frames(20);
+    Tap();
+    Frames(1);
+    EXPECT_EQ(holder.LocalPosition(), Vector3::Zero());
+    EXPECT_TRUE(At(main->gameState));
+}
+
+// The glide round to the win's side framing sweeps the view across the road: a runner in the
+// leftmost lane stays in the picture all the way.
+TEST_F(RunnerRig, TheWinsGlideKeepsARunnerInTheOuterLaneInView) {
+    content::FramingWatch* watch = content::FramingWatch::In();
+    Tap();
+    Frames(2);
+    Transform& hole = GameObject::Find(names::Hole)->GetTransform();
+    hole.SetLocalPosition({runner::LaneX.front(), hole.LocalPosition().y, hole.LocalPosition().z});
+    Tower(2);
+    Frames(2);
+    const int before = watch->OffScreenFrames();
+    Torvane::Events::LevelFinished.Call();
+    driver.RunSeconds(2);
+    EXPECT_TRUE(At(main->succeedState));
+    EXPECT_EQ(watch->OffScreenFrames(), before);
 }

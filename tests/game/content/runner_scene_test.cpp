@@ -66,6 +66,12 @@ TEST_F(RunnerScene, AScriptedRunCollectsShootsLosesCubesAndWinsAtAMultiplier) {
     EXPECT_EQ(TowerY(), kTowerStart + 0.25f);
     EXPECT_EQ(CubeEnabler::VisibleTowerCubes(), 1);
     EXPECT_EQ(LentCount("FloatingPlusOneHolder"), 1u);
+    {
+        const Vector3 plusOne = Lent("FloatingPlusOneHolder").at(0)->GetTransform().Position();
+        const Vector3 head = Named(names::StickMan).GetTransform().Find("Head")->Position();
+        EXPECT_NEAR(plusOne.x, head.x, 0.01f) << "in the runner's lane";
+        EXPECT_GT(plusOne.y, head.y) << "rising from the top of the tower";
+    }
     EXPECT_GT(Named(names::Effects).GetTransform().GetChild(0).LocalScale().x, 0.0f) << "the rings pulse";
     EXPECT_GT(static_cast<int>(services->audio.PlayedCount()), sounds) << "the paced cube sound";
 

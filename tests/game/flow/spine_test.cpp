@@ -144,7 +144,7 @@ TEST_F(Spine, AWinAdvancesTheStoredLevelAndTheLevelsWrapAround) {
     EXPECT_EQ(log.Count("LOAD LEVEL :: 0002.png"), 2u);
 }
 
-TEST_F(Spine, CoinsStartAtZeroEachProcessButTheLevelReachedIsKept) {
+TEST_F(Spine, TheBalanceAndTheLevelReachedAreKeptFromOneProcessToTheNext) {
     LoadLevels(2);
     Frames(2);
     Gulfway::CoinManager::ChangeCoinsCount(5);
@@ -158,7 +158,7 @@ TEST_F(Spine, CoinsStartAtZeroEachProcessButTheLevelReachedIsKept) {
     // A new process: a fresh runtime on the same stored values.
     runtime.DestroySceneObjects();
     LoadLevels(2);
-    EXPECT_EQ(Gulfway::CoinManager::GetCoinsCount(), 0);
+    EXPECT_EQ(Gulfway::CoinManager::GetCoinsCount(), 3);
     EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), 1);
 }
 

@@ -144,12 +144,13 @@ TEST_F(Screens, TheFailScreenFadesInAndPulsesItsHintInRealTimeDuringSlowMotion) 
     Time::SetTimeScale(0.5f);
     Player::GetInstance()->GameOver();
     std::vector<double> t;
-    std::vector<float> back, crashed, hint;
+    std::vector<float> back, crashed, hint, line;
     Sample(2.5, [&](double now) {
         t.push_back(now);
         back.push_back(fail.background->GetFade());
         crashed.push_back(fail.crashedText->GetFade());
         hint.push_back(fail.tapToRestartText->GetFade());
+        line.push_back(fail.causeLine->GetFade());
     });
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] >= 0.23) {
@@ -164,10 +165,37 @@ TEST_F(Screens, TheFailScreenFadesInAndPulsesItsHintInRealTimeDuringSlowMotion) 
         if (t[i] < 0.69) {
             EXPECT_EQ(hint[i], 0) << "the hint waits 0.7 s: " << t[i];
         }
+        if (line[i] > 0) {
+            EXPECT_FLOAT_EQ(crashed[i], 1) << "the title stands before its line shows: " << t[i];
+        }
+        if (t[i] >= 0.53) {
+            EXPECT_FLOAT_EQ(line[i], 1) << t[i];
+        }
     }
     EXPECT_NEAR(Extreme(t, hint, 0.8, 1.5, true), 1.1, 0.04) << "in over 0.4 s";
     EXPECT_NEAR(Extreme(t, hint, 1.2, 1.9, false), 1.7, 0.04) << "out over 0.6 s";
     EXPECT_NEAR(Extreme(t, hint, 1.8, 2.5, true), 2.1, 0.04) << "a 1.0 s period";
+}
+
+TEST_F(Screens, TheFailScreensLineSaysWhatEndedTheRun) {
+    LoadLevels();
+    Frames(2);
+    auto& fail = Find<Gulfway::UI::Fail>();
+    const std::pair<BreakCause, const char*> cases[] = {
+        {BreakCause::Wall, "you ran into a wall"},
+        {BreakCause::Water, "your tower sank in the water"},
+        {BreakCause::Obstacle, "an obstacle took your last cube"},
+        {BreakCause::OffRoad, "you ran off the road"},
+    };
+    for (const auto& [cause, said] : cases) {
+        StartRun();
+        Player::GetInstance()->GameOver(cause);
+        Player::GetInstance()->GameOver(BreakCause::Wall); // a second break changes nothing
+        Frames(2);
+        EXPECT_EQ(fail.causeText->GetText(), said);
+        Tap(); // reset
+        Frames(2);
+    }
 }
 
 TEST_F(Screens, TheSucceedScreenPopsItsPanelsInAtTheirTimesAndThenPulsesTheHint) {

@@ -236,5 +236,5 @@ TEST_F(StoreTest, ABoughtRoadSkinIsOnTheRoadAgainAfterARestart) {
     Press(Child(Store(), "RoadTab"));
     EXPECT_EQ(Look(0), "unlocked x1.0");
     EXPECT_EQ(Look(1), "selected x1.2");
-    EXPECT_EQ(Balance(), "0") << "coins start at 0 in every process";
+    EXPECT_EQ(Balance(), "50") << "the change of the purchase is still there after a restart";
 }

@@ -191,6 +191,7 @@ TEST_F(Collecting, WaterTakesTheLastCubeAndTheNextWaterLosesTheRun) {
     const float towerY = Stacks().Position().y;
     Enter(*water[1]);
     EXPECT_TRUE(GameManager::isGameFailed);
+    EXPECT_EQ(Player::GetInstance()->Cause(), BreakCause::Water) << "the fail screen says so";
     EXPECT_TRUE(StickMan().GetBool("isLost"));
     EXPECT_FALSE(StickMan().GetBool("isRunning"));
     EXPECT_FALSE(RendererOn(*water[1]));

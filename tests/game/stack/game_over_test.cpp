@@ -4,6 +4,7 @@
 
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Player.h"
 #include "game/stack/GameOverManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
@@ -74,6 +75,7 @@ TEST_F(Obstacles, TwoCubesLeaveNoneAndTheNextHitEndsTheRunAfterTheCoolDown) {
     EXPECT_TRUE(Manager().hitEnemy);
     Manager().OnTriggerEnter(again);
     EXPECT_TRUE(GameManager::isGameFailed);
+    EXPECT_EQ(Player::GetInstance()->Cause(), BreakCause::Obstacle);
     EXPECT_TRUE(StickMan().GetBool("isLost"));
     EXPECT_FALSE(StickMan().GetBool("isRunning"));
     EXPECT_EQ(TowerY(), kTowerStart);
@@ -106,6 +108,7 @@ TEST_F(Obstacles, AWallEndsTheRunWithABounceAndStillPushesAfterALoss) {
     Manager().OnTriggerEnter(Thing(25));
     EXPECT_EQ(log.Count("GAME OVER"), 1u);
     EXPECT_TRUE(GameManager::isGameFailed);
+    EXPECT_EQ(Player::GetInstance()->Cause(), BreakCause::Wall);
     EXPECT_TRUE(StickMan().GetBool("isLost"));
     driver.RunSeconds(2.5f); // 0.25 s of game time in the failure's slow motion
     EXPECT_NEAR(Stacks().Position().z, z - 1, 1e-4f);
