@@ -11,6 +11,7 @@
 #include "app/leveltool/PlaySession.h"
 #include "content/Content.h"
 #include "platform/storage/DataFiles.h"
+#include "platform/storage/JsonRecord.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngDecoder.h"
 #include "platform/storage/PngEncoder.h"
@@ -114,17 +115,13 @@ int ConvertCommand(const content::LevelKit& kit, const std::vector<std::string>&
     return ok ? 0 : 1;
 }
 
-struct CheckSummary {
-    int errors = 0;
-    int warnings = 0;
-    std::vector<content::CheckReport> files;
+using CheckReports = std::vector<content::CheckReport>;
 
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("errors", errors);
-        json.Field("warnings", warnings);
-        json.Field("files", files);
-    }
+#define CHECK_SUMMARY_FIELDS(FIELD)                                                                          \
+    FIELD(int, errors, 0) FIELD(int, warnings, 0) FIELD(CheckReports, files, {})
+
+struct CheckSummary {
+    ENGINE_JSON_RECORD(CHECK_SUMMARY_FIELDS)
 };
 
 int CheckCommand(const content::LevelKit& kit, const std::vector<std::string>& args, std::ostream& out,

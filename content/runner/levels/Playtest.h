@@ -7,70 +7,55 @@
 #include <filesystem>
 
 #include "content/common/LevelKit.h"
+#include "platform/storage/JsonRecord.h"
 #include <string>
 #include <vector>
 
 namespace content::runner {
 
-struct PlaytestRun {
-    std::uint32_t seed = 0;
-    std::string outcome;   ///< "won", "lost" or "timeout" (the run never ended)
-    float lostAtZ = 0;     ///< where the runner stood when the run was lost
-    int lostAtColumn = -1; ///< the image column of lostAtZ, -1 when not lost
-    std::string lostTo;    ///< what ended it: "wall", "water", "obstacle" or "" when not lost
-    int towerMax = 0;      ///< most cubes in the tower during the run
-    int towerMin = 0;      ///< the margin: fewest cubes left after a loss of cubes, before the finish gate
-    int towerAtGate = 0;   ///< cubes when the runner passed the finish gate (0 when it did not)
-    int towerEnd = 0;      ///< cubes at the end of the run
-    std::vector<int> towerTrace; ///< cubes every 60 frames
-    int coins = 0;               ///< coins the run earned
-    int multiplier = 0;          ///< the finish multiplier reached, 0 when not won
-    int frames = 0;
+using Ints = std::vector<int>;
 
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("seed", seed);
-        json.Field("outcome", outcome);
-        json.Field("lostAtZ", lostAtZ);
-        json.Field("lostAtColumn", lostAtColumn);
-        json.Field("lostTo", lostTo);
-        json.Field("towerMax", towerMax);
-        json.Field("towerMin", towerMin);
-        json.Field("towerAtGate", towerAtGate);
-        json.Field("towerEnd", towerEnd);
-        json.Field("towerTrace", towerTrace);
-        json.Field("coins", coins);
-        json.Field("multiplier", multiplier);
-        json.Field("frames", frames);
-    }
+#define PLAYTEST_RUN_FIELDS(FIELD)                                                                           \
+    FIELD(std::uint32_t, seed, 0)                                                                            \
+    FIELD(std::string, outcome, {}) /* "won", "lost" or "timeout" (the run never ended) */                   \
+    FIELD(float, lostAtZ, 0)        /* where the runner stood when the run was lost */                       \
+    FIELD(int, lostAtColumn, -1)    /* the image column of lostAtZ, -1 when not lost */                      \
+    FIELD(std::string, lostTo, {})  /* what ended it: "wall", "water", "obstacle" or "" when not lost */     \
+    FIELD(int, towerMax, 0)         /* most cubes in the tower during the run */                             \
+    /* the margin: fewest cubes left after a loss of cubes, before the finish gate */                        \
+    FIELD(int, towerMin, 0)                                                                                  \
+    FIELD(int, towerAtGate, 0)  /* cubes when the runner passed the finish gate (0 when it did not) */       \
+    FIELD(int, towerEnd, 0)     /* cubes at the end of the run */                                            \
+    FIELD(Ints, towerTrace, {}) /* cubes every 60 frames */                                                  \
+    FIELD(int, coins, 0)        /* coins the run earned */                                                   \
+    FIELD(int, multiplier, 0)   /* the finish multiplier reached, 0 when not won */                          \
+    FIELD(int, frames, 0)
+
+struct PlaytestRun {
+    ENGINE_JSON_RECORD(PLAYTEST_RUN_FIELDS)
 };
+
+using PlaytestRuns = std::vector<PlaytestRun>;
+
+#define LEVEL_PLAYTEST_FIELDS(FIELD)                                                                         \
+    FIELD(std::string, file, {})                                                                             \
+    FIELD(int, level, 0) /* the slot it was played in: its place among its folder's level images */          \
+    FIELD(int, won, 0)                                                                                       \
+    FIELD(std::string, error, {}) /* the image could not be played at all */                                 \
+    FIELD(PlaytestRuns, runs, {})
 
 struct LevelPlaytest {
-    std::string file;
-    int level = 0; ///< the slot it was played in: its place among its folder's level images
-    int won = 0;
-    std::string error; ///< the image could not be played at all
-    std::vector<PlaytestRun> runs;
-
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("file", file);
-        json.Field("level", level);
-        json.Field("won", won);
-        json.Field("error", error);
-        json.Field("runs", runs);
-    }
+    ENGINE_JSON_RECORD(LEVEL_PLAYTEST_FIELDS)
 };
 
-struct PlaytestReport {
-    std::string policy = "bot"; ///< who played: "bot", "none" (never steers) or "random"
-    std::vector<LevelPlaytest> levels;
+using LevelPlaytests = std::vector<LevelPlaytest>;
 
-    template <class Json>
-    void JsonFields(Json& json) {
-        json.Field("policy", policy);
-        json.Field("levels", levels);
-    }
+#define PLAYTEST_REPORT_FIELDS(FIELD)                                                                        \
+    FIELD(std::string, policy, "bot") /* who played: "bot", "none" (never steers) or "random" */             \
+    FIELD(LevelPlaytests, levels, {})
+
+struct PlaytestReport {
+    ENGINE_JSON_RECORD(PLAYTEST_REPORT_FIELDS)
 };
 
 /// Plays every file on every seed.
