@@ -16,6 +16,7 @@
 #include "app/SceneBots.h"
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
+#include "game/common/Limits.h"
 #include "game/flow/LevelsManager.h"
 #include "platform/app/DisplayProbe.h"
 #include "platform/app/GlDriverModules.h"
@@ -37,12 +38,10 @@ constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kRunPictureFrame = 120;    // frames into a run its autoplay picture is taken
 constexpr int kUnsavedRetryFrames = 600; // how often refused settings writes are tried again
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+engine::Result<std::string> ReadText(const std::string& path) {
+    auto bytes = engine::DataFiles::ReadFile(path, limits::ScriptFileBytes);
+    if (!bytes) return engine::Result<std::string>::Failure(bytes.Error());
+    return std::string(bytes.Value().begin(), bytes.Value().end());
 }
 
 // One line a run, each figure named as the report names it.
@@ -101,10 +100,10 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     if (!options.scriptFile.empty()) {
         const auto text = ReadText(options.scriptFile);
         if (!text) {
-            error = "cannot read script " + options.scriptFile;
+            error = "cannot read script " + text.Error();
             return nullptr;
         }
-        auto parsed = ParseScript(*text);
+        auto parsed = ParseScript(text.Value());
         if (!parsed.error.empty()) {
             error = options.scriptFile + " " + parsed.error;
             return nullptr;
@@ -138,6 +137,11 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     session->_assets = assets;
     session->_dataRoot = dataDir;
     session->Boot(sceneData);
+    // Levels named on the command line that give nothing to play are as wrong as a missing folder.
+    if (!options.levelsDir.empty() && session->_levelCount == 0) {
+        error = "--levels: no usable level image in " + options.levelsDir + " (the log says why for each)";
+        return nullptr;
+    }
     return session;
 }
 
@@ -168,7 +172,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
     engine::Application::SetDataPath(_assets.string());
     // Content first: the element pools find their templates among its resources at start-up.
-    content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    _levelCount = content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    if (!_options.levelsDir.empty() && _levelCount == 0) return; // Open refuses the session
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
 #ifdef __EMSCRIPTEN__

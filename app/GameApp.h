@@ -101,6 +101,7 @@ private:
     std::vector<std::string> _runPictures;                     // written ones only
     int _startLevel = 1;                                       // the level the session began on (1-based)
     int _storedLevelAtStart = 0;                               // levels finished before it, as stored
+    std::size_t _levelCount = 0;                               // level images the runner plays
     int _limit = -1;
     int _frame = 0;
     double _startToFirstFrameUs = 0;

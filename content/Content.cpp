@@ -23,7 +23,7 @@ std::vector<std::string> SceneNames() {
     return {runner::SceneName, hole::SceneName, course::SceneName, names::MainScene};
 }
 
-void RegisterAll(const ContentOptions& options) {
+std::size_t RegisterAll(const ContentOptions& options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder (the
     // executable sets it too; tools and benchmarks come through here only).
@@ -31,13 +31,15 @@ void RegisterAll(const ContentOptions& options) {
     generated::RegisterObstacleShapes();
     const std::filesystem::path levelsDir = options.levelsDir.empty() ? assets / "levels" : options.levelsDir;
     auto levels = runner::LoadLevelImages(levelsDir);
-    if (levels.empty())
+    if (levels.empty() && options.levelsDir.empty())
         engine::Debug::LogError("no level image in " + levelsDir.string() +
                                 "; the runner plays an empty road");
+    const std::size_t count = levels.size();
     runner::Register(std::move(levels));
     hole::Register();
     course::Register();
     menu::RegisterMainScene();
+    return count;
 }
 
 } // namespace content

@@ -2,6 +2,7 @@
 // with the engine's registries. Call once per process, before the first scene load.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,8 +18,8 @@ struct ContentOptions {
 
 /// Registers the scenes ("Runner", "Hole") and their resources (before the framework's
 /// start-up hook: the element pools find their templates among them). Safe to call again (tests): it
-/// replaces what it registered before.
-void RegisterAll(const ContentOptions& options);
+/// replaces what it registered before. Returns how many level images the runner plays.
+std::size_t RegisterAll(const ContentOptions& options);
 
 /// The names of the scenes RegisterAll registers.
 [[nodiscard]] std::vector<std::string> SceneNames();

@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/Limits.h"
 #include "platform/render/Texture.h"
 
 namespace leveltool {
 
-/// The largest level file read, bytes (a shipped level is a few hundred bytes).
-inline constexpr std::uintmax_t MaxLevelFileBytes = 1u << 20;
-/// The largest image accepted, pixels: far more than any road holds.
-inline constexpr std::uint32_t MaxLevelColumns = 1024;
-inline constexpr std::uint32_t MaxLevelRows = 64;
+/// The largest level file and image the game plays (game/common/Limits.h).
+inline constexpr std::uintmax_t MaxLevelFileBytes = limits::LevelFileBytes;
+inline constexpr std::uint32_t MaxLevelColumns = limits::LevelColumns;
+inline constexpr std::uint32_t MaxLevelRows = limits::LevelRows;
 
 struct Finding {
     std::string severity; ///< "error" (the level is broken) or "warning" (worth a look)

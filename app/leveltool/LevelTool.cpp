@@ -12,6 +12,7 @@
 #include "app/leveltool/LevelPreview.h"
 #include "app/leveltool/Playtest.h"
 #include "content/runner/LevelSource.h"
+#include "game/common/Limits.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngDecoder.h"
@@ -28,17 +29,17 @@ bool CollectFiles(const std::vector<std::string>& args, const char* extension, s
     for (const std::string& arg : args) {
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
+            // Every entry with the extension, whatever it is: reading it says why one is not a file.
             std::vector<fs::path> found;
-            for (const auto& entry : fs::directory_iterator(arg, ec))
-                if (entry.is_regular_file() && entry.path().extension() == extension)
-                    found.push_back(entry.path());
+            for (fs::directory_iterator it(arg, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+                if (it->path().extension() == extension) found.push_back(it->path());
             if (ec) {
                 err << "stackrun_leveltool: cannot list " << arg << ": " << ec.message() << "\n";
                 return false;
             }
             std::sort(found.begin(), found.end());
             files.insert(files.end(), found.begin(), found.end());
-        } else if (fs::exists(arg, ec)) {
+        } else if (fs::exists(fs::symlink_status(arg, ec))) {
             files.emplace_back(arg);
         } else {
             err << "stackrun_leveltool: no such file or folder: " << arg << "\n";
@@ -48,12 +49,13 @@ bool CollectFiles(const std::vector<std::string>& args, const char* extension, s
     return true;
 }
 
-bool ReadText(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
+bool ReadText(const fs::path& path, std::string& out, std::ostream& err) {
+    auto bytes = engine::DataFiles::ReadFile(path, limits::LevelFileBytes);
+    if (!bytes) {
+        err << bytes.Error() << "\n";
+        return false;
+    }
+    out.assign(bytes.Value().begin(), bytes.Value().end());
     return true;
 }
 
@@ -64,10 +66,7 @@ bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
 // Converts (or, with `stale`, compares) one text source; false on any problem.
 bool Convert(const fs::path& source, bool stale, std::ostream& out, std::ostream& err) {
     std::string text;
-    if (!ReadText(source, text)) {
-        err << source.string() << ": cannot be read\n";
-        return false;
-    }
+    if (!ReadText(source, text, err)) return false;
     auto image = content::runner::ParseLevelSource(text, source.filename().string());
     if (!image) {
         err << image.Error() << "\n";
@@ -214,10 +213,10 @@ int PlaytestCommand(const std::vector<std::string>& args, std::ostream& out, std
             const std::string& value = args[++i];
             if (arg == "--report") {
                 reportFile = value;
-            } else if (arg == "--seeds" ? !ParseCount(value, 1000, options.seeds)
-                                        : !ParseCount(value, 10'000'000, options.maxFrames)) {
-                err << "stackrun_leveltool playtest: " << arg << " takes a positive count, not " << value
-                    << "\n";
+            } else if (const int max = arg == "--seeds" ? limits::PlaytestSeeds : limits::PlaytestFrames;
+                       !ParseCount(value, max, arg == "--seeds" ? options.seeds : options.maxFrames)) {
+                err << "stackrun_leveltool playtest: " << arg << " takes a count from 1 to " << max
+                    << ", not " << value << "\n";
                 return 2;
             }
         } else {
@@ -261,7 +260,10 @@ std::string UsageText() {
            "       stackrun_leveltool preview FILE.png OUT.png\n"
            "         a top-down picture of a level with a legend\n"
            "       stackrun_leveltool playtest FILE.png... | DIR... [--seeds N] [--report FILE]\n"
-           "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won)\n";
+           "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won)\n"
+           "         (N from 1 to " +
+           std::to_string(limits::PlaytestSeeds) + ", --frames N from 1 to " +
+           std::to_string(limits::PlaytestFrames) + ")\n" + limits::LevelLimitsText();
 }
 
 int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

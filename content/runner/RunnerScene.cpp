@@ -5,6 +5,7 @@
 
 #include "content/generated/ObstacleShapes.h"
 #include "content/menu/Menu.h"
+#include "content/runner/LevelFiles.h"
 #include "content/runner/LevelSource.h"
 #include "content/runner/PoolWarmUp.h"
 #include "content/runner/RunnerCamera.h"
@@ -143,35 +144,13 @@ void BuildScene(const RunnerLook& look, const Levels& levels) {
 
 } // namespace
 
-namespace {
-
-bool IsPngName(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
-}
-
-} // namespace
-
 Levels LoadLevelImages(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && IsPngName(entry.path())) files.push_back(entry.path());
-    if (ec) engine::Debug::LogError("cannot list level images in " + folder.string() + ": " + ec.message());
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> skipped;
     Levels levels;
-    for (const auto& file : files) {
-        auto decoded = engine::PngDecoder::DecodeFile(file, {.maxWidth = ::runner::MaxLevelColumns,
-                                                             .maxHeight = ::runner::MaxLevelRows,
-                                                             .maxPixels = ::runner::MaxLevelPixels});
-        if (!decoded) {
-            engine::Debug::LogError("level image skipped: " + decoded.Error());
-            continue;
-        }
-        levels.push_back(std::move(decoded).Value());
-    }
+    for (auto& level : LoadLevelFolder(folder, skipped))
+        levels.push_back(std::move(level.image));
+    for (const std::string& why : skipped)
+        engine::Debug::LogError("level image skipped: " + why);
     return levels;
 }
 
