@@ -64,10 +64,8 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
         }
         dataDir = folder.Value();
     }
-    if (auto made = engine::DataFiles::EnsureFolder(dataDir); !made) {
-        error = "cannot use the data folder " + dataDir.string() + ": " + made.Error();
-        return {};
-    }
+    // A folder that cannot be made or written is played from anyway: the settings store says once
+    // why nothing will be saved.
     return dataDir;
 }
 
@@ -127,10 +125,6 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     const std::filesystem::path dataDir = ChooseDataFolder(options, error);
     if (dataDir.empty()) return nullptr;
     const std::filesystem::path sceneData = SceneDataFolder(dataDir, options.scene);
-    if (auto made = engine::DataFiles::EnsureFolder(sceneData); !made) {
-        error = "cannot use the data folder " + sceneData.string() + ": " + made.Error();
-        return nullptr;
-    }
 
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));
@@ -190,7 +184,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     if (_options.startLevel > 0)
         engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
-    _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
+    // A damaged store may hold any number; the levels finished are never fewer than none.
+    _storedLevelAtStart = std::max(0, engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0));
     // A scene without a level list (the chooser) has no level to start on but the stored one.
     _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
                                                        : _storedLevelAtStart + 1;
@@ -208,11 +203,8 @@ void GameSession::WindowFailed() {
 void GameSession::UseProgressOf(const std::string& scene) {
     const std::filesystem::path folder = SceneDataFolder(_dataRoot, scene);
     if (folder == _dataDir) return;
-    if (auto made = engine::DataFiles::EnsureFolder(folder); !made) {
-        engine::Debug::LogError("cannot use the progress folder " + folder.string() + " of " + scene + ": " +
-                                made.Error() + "; this scene plays on the progress of the last one");
-        return;
-    }
+    // A folder that cannot be used gives the scene a store in memory (saying so), never the last
+    // scene's progress.
     _dataDir = folder;
     engine::Application::SetPersistentDataPath(folder.string());
     // The new store takes the runtime's settings slot before the old one lets it go.
@@ -252,7 +244,10 @@ void GameSession::CaptureRunPicture() {
 void GameSession::CollectRunPictures() {
     for (auto& outcome : _pictureWriter.TakeFinished()) {
         if (!outcome.Written()) {
-            engine::Debug::LogError("run picture " + outcome.error);
+            // Said once; the summary counts the rest.
+            if (_unsavedPictures++ == 0)
+                engine::Debug::LogError("run picture " + outcome.error +
+                                        " (later ones are counted at the end)");
             continue;
         }
         engine::Debug::Log("Screenshot written: " + outcome.path);
@@ -349,6 +344,7 @@ void GameSession::PrintSummary(std::ostream& out) const {
     out << "record: " << won << " won, " << lost << " lost in " << _frame << " frames (" << std::fixed
         << std::setprecision(1) << static_cast<double>(_frame) / 60.0 << " s of play)\n";
     out.unsetf(std::ios::fixed);
+    if (const std::string unsaved = NotSaved(); !unsaved.empty()) out << "not saved: " << unsaved << "\n";
     for (const auto& shot : _runPictures)
         out << "screenshot: " << shot << "\n";
     for (std::size_t i = 0; i < _captures.size(); ++i) {
@@ -360,6 +356,19 @@ void GameSession::PrintSummary(std::ostream& out) const {
         else
             out << "screenshot not taken: " << shot.file << " (frame " << shot.frame << " was not reached)\n";
     }
+}
+
+std::string GameSession::NotSaved() const {
+    std::string text;
+    auto add = [&](std::size_t count, const std::string& what) {
+        if (count > 0) text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    };
+    add(_services->settings->UnsavedCount(), "change(s) of progress in " + _dataDir.string());
+    if (_services->analyticsOutbox)
+        add(_services->analyticsOutbox->PendingCount(),
+            "analytics report(s) for " + _services->analyticsOutbox->File().string());
+    add(_unsavedPictures, "run picture(s)");
+    return text;
 }
 
 bool GameSession::WriteReport(const std::filesystem::path& path) const {

@@ -296,9 +296,25 @@ SqliteSettingsBackend::SqliteSettingsBackend(PassKey, std::unique_ptr<Impl> impl
     : _impl(std::move(impl)) {}
 SqliteSettingsBackend::~SqliteSettingsBackend() = default;
 
+namespace {
+
+// Why `file`, when it exists, is no store file; empty when it is a regular file or missing.
+std::string NotAFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return "cannot be read: " + ec.message();
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "is not a regular file";
+    return {};
+}
+
+} // namespace
+
 Result<std::unique_ptr<SqliteSettingsBackend>> SqliteSettingsBackend::Open(const fs::path& file,
                                                                            SqliteSettingsOptions options) {
     using R = Result<std::unique_ptr<SqliteSettingsBackend>>;
+    // SQLite would wait on a pipe and cannot use a folder: only a regular file (or none) is opened.
+    if (std::string why = NotAFile(file); !why.empty())
+        return R::Failure("settings: '" + file.string() + "' " + why);
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->options = options;
@@ -369,6 +385,9 @@ Result<std::vector<SettingEntry>> SqliteSettingsBackend::ReadValues(const fs::pa
     using R = Result<std::vector<SettingEntry>>;
     std::error_code ec;
     if (!fs::exists(file, ec)) return std::vector<SettingEntry>{};
+    if (std::string why = NotAFile(file); !why.empty()) return R::Failure("'" + file.string() + "' " + why);
+    // A store cut short as it was made (a full disk) holds nothing yet.
+    if (fs::file_size(file, ec) == 0 && !ec) return std::vector<SettingEntry>{};
     // Read only; "immutable" is the last resort for a read-only folder where SQLite cannot
     // make the WAL's shared-memory file (it then reads the main file alone).
     for (const bool immutable : {false, true}) {
