@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/SceneBot.h"
+#include "app/StallWatch.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/NamedObject.h"
@@ -51,6 +52,7 @@ private:
     bool _jitter = false;
     engine::Vector2 _pointer;
     engine::NamedObject _touchpad{names::Touchpad};
+    StallWatch _stall;
 };
 
 } // namespace stackrun

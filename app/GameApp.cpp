@@ -189,7 +189,7 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     // A scene without a level list (the chooser) has no level to start on but the stored one.
     _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
                                                        : _storedLevelAtStart + 1;
-    if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input);
+    if (_options.autoplay) _bot = MakeSceneBot(_options.scene, _services->input, _services->ui);
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AutoplayBot.h"
+#include "app/ChooserBot.h"
 #include "app/CourseBot.h"
 #include "app/HoleBot.h"
 #include "content/course/CourseScene.h"
@@ -18,6 +19,12 @@ std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSyst
     if (scene == content::hole::SceneName) return std::make_unique<HoleBot>(input);
     if (scene == content::course::SceneName) return std::make_unique<CourseBot>(input);
     return std::make_unique<AutoplayBot>(input);
+}
+
+std::unique_ptr<SceneBot> MakeSceneBot(std::string_view scene, engine::InputSystem& input,
+                                       engine::UiSystem& ui) {
+    if (scene == names::MainScene) return std::make_unique<ChooserBot>(input, ui);
+    return MakeSceneBot(scene, input);
 }
 
 std::filesystem::path SceneDataFolder(const std::filesystem::path& dataDir, std::string_view scene) {
