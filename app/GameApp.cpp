@@ -125,6 +125,14 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
     const std::filesystem::path dataDir = ChooseDataFolder(options, error);
     if (dataDir.empty()) return nullptr;
     const std::filesystem::path sceneData = SceneDataFolder(dataDir, options.scene);
+    // What a run killed mid-write left half-written is of no use to anyone.
+    for (const auto& folder : {dataDir, sceneData, sceneData / "screenshots"})
+        (void)engine::DataFiles::RemoveStaleTemporaries(folder);
+    for (const auto& shot : options.screenshots) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::absolute(shot.file, ec);
+        (void)engine::DataFiles::RemoveStaleTemporaries(file.parent_path(), file.filename().string());
+    }
 
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,30 @@ Status DataFiles::WriteFileAtomic(const fs::path& path, std::span<const std::uin
     if (::close(fd) != 0) return fail("close", errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename", errno);
     return {};
+}
+
+std::size_t DataFiles::RemoveStaleTemporaries(const fs::path& folder, std::string_view only) {
+    constexpr std::string_view marker = ".tmp-";
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto at = name.rfind(marker);
+        if (at == std::string::npos || at == 0 ||
+            (!only.empty() && std::string_view(name).substr(0, at) != only))
+            continue;
+        const std::string_view digits = std::string_view(name).substr(at + marker.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        // Only a process that is gone for certain; one of another user's answers EPERM.
+        if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        std::error_code removeError;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 Result<fs::path> DataFiles::DefaultPersistentFolder() {

@@ -82,6 +82,13 @@ fs::path Sibling(const fs::path& file, std::string_view suffix) {
     return p;
 }
 
+// "settings.db" set aside as "settings-bad-TIME.db": nothing set aside starts with the live
+// file's name, and its journals follow its own ("settings-bad-TIME.db-wal").
+fs::path AsideName(const fs::path& file, std::string_view why) {
+    return file.parent_path() /
+           (file.stem().string() + "-" + std::string(why) + "-" + Timestamp() + file.extension().string());
+}
+
 std::uint32_t BigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            std::uint32_t{p[3]};
@@ -143,7 +150,7 @@ void KeepDamagedWal(const fs::path& file) {
     const fs::path wal = Sibling(file, "-wal");
     const std::string damage = WalDamage(wal);
     if (damage.empty()) return;
-    const fs::path copy = Sibling(wal, ".damaged-" + Timestamp());
+    const fs::path copy = Sibling(AsideName(file, "damaged"), "-wal");
     std::error_code ec;
     fs::copy_file(wal, copy, fs::copy_options::overwrite_existing, ec);
     Debug::LogError(
@@ -266,13 +273,12 @@ struct SqliteSettingsBackend::Impl {
 
     // Renames the file and its journal aside so that nothing is lost; returns the new name.
     Result<fs::path> MoveAside() {
-        std::string suffix = ".bad-";
-        suffix += Timestamp();
-        const fs::path base = Sibling(file, suffix);
+        const fs::path base = AsideName(file, "bad");
         fs::path aside = base;
         std::error_code ec;
         for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n)
-            aside = Sibling(base, std::string(1, '-').append(std::to_string(n)));
+            aside = base.parent_path() /
+                    (base.stem().string() + "-" + std::to_string(n) + base.extension().string());
         fs::rename(file, aside, ec);
         if (ec) return Result<fs::path>::Failure(ec.message());
         for (const char* journal : {"-wal", "-shm", "-journal"}) {

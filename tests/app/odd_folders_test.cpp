@@ -1,7 +1,10 @@
 // Data folders a player's machine may hand the game: read-only, unusable, full. Every scene
 // plays from defaults, says once why nothing is saved, never plays on another scene's progress,
-// and the summary ends with what was not written.
+// the summary ends with what was not written, and what a killed run left half-written is removed.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +73,29 @@ TEST(OddFolders, AFullDiskSaysEachFailedWriteOnceAndTheSummaryEndsWithWhatWasNot
     const std::string line = r.out.substr(last);
     EXPECT_NE(line.find("change(s) of progress in " + disk.Path()), std::string::npos) << line;
     EXPECT_NE(line.find("run picture(s)"), std::string::npos) << line;
+}
+
+TEST(OddFolders, HalfWrittenFilesOfAKilledRunAreRemovedWhenTheFolderIsNextOpened) {
+    const std::string dir = apptest::TempFolder("leftovers");
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = ".tmp-" + std::to_string(gone), alive = ".tmp-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/data/screenshots");
+    for (const std::string& file :
+         {"/data/screenshots/run-1.png" + dead, "/data/report.json" + dead,
+          "/data/screenshots/run-2.png" + alive, "/shot.png" + dead, "/other.png" + dead})
+        std::ofstream(dir + file) << "half";
+    const auto r = RunStackrun({"--headless", "--mute", "--frames", "10", "--data-dir", dir + "/data",
+                                "--screenshot", dir + "/shot.png", "--at-frame", "5"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data/screenshots/run-1.png" + dead));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data/report.json" + dead));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png" + dead));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/data/screenshots/run-2.png" + alive)) << "a live process's";
+    EXPECT_TRUE(std::filesystem::exists(dir + "/other.png" + dead)) << "not the game's to remove";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OddFolders, AStoredLevelBelowZeroIsSummarisedAsNoneFinished) {
