@@ -21,6 +21,9 @@
 #include "platform/app/DisplayProbe.h"
 #include "platform/app/GlDriverModules.h"
 #include "platform/app/StopSignals.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/app/WindowProbe.h"
+#endif
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -76,6 +79,21 @@ bool DisplayAnswers(std::string* why) {
     return true;
 #else
     return engine::DisplayProbe::Answers(why);
+#endif
+}
+
+// Whether a game window can be made: a display, the window library and a GL context. Under an
+// address-space limit a GL driver may abort whoever asks it, so a child of this program asks.
+bool CanOpenWindow(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;
+#else
+    if (engine::WindowProbe::AddressSpaceLimited() && !std::getenv(engine::WindowProbe::ChildVariable)) {
+        const std::filesystem::path self = ExecutablePath();
+        if (!self.empty()) return engine::WindowProbe::CanOpenWindowInChild(self, why);
+    }
+    return engine::WindowProbe::CanOpenWindow(why);
 #endif
 }
 
@@ -150,11 +168,22 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& options, std::stri
 void GameSession::Boot(const std::filesystem::path& dataDir) {
     _dataDir = dataDir;
     std::string noDisplay;
-    _headless = _options.headless || !DisplayAnswers(&noDisplay);
-    engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    const bool display = !_options.headless && DisplayAnswers(&noDisplay);
+    _headless = !display;
     // A display variable whose server is gone would otherwise give a window nobody sees, forever.
-    if (!_options.headless && engine::DisplayProbe::Named() && _headless)
+    if (!_options.headless && engine::DisplayProbe::Named() && !display)
         engine::Debug::LogWarning("no display answers (" + noDisplay + "); running headless");
+#ifndef __EMSCRIPTEN__
+    // Without the window library, or where the GL driver could not even be started, the window
+    // is not tried: one line says why and the game goes on headless.
+    std::string noWindow;
+    if (display && (!engine::WindowProbe::LibraryLoads(&noWindow) ||
+                    (engine::WindowProbe::AddressSpaceLimited() && !CanOpenWindow(&noWindow)))) {
+        engine::Debug::LogWarning("no window can be made (" + noWindow + "); running headless");
+        _headless = true;
+    }
+#endif
+    engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
     // The window, its driver and its shaders are made on a thread while the services, the
     // content, the scene and the first frame are; only that frame's drawing waits for them.
     if (!_headless) {
@@ -398,9 +427,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (options.checkDisplay) {
         std::string why;
-        if (DisplayAnswers(&why)) return 0;
-        err << "stackrun: " << (why.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are unset)" : why)
-            << "\n";
+        if (CanOpenWindow(&why)) return 0;
+        err << "stackrun: " << why << "\n";
         return 1;
     }
     std::string error;
