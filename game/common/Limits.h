@@ -16,18 +16,21 @@ inline constexpr int LevelColumns = 256;
 inline constexpr int LevelRows = 4;
 inline constexpr int LevelPixels = LevelColumns * LevelRows;
 /// A level image file, bytes (a shipped level is a few hundred).
-inline constexpr std::uint64_t LevelFileBytes = 64 * 1024;
+inline constexpr std::uint64_t LevelFileBytes = std::uint64_t{64} * 1024;
 /// Objects a level may make: one for each tile (a pixel that builds something), and the finish.
 inline constexpr int LevelObjects = LevelPixels;
 
 /// The decor image a generated field is laid from (one block a pixel).
 inline constexpr int DecorSide = 256;
 inline constexpr int DecorPixels = 64 * 64;
-inline constexpr std::uint64_t DecorFileBytes = 256 * 1024;
+inline constexpr std::uint64_t DecorFileBytes = std::uint64_t{256} * 1024;
 
-/// A --script file, bytes, and any JSON data file the game reads.
-inline constexpr std::uint64_t ScriptFileBytes = 4 * 1024 * 1024;
-inline constexpr std::uint64_t DataFileBytes = 16 * 1024 * 1024;
+/// A --script file, bytes.
+inline constexpr std::uint64_t ScriptFileBytes = std::uint64_t{4} * 1024 * 1024;
+/// A data file of the assets (the baked obstacle shapes, a few kilobytes), bytes, and the cubes
+/// its shapes may hold in all (one object each when a shape is laid out).
+inline constexpr std::uint64_t DataFileBytes = std::uint64_t{4} * 1024 * 1024;
+inline constexpr int ShapeCubes = 100'000;
 
 /// Frames one run of the executable may be asked for (--frames, --at-frame): 19 days at 60 a second.
 inline constexpr long long Frames = 100'000'000;
