@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/gles/WindowFit.h"
 
@@ -64,7 +65,10 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
     // coins) off it: it is fitted, as a whole, into the display's usable area.
     WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
                      std::max(1, options.height)};
-    if (SDL_Rect usable{}; options.visible && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    // (SDL's offscreen and dummy drivers have no screen to fit: their "display" is a made-up mode.)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool screen = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    if (SDL_Rect usable{}; options.visible && screen && SDL_GetDisplayUsableBounds(0, &usable) == 0)
         place = FitWindow(place.width, place.height, {usable.x, usable.y, usable.w, usable.h});
     impl->window =
         SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);

@@ -102,6 +102,10 @@ int SDL_GL_SetAttribute(SDL_GLattr attr, int value) {
     SDL_REAL(SDL_GL_SetAttribute);
     return real ? real(attr, value) : -1;
 }
+const char* SDL_GetCurrentVideoDriver(void) {
+    SDL_REAL(SDL_GetCurrentVideoDriver);
+    return real ? real() : nullptr;
+}
 int SDL_GetDisplayUsableBounds(int displayIndex, SDL_Rect* rect) {
     SDL_REAL(SDL_GetDisplayUsableBounds);
     return real ? real(displayIndex, rect) : -1;
