@@ -11,6 +11,7 @@
 #include "app/leveltool/LevelCheck.h"
 #include "app/leveltool/LevelPreview.h"
 #include "app/leveltool/Playtest.h"
+#include "content/runner/LevelFiles.h"
 #include "content/runner/LevelSource.h"
 #include "game/common/Limits.h"
 #include "platform/storage/DataFiles.h"
@@ -75,7 +76,7 @@ bool Convert(const fs::path& source, bool stale, std::ostream& out, std::ostream
     fs::path target = source;
     target.replace_extension(".png");
     if (stale) {
-        auto current = engine::PngDecoder::DecodeFile(target);
+        auto current = engine::PngDecoder::DecodeFile(target, content::runner::LevelPngLimits());
         if (!current || !SamePixels(*current.Value(), *image.Value())) {
             err << target.string() << ": out of date with " << source.filename().string() << "\n";
             return false;
@@ -168,7 +169,7 @@ int PreviewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     CheckReport check = CheckFile(source);
-    auto image = engine::PngDecoder::DecodeFile(source);
+    auto image = engine::PngDecoder::DecodeFile(source, content::runner::LevelPngLimits());
     if (!image) {
         err << FormatReport(check);
         return check.findings.empty() ? 2 : 1;

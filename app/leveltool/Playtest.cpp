@@ -180,7 +180,7 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
         const CheckReport check = CheckFile(file, level.level);
         // Only an image that passed check is decoded: check refuses one too large first.
         auto image = check.Passed()
-                         ? engine::PngDecoder::DecodeFile(file)
+                         ? engine::PngDecoder::DecodeFile(file, content::runner::LevelPngLimits())
                          : engine::Result<engine::TexturePtr>::Failure(
                                "the level does not pass check (" + std::to_string(check.errors) + " errors)");
         if (!image || level.level == 0) {

@@ -59,6 +59,12 @@ std::vector<fs::path> ListLevelFiles(const fs::path& folder, std::vector<std::st
     return files;
 }
 
+engine::PngLimits LevelPngLimits() {
+    return {.maxWidth = static_cast<std::uint32_t>(limits::LevelColumns),
+            .maxHeight = static_cast<std::uint32_t>(limits::LevelRows),
+            .maxPixels = static_cast<std::uint64_t>(limits::LevelPixels)};
+}
+
 std::string LevelRefusal(const engine::Texture& image, int levelNumber) {
     const int W = image.Width(), H = image.Height();
     if (W > limits::LevelColumns || H > limits::LevelRows ||
@@ -102,10 +108,7 @@ engine::Result<engine::TexturePtr> DecodeLevel(std::span<const std::uint8_t> byt
     if (bytes.size() > limits::LevelFileBytes)
         return R::Failure("'" + name + "': " + std::to_string(bytes.size()) +
                           " bytes; a level file is at most " + std::to_string(limits::LevelFileBytes));
-    auto decoded = engine::PngDecoder::Decode(bytes, name,
-                                              {.maxWidth = static_cast<std::uint32_t>(limits::LevelColumns),
-                                               .maxHeight = static_cast<std::uint32_t>(limits::LevelRows),
-                                               .maxPixels = static_cast<std::uint64_t>(limits::LevelPixels)});
+    auto decoded = engine::PngDecoder::Decode(bytes, name, LevelPngLimits());
     if (!decoded) return decoded;
     if (std::string why = LevelRefusal(*decoded.Value(), levelNumber); !why.empty())
         return R::Failure("'" + name + "': " + why);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
+#include "platform/storage/PngDecoder.h"
 #include "platform/storage/Result.h"
 
 namespace content::runner {
@@ -20,6 +21,9 @@ namespace content::runner {
 /// cannot be a level file is left out and its reason added to `skipped` ("NAME: why").
 [[nodiscard]] std::vector<std::filesystem::path> ListLevelFiles(const std::filesystem::path& folder,
                                                                 std::vector<std::string>& skipped);
+
+/// The decoder's limits for a level image (checked on the header, before any pixel is taken).
+[[nodiscard]] engine::PngLimits LevelPngLimits();
 
 /// Why `image` cannot be played as level `levelNumber` (1-based; it picks the road's length),
 /// or empty when it can.
