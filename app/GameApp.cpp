@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iomanip>
-#include <optional>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -381,7 +379,6 @@ void GameSession::PrintSummary(std::ostream& out) const {
     out << "record: " << won << " won, " << lost << " lost in " << _frame << " frames (" << std::fixed
         << std::setprecision(1) << static_cast<double>(_frame) / 60.0 << " s of play)\n";
     out.unsetf(std::ios::fixed);
-    if (const std::string unsaved = NotSaved(); !unsaved.empty()) out << "not saved: " << unsaved << "\n";
     for (const auto& shot : _runPictures)
         out << "screenshot: " << shot << "\n";
     for (std::size_t i = 0; i < _captures.size(); ++i) {
@@ -393,6 +390,8 @@ void GameSession::PrintSummary(std::ostream& out) const {
         else
             out << "screenshot not taken: " << shot.file << " (frame " << shot.frame << " was not reached)\n";
     }
+    // Last, so what was lost is what a reader sees at the end.
+    if (const std::string unsaved = NotSaved(); !unsaved.empty()) out << "not saved: " << unsaved << "\n";
 }
 
 std::string GameSession::NotSaved() const {

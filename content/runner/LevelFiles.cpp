@@ -124,6 +124,11 @@ engine::Result<engine::TexturePtr> ReadLevel(const fs::path& file, int levelNumb
 std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, std::vector<std::string>& skipped) {
     std::vector<LevelFile> levels;
     for (const fs::path& file : ListLevelFiles(folder, skipped)) {
+        if (levels.size() == static_cast<std::size_t>(limits::LevelFiles)) {
+            skipped.push_back(file.string() + " and the files after it: a folder plays at most " +
+                              std::to_string(limits::LevelFiles) + " levels");
+            break;
+        }
         // A file plays as the level its place gives it, and the level number sets the road's length.
         auto read = ReadLevel(file, static_cast<int>(levels.size()) + 1);
         if (read)

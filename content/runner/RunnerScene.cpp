@@ -1,8 +1,5 @@
 #include "content/runner/RunnerScene.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "content/generated/ObstacleShapes.h"
 #include "content/menu/Menu.h"
 #include "content/runner/LevelFiles.h"
@@ -36,7 +33,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/storage/PngDecoder.h"
 #include "platform/ui/Image.h"
 #include "template/settings/GenerationManager.h"
 

@@ -19,6 +19,8 @@ inline constexpr int LevelPixels = LevelColumns * LevelRows;
 inline constexpr std::uint64_t LevelFileBytes = std::uint64_t{64} * 1024;
 /// Objects a level may make: one for each tile (a pixel that builds something), and the finish.
 inline constexpr int LevelObjects = LevelPixels;
+/// Level files one folder may hand in (twenty ship).
+inline constexpr int LevelFiles = 1000;
 
 /// The decor image a generated field is laid from (one block a pixel).
 inline constexpr int DecorSide = 256;
