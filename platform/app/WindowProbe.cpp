@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/app/DisplayProbe.h"
+#include "platform/app/GlDriverModules.h"
 #include "platform/render/gles/GlesContext.h"
 #include "platform/render/sdl/SdlLibrary.h"
 
@@ -44,6 +45,7 @@ bool WindowProbe::CanOpenWindow(std::string* why) {
         auto context =
             GlesContext::Create({.title = "probe", .width = 16, .height = 16, .visible = false}, &error);
         made = context != nullptr;
+        if (made) KeepGlDriverLoaded(); // as any window does: the driver's blocks stay reachable
     }
     GlesContext::EndThread();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

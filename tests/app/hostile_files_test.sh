@@ -2,11 +2,12 @@
 # Hostile files and odd folders handed to the game and the level tool, each under a 1 GB
 # address-space limit: every one ends with a line naming what was wrong and exit 0 or 2 (the
 # tool's check: 1, its "errors found"), never an abort, a hang or memory without bound.
-#   tests/app/hostile_files_test.sh STACKRUN LEVELTOOL SOURCE_DIR
+#   tests/app/hostile_files_test.sh STACKRUN LEVELTOOL SOURCE_DIR [LIMIT_KB|unlimited]
 set -uo pipefail
 game="$1"
 tool="$2"
 source="$3"
+limit="${4:-1000000}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -16,7 +17,7 @@ runs() {
   local name="$1" want="$2" text="$3"
   shift 3
   local out status
-  out="$( (ulimit -v 1000000; timeout 60 "$@") 2>&1)"
+  out="$( (ulimit -v "$limit"; timeout 60 "$@") 2>&1)"
   status=$?
   if [ "$status" -eq "$want" ] && grep -qF -- "$text" <<<"$out"; then
     echo "ok: $name"

@@ -2,10 +2,11 @@
 # Odd machines: the package names the libraries the game opens at run time, the window fits a
 # small screen, and where no GL context can be had (a tight address-space limit) --check-display
 # answers 1 and a windowed start goes on headless with one line, exit 0 and its report.
-#   tests/app/odd_machine_test.sh STACKRUN BUILD_DIR
+#   tests/app/odd_machine_test.sh STACKRUN BUILD_DIR [LIMIT_KB|unlimited]
 set -uo pipefail
 game="$1"
 build="$2"
+limit="${3:-1000000}"
 work="$(mktemp -d)"
 xvfb=""
 cleanup() {
@@ -40,16 +41,20 @@ if command -v Xvfb >/dev/null; then
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.05; done
   env -u WAYLAND_DISPLAY "$game" --check-display
   check "--check-display answers 0 on a display" test $? -eq 0
-  out="$( (ulimit -v 1000000; env -u WAYLAND_DISPLAY "$game" --check-display) 2>&1)"
-  status=$?
-  check "--check-display answers 1 where no GL context can be had" test "$status" -eq 1
-  check "... saying why" grep -q "^stackrun: " <<<"$out"
-  out="$( (ulimit -v 1000000; env -u WAYLAND_DISPLAY timeout 60 "$game" --frames 60 --mute --data-dir "$work/data" \
-          --report "$work/report.json") 2>&1)"
-  status=$?
-  check "a windowed start without a GL context ends well" test "$status" -eq 0
-  check "... with one line saying it runs headless" test "$(grep -c "running headless" <<<"$out")" -eq 1
-  check "... and its report" test -s "$work/report.json"
+  if [ "$limit" = unlimited ]; then
+    echo "skipped: no GL context under an address-space limit (none in this build)"
+  else
+    out="$( (ulimit -v "$limit"; env -u WAYLAND_DISPLAY "$game" --check-display) 2>&1)"
+    status=$?
+    check "--check-display answers 1 where no GL context can be had" test "$status" -eq 1
+    check "... saying why" grep -q "^stackrun: " <<<"$out"
+    out="$( (ulimit -v "$limit"; env -u WAYLAND_DISPLAY timeout 60 "$game" --frames 60 --mute \
+            --data-dir "$work/data" --report "$work/report.json") 2>&1)"
+    status=$?
+    check "a windowed start without a GL context ends well" test "$status" -eq 0
+    check "... with one line saying it runs headless" test "$(grep -c "running headless" <<<"$out")" -eq 1
+    check "... and its report" test -s "$work/report.json"
+  fi
   if command -v xwininfo >/dev/null; then
     env -u WAYLAND_DISPLAY timeout 60 "$game" --frames 100000 --mute --data-dir "$work/data" >/dev/null 2>&1 &
     player=$!
