@@ -31,14 +31,11 @@ else
 fi
 
 if command -v Xvfb >/dev/null; then
-  for n in $(seq 91 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=":$n"
-    break
-  done
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.05; done
+  # Xvfb picks a free display and writes its number (two runs at once never share one).
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n 1 "$work/display")"
   env -u WAYLAND_DISPLAY "$game" --check-display
   check "--check-display answers 0 on a display" test $? -eq 0
   if [ "$limit" = unlimited ]; then
@@ -59,7 +56,7 @@ if command -v Xvfb >/dev/null; then
     env -u WAYLAND_DISPLAY timeout 60 "$game" --frames 100000 --mute --data-dir "$work/data" >/dev/null 2>&1 &
     player=$!
     geometry=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do # up to 30 s on a loaded machine
       geometry="$(xwininfo -root -tree 2>/dev/null | grep -o '"Stack Run".* [0-9]*x[0-9]*+[0-9-]*+[0-9-]*' |
                   grep -o '[0-9]*x[0-9]*+[0-9-]*+[0-9-]*$')"
       [ -n "$geometry" ] && break
