@@ -25,9 +25,10 @@ std::filesystem::path FindAssets(const std::string& option, std::vector<std::str
     if (!option.empty()) {
         candidates.emplace_back(option); // named on the command line: nothing else is tried
     } else {
+        // A set variable is a choice as the option is: a wrong one stops, never falls back quietly.
         if (const char* variable = std::getenv(AssetsVariable); variable && *variable)
             candidates.emplace_back(variable);
-        if (const std::filesystem::path self = ExecutablePath(); !self.empty())
+        else if (const std::filesystem::path self = ExecutablePath(); !self.empty())
             candidates.push_back(self.parent_path().parent_path() / "share" / "stackrun");
     }
     for (const auto& folder : candidates) {

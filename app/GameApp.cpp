@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iomanip>
-#include <optional>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -16,10 +14,14 @@
 #include "app/SceneBots.h"
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
+#include "game/common/Limits.h"
 #include "game/flow/LevelsManager.h"
 #include "platform/app/DisplayProbe.h"
 #include "platform/app/GlDriverModules.h"
 #include "platform/app/StopSignals.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/app/WindowProbe.h"
+#endif
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -37,12 +39,10 @@ constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kRunPictureFrame = 120;    // frames into a run its autoplay picture is taken
 constexpr int kUnsavedRetryFrames = 600; // how often refused settings writes are tried again
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+engine::Result<std::string> ReadText(const std::string& path) {
+    auto bytes = engine::DataFiles::ReadFile(path, limits::ScriptFileBytes);
+    if (!bytes) return engine::Result<std::string>::Failure(bytes.Error());
+    return std::string(bytes.Value().begin(), bytes.Value().end());
 }
 
 // One line a run, each figure named as the report names it.
@@ -65,10 +65,8 @@ std::filesystem::path ChooseDataFolder(const Options& options, std::string& erro
         }
         dataDir = folder.Value();
     }
-    if (auto made = engine::DataFiles::EnsureFolder(dataDir); !made) {
-        error = "cannot use the data folder " + dataDir.string() + ": " + made.Error();
-        return {};
-    }
+    // A folder that cannot be made or written is played from anyway: the settings store says once
+    // why nothing will be saved.
     return dataDir;
 }
 
@@ -79,6 +77,21 @@ bool DisplayAnswers(std::string* why) {
     return true;
 #else
     return engine::DisplayProbe::Answers(why);
+#endif
+}
+
+// Whether a game window can be made: a display, the window library and a GL context. Under an
+// address-space limit a GL driver may abort whoever asks it, so a child of this program asks.
+bool CanOpenWindow(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;
+#else
+    if (engine::WindowProbe::AddressSpaceLimited() && !std::getenv(engine::WindowProbe::ChildVariable)) {
+        const std::filesystem::path self = ExecutablePath();
+        if (!self.empty()) return engine::WindowProbe::CanOpenWindowInChild(self, why);
+    }
+    return engine::WindowProbe::CanOpenWindow(why);
 #endif
 }
 
@@ -103,10 +116,10 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& asked, std::string
     if (!options.scriptFile.empty()) {
         const auto text = ReadText(options.scriptFile);
         if (!text) {
-            error = "cannot read script " + options.scriptFile;
+            error = "cannot read script " + text.Error();
             return nullptr;
         }
-        auto parsed = ParseScript(*text);
+        auto parsed = ParseScript(text.Value());
         if (!parsed.error.empty()) {
             error = options.scriptFile + " " + parsed.error;
             return nullptr;
@@ -130,9 +143,13 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& asked, std::string
     const std::filesystem::path dataDir = ChooseDataFolder(options, error);
     if (dataDir.empty()) return nullptr;
     const std::filesystem::path sceneData = SceneDataFolder(dataDir, options.scene);
-    if (auto made = engine::DataFiles::EnsureFolder(sceneData); !made) {
-        error = "cannot use the data folder " + sceneData.string() + ": " + made.Error();
-        return nullptr;
+    // What a run killed mid-write left half-written is of no use to anyone.
+    for (const auto& folder : {dataDir, sceneData, sceneData / "screenshots"})
+        (void)engine::DataFiles::RemoveStaleTemporaries(folder);
+    for (const auto& shot : options.screenshots) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::absolute(shot.file, ec);
+        (void)engine::DataFiles::RemoveStaleTemporaries(file.parent_path(), file.filename().string());
     }
 
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
@@ -140,17 +157,33 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& asked, std::string
     session->_assets = assets;
     session->_dataRoot = dataDir;
     session->Boot(sceneData);
+    // Levels named on the command line that give nothing to play are as wrong as a missing folder.
+    if (!options.levelsDir.empty() && session->_levelCount == 0) {
+        error = "--levels: no usable level image in " + options.levelsDir + " (the log says why for each)";
+        return nullptr;
+    }
     return session;
 }
 
 void GameSession::Boot(const std::filesystem::path& dataDir) {
     _dataDir = dataDir;
     std::string noDisplay;
-    _headless = _options.headless || !DisplayAnswers(&noDisplay);
-    engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    const bool display = !_options.headless && DisplayAnswers(&noDisplay);
+    _headless = !display;
     // A display variable whose server is gone would otherwise give a window nobody sees, forever.
-    if (!_options.headless && engine::DisplayProbe::Named() && _headless)
+    if (!_options.headless && engine::DisplayProbe::Named() && !display)
         engine::Debug::LogWarning("no display answers (" + noDisplay + "); running headless");
+#ifndef __EMSCRIPTEN__
+    // Without the window library, or where the GL driver could not even be started, the window
+    // is not tried: one line says why and the game goes on headless.
+    std::string noWindow;
+    if (display && (!engine::WindowProbe::LibraryLoads(&noWindow) ||
+                    (engine::WindowProbe::AddressSpaceLimited() && !CanOpenWindow(&noWindow)))) {
+        engine::Debug::LogWarning("no window can be made (" + noWindow + "); running headless");
+        _headless = true;
+    }
+#endif
+    engine::Debug::SetStderrLevel(_headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
     // The window, its driver and its shaders are made on a thread while the services, the
     // content, the scene and the first frame are; only that frame's drawing waits for them.
     if (!_headless) {
@@ -172,7 +205,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
     engine::Application::SetDataPath(_assets.string());
     // Content first: the element pools find their templates among its resources at start-up.
-    content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    _levelCount = content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    if (!_options.levelsDir.empty() && _levelCount == 0) return; // Open refuses the session
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
 #ifdef __EMSCRIPTEN__
@@ -189,7 +223,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     if (_options.startLevel > 0)
         engine::PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, _options.startLevel - 1);
     engine::SceneManager::LoadScene(_options.scene);
-    _storedLevelAtStart = engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0);
+    // A damaged store may hold any number; the levels finished are never fewer than none.
+    _storedLevelAtStart = std::max(0, engine::PlayerPrefs::GetInt(Gulfway::LevelsManager::levelIndexKey, 0));
     // A scene without a level list (the chooser) has no level to start on but the stored one.
     _startLevel = Gulfway::GenerationManager::settings ? Gulfway::LevelsManager::GetCurrentLevelIndex() + 1
                                                        : _storedLevelAtStart + 1;
@@ -209,11 +244,8 @@ void GameSession::WindowFailed() {
 void GameSession::UseProgressOf(const std::string& scene) {
     const std::filesystem::path folder = SceneDataFolder(_dataRoot, scene);
     if (folder == _dataDir) return;
-    if (auto made = engine::DataFiles::EnsureFolder(folder); !made) {
-        engine::Debug::LogError("cannot use the progress folder " + folder.string() + " of " + scene + ": " +
-                                made.Error() + "; this scene plays on the progress of the last one");
-        return;
-    }
+    // A folder that cannot be used gives the scene a store in memory (saying so), never the last
+    // scene's progress.
     _dataDir = folder;
     engine::Application::SetPersistentDataPath(folder.string());
     // The new store takes the runtime's settings slot before the old one lets it go.
@@ -253,7 +285,10 @@ void GameSession::CaptureRunPicture() {
 void GameSession::CollectRunPictures() {
     for (auto& outcome : _pictureWriter.TakeFinished()) {
         if (!outcome.Written()) {
-            engine::Debug::LogError("run picture " + outcome.error);
+            // Said once; the summary counts the rest.
+            if (_unsavedPictures++ == 0)
+                engine::Debug::LogError("run picture " + outcome.error +
+                                        " (later ones are counted at the end)");
             continue;
         }
         engine::Debug::Log("Screenshot written: " + outcome.path);
@@ -370,6 +405,21 @@ void GameSession::PrintSummary(std::ostream& out) const {
         else
             out << "screenshot not taken: " << shot.file << " (frame " << shot.frame << " was not reached)\n";
     }
+    // Last, so what was lost is what a reader sees at the end.
+    if (const std::string unsaved = NotSaved(); !unsaved.empty()) out << "not saved: " << unsaved << "\n";
+}
+
+std::string GameSession::NotSaved() const {
+    std::string text;
+    auto add = [&](std::size_t count, const std::string& what) {
+        if (count > 0) text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    };
+    add(_services->settings->UnsavedCount(), "change(s) of progress in " + _dataDir.string());
+    if (_services->analyticsOutbox)
+        add(_services->analyticsOutbox->PendingCount(),
+            "analytics report(s) for " + _services->analyticsOutbox->File().string());
+    add(_unsavedPictures, "run picture(s)");
+    return text;
 }
 
 bool GameSession::WriteAudio(const std::filesystem::path& path) const {
@@ -397,9 +447,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (options.checkDisplay) {
         std::string why;
-        if (DisplayAnswers(&why)) return 0;
-        err << "stackrun: " << (why.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are unset)" : why)
-            << "\n";
+        if (CanOpenWindow(&why)) return 0;
+        err << "stackrun: " << why << "\n";
         return 1;
     }
     std::string error;

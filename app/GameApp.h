@@ -84,6 +84,8 @@ private:
     void NoteFirstFrame(std::chrono::steady_clock::time_point end);
     /// Goes on headless after the window could not be opened.
     void WindowFailed();
+    /// What the session could not write ("3 change(s) of progress in DIR, ..."); empty when all was.
+    [[nodiscard]] std::string NotSaved() const;
     /// Switches the settings store to `scene`'s progress folder (before the scene is built).
     void UseProgressOf(const std::string& scene);
 
@@ -105,8 +107,10 @@ private:
     std::unique_ptr<engine::SoftwareBackend> _pictureRenderer; // made with the first run picture
     engine::PictureWriter _pictureWriter;                      // before the pictures it reports into
     std::vector<std::string> _runPictures;                     // written ones only
+    std::size_t _unsavedPictures = 0;                          // run pictures that could not be written
     int _startLevel = 1;                                       // the level the session began on (1-based)
     int _storedLevelAtStart = 0;                               // levels finished before it, as stored
+    std::size_t _levelCount = 0;                               // level images the runner plays
     int _limit = -1;
     int _frame = 0;
     double _startToFirstFrameUs = 0;

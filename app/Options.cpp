@@ -3,6 +3,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "game/common/Limits.h"
+
 namespace stackrun {
 namespace {
 
@@ -28,6 +30,7 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 } // namespace
 
 std::string UsageText() {
+    const std::string frames = std::to_string(limits::Frames), seed = std::to_string(limits::Seed);
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
            "                [--level N] [--scene NAME] [--autoplay] [--policy P] [--script FILE] "
            "[--screenshot FILE "
@@ -35,17 +38,25 @@ std::string UsageText() {
            "                [--report FILE] [--audio-out FILE.wav] [--assets DIR] [--mute] [--no-pictures]\n"
            "                [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
-           "  --frames N          stop after N frames\n"
-           "  --seed N            seed of the game's random numbers (default 1)\n"
+           "  --frames N          stop after N frames (0 to " +
+           frames +
+           ")\n"
+           "  --seed N            seed of the game's random numbers (0 to " +
+           seed +
+           ", default 1)\n"
            "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/stackrun)\n"
            "  --levels DIR        play the level images in DIR, in file-name order\n"
-           "  --level N           start at level N (1 = the first; saved as the progress)\n"
+           "  --level N           start at level N (1 to " +
+           std::to_string(limits::Level) +
+           "; saved as the progress)\n"
            "  --scene NAME        scene to load (default: the first game of the build)\n"
            "  --autoplay          a bot taps and steers\n"
            "  --policy P          who plays an autoplay run: bot (the default), none (taps, never\n"
            "                      steers) or random (drags at moments drawn from the seed)\n"
            "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
-           "  --screenshot FILE   write a PNG of frame N (with --at-frame N; repeatable)\n"
+           "  --screenshot FILE   write a PNG of frame N (with --at-frame N, 0 to " +
+           frames +
+           "; repeatable)\n"
            "  --report FILE       write a JSON report of the final state\n"
            "  --audio-out FILE    write the session's mix as a 16-bit PCM WAV (the same with or\n"
            "                      without a sound device)\n"
@@ -54,7 +65,8 @@ std::string UsageText() {
            "  --mute              no sound device\n"
            "  --no-pictures       autoplay takes no picture of each run\n"
            "  --check-display     exit 0 when a display answers, 1 (saying why) when none does\n"
-           "  --help              this text\n";
+           "  --help              this text\n" +
+           limits::LevelLimitsText();
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -88,15 +100,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--check-display") {
             o.checkDisplay = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseInt(v, 0, 100'000'000, n))
-                return fail("--frames needs a whole number of frames");
+            if (!value(v) || !ParseInt(v, 0, limits::Frames, n))
+                return fail("--frames needs a whole number of frames, at most " +
+                            std::to_string(limits::Frames));
             o.frames = static_cast<int>(n);
         } else if (a == "--policy") {
             const auto policy = value(v) ? content::ParsePolicy(v) : std::nullopt;
             if (!policy) return fail("--policy needs bot, none or random");
             o.policy = *policy;
         } else if (a == "--seed") {
-            if (!value(v) || !ParseInt(v, 0, 4'294'967'295LL, n)) return fail("--seed needs a whole number");
+            if (!value(v) || !ParseInt(v, 0, limits::Seed, n))
+                return fail("--seed needs a whole number from 0 to " + std::to_string(limits::Seed));
             o.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
@@ -105,8 +119,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (auto problem = PathProblem(o.levelsDir, true); !problem.empty())
                 return fail("--levels: " + problem);
         } else if (a == "--level") {
-            if (!value(v) || !ParseInt(v, 1, 1'000'000, n))
-                return fail("--level needs a level number from 1");
+            if (!value(v) || !ParseInt(v, 1, limits::Level, n))
+                return fail("--level needs a level number from 1 to " + std::to_string(limits::Level));
             o.startLevel = static_cast<int>(n);
         } else if (a == "--assets") {
             if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
@@ -121,7 +135,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");
             pendingShot = v;
         } else if (a == "--at-frame") {
-            if (!value(v) || !ParseInt(v, 0, 100'000'000, n)) return fail("--at-frame needs a frame number");
+            if (!value(v) || !ParseInt(v, 0, limits::Frames, n))
+                return fail("--at-frame needs a frame number, at most " + std::to_string(limits::Frames));
             if (!pendingShot) return fail("--at-frame must follow --screenshot FILE");
             o.screenshots.push_back({*pendingShot, static_cast<int>(n)});
             pendingShot.reset();

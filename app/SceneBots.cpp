@@ -11,7 +11,10 @@ std::unique_ptr<content::SceneBot> MakeSceneBot(std::string_view scene, engine::
                                                 const content::BotChoice& choice) {
     const content::SceneModule* module = content::FindModule(scene);
     if (!module || !module->makeBot) module = &content::Modules().front();
-    return module->makeBot(input, choice);
+    content::BotChoice forScene = choice;
+    // A bot that leads into another scene (the chooser's) plays it with that scene's bot.
+    forScene.botFor = [&input, choice](std::string_view other) { return MakeSceneBot(other, input, choice); };
+    return module->makeBot(input, forScene);
 }
 
 std::filesystem::path SceneDataFolder(const std::filesystem::path& dataDir, std::string_view scene) {

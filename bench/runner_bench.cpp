@@ -1,8 +1,9 @@
 // The runner scene's cost: one headless frame in the middle of level 3 (every component,
 // physics and tweens; no rendering), the same frame on level 3 stretched to N times its length
 // (it should cost what is near the runner, not the level's length), laying out level 3 as the
-// deferred load does, and a whole level start (reset, load, the first physics step) on level 3
-// stretched to N times its tiles, up to the largest level the game accepts.
+// deferred load does, a whole level start (reset, load, the first physics step) on level 3
+// stretched to N times its tiles, up to the largest level the game accepts, and the start and
+// frames of the largest level the limits let the game play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,13 +13,16 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "content/Content.h"
+#include "content/runner/LevelFiles.h"
 #include "content/runner/RunnerBot.h"
 #include "framework/AutoLoader.h"
+#include "game/common/Limits.h"
 #include "game/common/Runner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/Player.h"
 #include "game/level/LevelLoader.h"
+#include "game/level/LevelTiles.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -170,7 +174,7 @@ std::shared_ptr<const engine::Texture> Stretched(const engine::Texture& level, i
 
 // The most times level 3's first 90 columns and its finish (6 columns) fit in the largest level image
 // the game accepts (follows the limit).
-constexpr int kLargestStretch = (runner::MaxLevelColumns - 6) / kStretchColumns;
+constexpr int kLargestStretch = (limits::LevelColumns - 6) / kStretchColumns;
 
 // The steady frame of a level `range(0)` times as long as level 3's start: only frames with the
 // runner between z = 30 and 240 (inside the first 90 columns at every length) are timed; past
@@ -267,6 +271,74 @@ BENCHMARK(BM_LevelStart)
     ->Arg(32)
     ->Arg(kLargestStretch)
     ->Unit(benchmark::kMicrosecond);
+
+// The most a level may hold: a cube on every lane of every column up to the longest road's end
+// (within the objects limit) and its one finish as late as it may stand. The limits are sized so
+// that this plays at full frame rate: compare with BM_LevelStart/1 and BM_RunnerFrame.
+std::shared_ptr<const engine::Texture> Largest() {
+    const int w = static_cast<int>(LevelTiles::RoadEndZ(3) / runner::ColumnLength) + 1;
+    const int h = limits::LevelRows;
+    auto out = std::make_shared<engine::Texture>(w, h, LevelTiles::CubeColor);
+    int finish = 0;
+    while (LevelTiles::FinishEndZ(finish + 1) <= LevelTiles::RoadEndZ(3))
+        ++finish;
+    out->SetPixel(finish, h - 1, LevelTiles::FinishColor);
+    return out;
+}
+
+// Replaces level 3 of the runner scene with Largest(); false (the benchmark skipped) when the game would
+// refuse it, so the figure is always that of the largest level it plays.
+bool UseLargestLevel(benchmark::State& state) {
+    LevelLoader* loader = LevelLoader::_instance.Get();
+    const auto largest = Largest();
+    if (const std::string why = content::runner::LevelRefusal(*largest, 3); !why.empty()) {
+        state.SkipWithError(("the largest level is refused: " + why).c_str());
+        return false;
+    }
+    if (!loader || loader->levels.size() < 3) {
+        state.SkipWithError("no runner scene with level 3");
+        return false;
+    }
+    loader->levels[2] = largest;
+    return true;
+}
+
+void BM_LevelStartOfTheLargestLevel(benchmark::State& state) {
+    RunnerWorld world;
+    world.Step();
+    world.Step();
+    engine::GameObject* managers = engine::GameObject::Find("Managers");
+    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
+    if (!manager || !UseLargestLevel(state)) return;
+    for (int i = 0; i < 3; ++i) {
+        manager->ResetGame();
+        world.runtime.Frame(1.0f / 60);
+        world.runtime.Frame(1.0f / 60);
+    }
+    for (auto _ : state) {
+        manager->ResetGame();
+        world.runtime.Frame(1.0f / 60);
+        world.runtime.Frame(1.0f / 60);
+    }
+}
+BENCHMARK(BM_LevelStartOfTheLargestLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_RunnerFrameOnTheLargestLevel(benchmark::State& state) {
+    RunnerWorld world;
+    world.Step();
+    engine::GameObject* managers = engine::GameObject::Find("Managers");
+    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
+    if (!manager || !UseLargestLevel(state)) return;
+    manager->ResetGame();
+    for (int i = 0; i < 4000; ++i) {
+        world.Step();
+        Player* p = Player::GetInstance();
+        if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
+    }
+    if (!GameManager::IsRunning()) state.SkipWithError("the run ended before the middle of the level");
+    MeasureFrames(state, world);
+}
+BENCHMARK(BM_RunnerFrameOnTheLargestLevel)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 } // namespace
 

@@ -22,7 +22,9 @@ set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries the executables link, as Debian names them
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core") # the font the screens are drawn with
+# The font the screens are drawn with, and the window library and GL the game opens at run time
+# (not linked, so the shared-library scan cannot see them).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-2.0-0, libgl1")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_FILE_NAME stackrun-${CPACK_PACKAGE_VERSION}-${CMAKE_SYSTEM_PROCESSOR})
 include(CPack)

@@ -50,15 +50,17 @@ std::filesystem::path DefaultAssetsDir() {
     return std::filesystem::current_path() / "assets";
 }
 
-void RegisterAll(ContentOptions options) {
+std::size_t RegisterAll(ContentOptions options) {
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
     // The application's data folder ("<data>/KPX/BlackStatic.png") is the shipped assets folder (the
     // executable sets it too; tools and benchmarks come through here only).
     engine::Application::SetDataPath(options.assetsDir.string());
     generated::RegisterObstacleShapes();
     options.cards = ChooserCards();
+    std::size_t levels = 0;
     for (const SceneModule& module : Modules())
-        module.registerScene(options);
+        levels += module.registerScene(options);
+    return levels;
 }
 
 } // namespace content

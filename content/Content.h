@@ -3,6 +3,8 @@
 // plus one line in Modules().
 #pragma once
 
+#include <cstddef>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,7 +30,8 @@ namespace content {
 /// Registers every module's scene and resources (before the framework's start-up hook: the
 /// element pools find their templates among them). Safe to call again (tests): it replaces what
 /// it registered before. `options.cards` is filled from the modules.
-void RegisterAll(ContentOptions options);
+/// Returns how many levels of `options.levelsDir` the games play (0 when it names none they can).
+std::size_t RegisterAll(ContentOptions options);
 
 /// The folder of the shipped assets in a source checkout (STACKRUN_SOURCE_DIR or the
 /// working folder, plus "assets").

@@ -242,7 +242,12 @@ content::SceneModule Module() {
                  .title = "BASKET",
                  .line = "catch three balls",
                  .color = Color(0.1f, 0.7f, 0.75f, 1)},
-        .registerScene = [](const content::ContentOptions&) { Register(); },
+        // It plays no levels of a --levels folder (the runner's images), so it says 0.
+        .registerScene =
+            [](const content::ContentOptions&) -> std::size_t {
+                Register();
+                return 0;
+            },
         // The bot plays alike for every policy a playtest may ask for (bot, none, random).
         .makeBot = [](InputSystem& input, const content::BotChoice&) -> std::unique_ptr<content::SceneBot> {
             return std::make_unique<BasketBot>(input);
@@ -264,7 +269,7 @@ int main() {
     Random::InitState(1);             // --seed 1
 
     const content::SceneModule module = basket::Module();
-    module.registerScene({}); // content::RegisterAll does this for every module of Modules()
+    (void)module.registerScene({}); // content::RegisterAll does this for every module of Modules()
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects(); // the framework's services (scene-load events)
     SceneManager::LoadScene(module.name);
     const std::unique_ptr<content::SceneBot> bot = module.makeBot(services.input, {});

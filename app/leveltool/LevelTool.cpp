@@ -10,6 +10,7 @@
 
 #include "app/leveltool/PlaySession.h"
 #include "content/Content.h"
+#include "game/common/Limits.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/storage/JsonUtility.h"
@@ -27,17 +28,17 @@ bool CollectFiles(const std::vector<std::string>& args, const std::string& exten
     for (const std::string& arg : args) {
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
+            // Every entry with the extension, whatever it is: reading it says why one is not a file.
             std::vector<fs::path> found;
-            for (const auto& entry : fs::directory_iterator(arg, ec))
-                if (entry.is_regular_file() && entry.path().extension() == extension)
-                    found.push_back(entry.path());
+            for (fs::directory_iterator it(arg, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+                if (it->path().extension() == extension) found.push_back(it->path());
             if (ec) {
                 err << "stackrun_leveltool: cannot list " << arg << ": " << ec.message() << "\n";
                 return false;
             }
             std::sort(found.begin(), found.end());
             files.insert(files.end(), found.begin(), found.end());
-        } else if (fs::exists(arg, ec)) {
+        } else if (fs::exists(fs::symlink_status(arg, ec))) {
             files.emplace_back(arg);
         } else {
             err << "stackrun_leveltool: no such file or folder: " << arg << "\n";
@@ -47,12 +48,13 @@ bool CollectFiles(const std::vector<std::string>& args, const std::string& exten
     return true;
 }
 
-bool ReadText(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
+bool ReadText(const fs::path& path, std::string& out, std::ostream& err) {
+    auto bytes = engine::DataFiles::ReadFile(path, limits::LevelFileBytes);
+    if (!bytes) {
+        err << bytes.Error() << "\n";
+        return false;
+    }
+    out.assign(bytes.Value().begin(), bytes.Value().end());
     return true;
 }
 
@@ -64,10 +66,7 @@ bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
 bool Convert(const content::LevelKit& kit, const fs::path& source, bool stale, std::ostream& out,
              std::ostream& err) {
     std::string text;
-    if (!ReadText(source, text)) {
-        err << source.string() << ": cannot be read\n";
-        return false;
-    }
+    if (!ReadText(source, text, err)) return false;
     auto image = kit.FromSource(text, source.filename().string());
     if (!image) {
         err << image.Error() << "\n";
@@ -76,7 +75,7 @@ bool Convert(const content::LevelKit& kit, const fs::path& source, bool stale, s
     fs::path target = source;
     target.replace_extension(kit.Extension());
     if (stale) {
-        auto current = engine::PngDecoder::DecodeFile(target);
+        auto current = kit.Read(target);
         if (!current || !SamePixels(*current.Value(), *image.Value())) {
             err << target.string() << ": out of date with " << source.filename().string() << "\n";
             return false;
@@ -222,10 +221,10 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
                     return 2;
                 }
                 options.policy = *policy;
-            } else if (arg == "--seeds" ? !ParseCount(value, 1000, options.seeds)
-                                        : !ParseCount(value, 10'000'000, options.maxFrames)) {
-                err << "stackrun_leveltool playtest: " << arg << " takes a positive count, not " << value
-                    << "\n";
+            } else if (const int max = arg == "--seeds" ? limits::PlaytestSeeds : limits::PlaytestFrames;
+                       !ParseCount(value, max, arg == "--seeds" ? options.seeds : options.maxFrames)) {
+                err << "stackrun_leveltool playtest: " << arg << " takes a count from 1 to " << max
+                    << ", not " << value << "\n";
                 return 2;
             }
         } else {
@@ -271,7 +270,10 @@ std::string UsageText() {
            "FILE]\n"
            "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won);\n"
            "         --policy none taps to start and never steers, random drags at moments drawn from\n"
-           "         the seed (exit 1 only when a level cannot be played)\n";
+           "         the seed (exit 1 only when a level cannot be played)\n"
+           "         (N from 1 to " +
+           std::to_string(limits::PlaytestSeeds) + ", --frames N from 1 to " +
+           std::to_string(limits::PlaytestFrames) + ")\n" + limits::LevelLimitsText();
 }
 
 int RunLevelTool(const std::vector<std::string>& all, std::ostream& out, std::ostream& err) {

@@ -24,6 +24,7 @@ void DragBot::BeforeFrame(int) {
         _seenPhase = true;
         _lastPhase = phase;
         _phaseSince = 0;
+        _stall = StallWatch();
         if (phase != GamePhase::Running && _pressed) Release();
         if (phase == GamePhase::Running) _nextDrag = NextDragGap();
     }
@@ -31,8 +32,9 @@ void DragBot::BeforeFrame(int) {
     const engine::Vector2 at(static_cast<float>(engine::Screen::Width()) / 2,
                              static_cast<float>(engine::Screen::Height()) * _pressHeight);
     if (phase != GamePhase::Running) {
-        if (_phaseSince ==
-            (phase == GamePhase::Ready ? startDelay : continueDelay)) { // a tap starts or continues
+        // A tap starts or continues; another one when the screen has not moved on for a while.
+        const int delay = phase == GamePhase::Ready ? startDelay : continueDelay;
+        if (_phaseSince == delay || (_phaseSince > delay && _stall.Stalled(static_cast<double>(phase)))) {
             Press(at);
             Release();
         }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "content/common/SceneBot.h"
+#include "content/common/StallWatch.h"
 #include "game/common/Names.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/NamedObject.h"
@@ -63,6 +64,7 @@ private:
     bool _jitter = false;
     engine::Vector2 _pointer;
     engine::NamedObject _touchpad{names::Touchpad};
+    StallWatch _stall;
 };
 
 } // namespace content

@@ -90,6 +90,9 @@ public:
     [[nodiscard]] virtual std::string Extension() const = 0;
     /// What is wrong with one level file; `slot` is where it is played (-1: from its name).
     [[nodiscard]] virtual CheckReport Check(const std::filesystem::path& file, int slot) const = 0;
+    /// A level file as the game reads it (within the game's limits).
+    [[nodiscard]] virtual engine::Result<engine::TexturePtr>
+    Read(const std::filesystem::path& file) const = 0;
     /// A top-down picture of a level file (the texture is stored bottom row first).
     [[nodiscard]] virtual engine::Result<engine::TexturePtr>
     Preview(const std::filesystem::path& file) const = 0;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +19,8 @@ enum class BotPolicy { Bot, None, Random };
 struct BotChoice {
     BotPolicy policy = BotPolicy::Bot;
     std::uint32_t seed = 1; ///< the session's seed; a random finger draws its moments from it
+    /// The bot of another scene, for a bot that leads into one (the chooser's); may be empty.
+    std::function<std::unique_ptr<class SceneBot>(std::string_view scene)> botFor;
 };
 
 [[nodiscard]] constexpr std::string_view PolicyName(BotPolicy policy) {

@@ -3,6 +3,7 @@
 // (content/Content.h) lists them, and the app and the tool iterate that list and name no scene.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,8 +41,9 @@ struct SceneModule {
     std::string name;
     /// The chooser's card; an empty title keeps the scene off the chooser.
     SceneCard card;
-    /// Registers the scene's builder and its resources (templates by path) with the engine.
-    std::function<void(const ContentOptions&)> registerScene;
+    /// Registers the scene's builder and its resources (templates by path) with the engine;
+    /// returns how many levels of `ContentOptions::levelsDir` it plays (0 for none).
+    std::function<std::size_t(const ContentOptions&)> registerScene;
     /// The autoplay bot, playing through the input a finger makes, as the choice asks.
     std::function<std::unique_ptr<SceneBot>(engine::InputSystem&, const BotChoice&)> makeBot;
     /// Writes the scene's record into the report (`json.Field(name, record)`); null: none.

@@ -6,13 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "game/common/Limits.h"
 #include "platform/core/FloatText.h"
 
 namespace content::generated {
 namespace {
-
-// More cubes than any shape has: a corrupt count cannot make the reader allocate without bound.
-constexpr std::size_t kMaxCubes = 100000;
 
 void Mix(std::uint64_t& hash, std::uint32_t word) {
     for (int i = 0; i < 4; ++i) {
@@ -87,6 +85,7 @@ engine::Result<std::vector<BakedShape>> ReadBakedShapes(std::string_view text) {
     using Failure = engine::Result<std::vector<BakedShape>>;
     std::vector<BakedShape> shapes;
     std::size_t expected = 0; // cubes still to read for shapes.back()
+    std::size_t total = 0;    // cubes of every shape so far: a corrupt count cannot grow without bound
     int number = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
@@ -112,8 +111,10 @@ engine::Result<std::vector<BakedShape>> ReadBakedShapes(std::string_view text) {
         if (first != "shape" || shape.name.empty() || !ParseWhole(NextToken(rest), shape.fingerprint, 16) ||
             !ParseWhole(NextToken(rest), expected) || !NextToken(rest).empty())
             return Failure::Failure(where + "expected \"shape <name> <fingerprint> <cube count>\"");
-        if (expected == 0 || expected > kMaxCubes)
-            return Failure::Failure(where + "a shape of " + std::to_string(expected) + " cubes");
+        total += expected;
+        if (expected == 0 || total > static_cast<std::size_t>(limits::ShapeCubes))
+            return Failure::Failure(where + "a shape of " + std::to_string(expected) + " cubes (at most " +
+                                    std::to_string(limits::ShapeCubes) + " in all)");
         shape.cubes.reserve(expected);
         shapes.push_back(std::move(shape));
     }

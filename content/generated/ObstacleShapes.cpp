@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/generated/BakedShapes.h"
+#include "game/common/Limits.h"
 #include "game/level/CubeGenerator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -142,7 +143,7 @@ std::string ShapesFilePath() {
 
 // The baked layouts, or none (logged): every shape is then laid out at run time.
 std::vector<BakedShape> ReadShapesFile() {
-    auto bytes = engine::DataFiles::ReadData(ShapesFile);
+    auto bytes = engine::DataFiles::ReadData(ShapesFile, limits::DataFileBytes);
     if (!bytes) {
         engine::Debug::LogWarning("obstacle shapes: " + bytes.Error() + "; laid out at run time");
         return {};

@@ -1,5 +1,5 @@
-// The scene chooser as a scene module: not listed on itself, no bot of its own, progress in
-// the data folder itself (beside the runner's, as it always was).
+// The scene chooser as a scene module: not listed on itself, a bot that picks a scene and plays
+// it with that scene's bot, progress in the data folder itself (beside the runner's).
 #pragma once
 
 #include "content/common/SceneModule.h"

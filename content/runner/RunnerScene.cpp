@@ -1,7 +1,5 @@
 #include "content/runner/RunnerScene.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "content/common/CameraRig.h"
 #include "content/common/FramingWatch.h"
@@ -11,6 +9,7 @@
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
 #include "content/generated/ObstacleShapes.h"
+#include "content/runner/LevelFiles.h"
 #include "content/runner/PoolWarmUp.h"
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerEnemies.h"
@@ -37,7 +36,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/storage/PngDecoder.h"
 #include "platform/ui/Image.h"
 #include "template/settings/GenerationManager.h"
 
@@ -142,35 +140,13 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
 
 } // namespace
 
-namespace {
-
-bool IsPngName(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
-}
-
-} // namespace
-
 Levels LoadLevelImages(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && IsPngName(entry.path())) files.push_back(entry.path());
-    if (ec) engine::Debug::LogError("cannot list level images in " + folder.string() + ": " + ec.message());
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> skipped;
     Levels levels;
-    for (const auto& file : files) {
-        auto decoded = engine::PngDecoder::DecodeFile(file, {.maxWidth = ::runner::MaxLevelColumns,
-                                                             .maxHeight = ::runner::MaxLevelRows,
-                                                             .maxPixels = ::runner::MaxLevelPixels});
-        if (!decoded) {
-            engine::Debug::LogError("level image skipped: " + decoded.Error());
-            continue;
-        }
-        levels.push_back(std::move(decoded).Value());
-    }
+    for (auto& level : LoadLevelFolder(folder, skipped))
+        levels.push_back(std::move(level.image));
+    for (const std::string& why : skipped)
+        engine::Debug::LogError("level image skipped: " + why);
     return levels;
 }
 

@@ -22,12 +22,6 @@ inline constexpr float ColumnLength = 3.0f;
 /// Height of a wall stack, world units.
 inline constexpr float WallStackHeight = 5.5f;
 
-/// The largest level image accepted: rows (lanes), columns (steps along the road) and pixels in
-/// all. Far above any real level, far below what would exhaust memory while it is laid out.
-inline constexpr int MaxLevelRows = 64;
-inline constexpr int MaxLevelColumns = 8192;
-inline constexpr int MaxLevelPixels = 1 << 18;
-
 /// Tower cubes a root height stands for (rounded to the nearest cube).
 [[nodiscard]] int TowerCubesAt(float rootLocalY);
 

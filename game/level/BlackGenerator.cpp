@@ -1,5 +1,6 @@
 #include "game/level/BlackGenerator.h"
 
+#include "game/common/Limits.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -30,7 +31,10 @@ void BlackGenerator::Generate() {
                                 "\": no blackStatic template; nothing placed from " + path);
         return;
     }
-    auto image = engine::PngDecoder::LoadData(path);
+    auto image = engine::PngDecoder::LoadData(
+        path,
+        {.maxWidth = limits::DecorSide, .maxHeight = limits::DecorSide, .maxPixels = limits::DecorPixels},
+        limits::DecorFileBytes);
     if (!image) {
         engine::Debug::LogError("BlackGenerator \"" + Name() + "\": cannot read " + path + " (" +
                                 image.Error() + "); nothing placed");

@@ -54,7 +54,7 @@ EngineServices::EngineServices(Runtime& rt, const EngineOptions& options)
     runtime.SetService<EngineServices>(this);
     runtime.SetService<OffscreenRenderer>(&offscreen);
     if (!options.persistentFolder.empty()) {
-        analytics.AddSink<JsonLinesAnalyticsSink>(options.persistentFolder);
+        analyticsOutbox = &analytics.AddSink<JsonLinesAnalyticsSink>(options.persistentFolder);
         Application::SetPersistentDataPath(options.persistentFolder.string());
     }
 }

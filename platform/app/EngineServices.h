@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/JsonLinesAnalyticsSink.h"
 #include "platform/analytics/RecordingAnalyticsSink.h"
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/audio/AudioSystem.h"
@@ -66,6 +67,8 @@ public:
     PoolSystem pools;
     AnalyticsService analytics;
     RecordingAnalyticsSink& analyticsRecord;
+    /// The JSON-lines outbox in the persistent folder; null without one.
+    JsonLinesAnalyticsSink* analyticsOutbox = nullptr;
     /// The sound device still to open when the options asked for it later; owned by `audio`.
     LateAudioBackend* lateAudio = nullptr;
     AudioSystem audio;

@@ -165,6 +165,8 @@ template <typename T>
 std::from_chars_result ParseText(const char* first, const char* last, T& value) {
     // strtof needs a terminated copy; longer texts than any float needs are cut, which ends
     // the number there as from_chars would not, so they are refused instead.
+    // An empty text (a view of nothing may have no address at all) is no number.
+    if (first == last) return {first, std::errc::invalid_argument};
     char text[128];
     std::size_t length = static_cast<std::size_t>(last - first);
     const char* p = first + (length > 0 && *first == '-' ? 1 : 0);

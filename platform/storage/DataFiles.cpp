@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <string_view>
 #include <system_error>
@@ -59,22 +60,38 @@ Result<fs::path> DataFiles::ResolveInside(const fs::path& folder, const fs::path
 
 Result<std::vector<std::uint8_t>> DataFiles::ReadFile(const fs::path& path, std::size_t maxBytes) {
     using R = Result<std::vector<std::uint8_t>>;
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return R::Failure(Join({"'", path.native(), "': no such file"}));
-    if (!fs::is_regular_file(status)) return R::Failure(Join({"'", path.native(), "': not a regular file"}));
-    const auto size = fs::file_size(path, ec);
-    if (ec) return R::Failure(Join({"'", path.native(), "': ", ec.message()}));
+    const std::string& name = path.native();
+    // Opened first and judged by what was opened, so nothing swapped in after a look is read; a
+    // pipe or device opened without blocking cannot hold the game up.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return R::Failure(Join({"'", name, "': no such file"}));
+        return R::Failure(Join({"'", name, "': cannot open: ", std::strerror(error)}));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return R::Failure(Join({"'", name, "': ", std::strerror(errno)}));
+    if (S_ISDIR(info.st_mode)) return R::Failure(Join({"'", name, "': not a regular file (a folder)"}));
+    if (!S_ISREG(info.st_mode)) return R::Failure(Join({"'", name, "': not a regular file"}));
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > maxBytes)
-        return R::Failure(Join({"'", path.native(), "': ", std::to_string(size),
-                                " bytes, more than the limit of ", std::to_string(maxBytes)}));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return R::Failure(Join({"'", path.native(), "': cannot open: ", std::strerror(errno)}));
+        return R::Failure(Join({"'", name, "': ", std::to_string(size), " bytes, more than the limit of ",
+                                std::to_string(maxBytes)}));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    // A file that shrank while being read gives what was there.
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return R::Failure(Join({"'", path.native(), "': read error"}));
+    std::size_t done = 0;
+    // A file that shrank while being read gives what was there; one that grew, no more than its size.
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return R::Failure(Join({"'", name, "': read error: ", std::strerror(errno)}));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
     return bytes;
 }
 
@@ -118,6 +135,30 @@ Status DataFiles::WriteFileAtomic(const fs::path& path, std::span<const std::uin
     if (::close(fd) != 0) return fail("close", errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename", errno);
     return {};
+}
+
+std::size_t DataFiles::RemoveStaleTemporaries(const fs::path& folder, std::string_view only) {
+    constexpr std::string_view marker = ".tmp-";
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto at = name.rfind(marker);
+        if (at == std::string::npos || at == 0 ||
+            (!only.empty() && std::string_view(name).substr(0, at) != only))
+            continue;
+        const std::string_view digits = std::string_view(name).substr(at + marker.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        // Only a process that is gone for certain; one of another user's answers EPERM.
+        if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        std::error_code removeError;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 Result<fs::path> DataFiles::DefaultPersistentFolder() {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/storage/Result.h"
@@ -46,6 +47,12 @@ public:
     /// keeps what it held, the temporary file is removed and the error says what failed.
     [[nodiscard]] static Status WriteFileAtomic(const std::filesystem::path& path,
                                                 std::span<const std::uint8_t> bytes);
+
+    /// Removes what WriteFileAtomic leaves in `folder` when its process is killed mid-write (a
+    /// "NAME.tmp-PID" whose process is gone; with `name`, only that file's); a live process's are
+    /// left alone. Returns how many.
+    static std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                              std::string_view name = {});
 
     /// The platform's per-user data folder for the game: $XDG_DATA_HOME/stackrun when
     /// XDG_DATA_HOME is an absolute path, else $HOME/.local/share/stackrun. Not created.

@@ -22,12 +22,15 @@ bool FolderLock::TryAgain() {
     if (_state == State::Held) return true;
     if (_fd < 0) {
         _fd = ::open(_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int createError = errno;
         // A read-only folder may still hold the lock file of an earlier run; a read-only
         // descriptor locks as well.
         if (_fd < 0) _fd = ::open(_file.c_str(), O_RDONLY | O_CLOEXEC);
         if (_fd < 0) {
+            // No file to fall back on says nothing: the reason is why it could not be made.
+            const int error = errno == ENOENT ? createError : errno;
             _state = State::Unavailable;
-            _reason = "cannot create the lock file '" + _file.string() + "': " + std::strerror(errno);
+            _reason = "cannot create the lock file '" + _file.string() + "': " + std::strerror(error);
             return false;
         }
     }

@@ -175,10 +175,11 @@ Result<TexturePtr> PngDecoder::DecodeFile(const std::filesystem::path& path, con
     return Decode(bytes.Value(), path.string(), limits);
 }
 
-Result<TexturePtr> PngDecoder::LoadData(const std::filesystem::path& path) {
-    auto bytes = DataFiles::ReadData(path);
+Result<TexturePtr> PngDecoder::LoadData(const std::filesystem::path& path, const PngLimits& limits,
+                                        std::size_t maxBytes) {
+    auto bytes = DataFiles::ReadData(path, maxBytes);
     if (!bytes) return Result<TexturePtr>::Failure("PNG " + bytes.Error());
-    return Decode(bytes.Value(), path.string());
+    return Decode(bytes.Value(), path.string(), limits);
 }
 
 } // namespace engine

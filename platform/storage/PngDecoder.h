@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/core/Texture.h"
+#include "platform/storage/DataFiles.h"
 #include "platform/storage/Result.h"
 
 namespace engine {
@@ -45,7 +46,9 @@ public:
     [[nodiscard]] static Result<TexturePtr> DecodeFile(const std::filesystem::path& path,
                                                        const PngLimits& limits = {});
     /// Reads and decodes a file inside the data folder (see DataFiles::ReadData).
-    [[nodiscard]] static Result<TexturePtr> LoadData(const std::filesystem::path& path);
+    [[nodiscard]] static Result<TexturePtr> LoadData(const std::filesystem::path& path,
+                                                     const PngLimits& limits = {},
+                                                     std::size_t maxBytes = DataFiles::DefaultMaxBytes);
 };
 
 } // namespace engine

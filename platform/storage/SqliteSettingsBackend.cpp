@@ -82,6 +82,13 @@ fs::path Sibling(const fs::path& file, std::string_view suffix) {
     return p;
 }
 
+// "settings.db" set aside as "settings-bad-TIME.db": nothing set aside starts with the live
+// file's name, and its journals follow its own ("settings-bad-TIME.db-wal").
+fs::path AsideName(const fs::path& file, std::string_view why) {
+    return file.parent_path() /
+           (file.stem().string() + "-" + std::string(why) + "-" + Timestamp() + file.extension().string());
+}
+
 std::uint32_t BigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            std::uint32_t{p[3]};
@@ -143,7 +150,7 @@ void KeepDamagedWal(const fs::path& file) {
     const fs::path wal = Sibling(file, "-wal");
     const std::string damage = WalDamage(wal);
     if (damage.empty()) return;
-    const fs::path copy = Sibling(wal, ".damaged-" + Timestamp());
+    const fs::path copy = Sibling(AsideName(file, "damaged"), "-wal");
     std::error_code ec;
     fs::copy_file(wal, copy, fs::copy_options::overwrite_existing, ec);
     Debug::LogError(
@@ -266,13 +273,12 @@ struct SqliteSettingsBackend::Impl {
 
     // Renames the file and its journal aside so that nothing is lost; returns the new name.
     Result<fs::path> MoveAside() {
-        std::string suffix = ".bad-";
-        suffix += Timestamp();
-        const fs::path base = Sibling(file, suffix);
+        const fs::path base = AsideName(file, "bad");
         fs::path aside = base;
         std::error_code ec;
         for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n)
-            aside = Sibling(base, std::string(1, '-').append(std::to_string(n)));
+            aside = base.parent_path() /
+                    (base.stem().string() + "-" + std::to_string(n) + base.extension().string());
         fs::rename(file, aside, ec);
         if (ec) return Result<fs::path>::Failure(ec.message());
         for (const char* journal : {"-wal", "-shm", "-journal"}) {
@@ -296,9 +302,25 @@ SqliteSettingsBackend::SqliteSettingsBackend(PassKey, std::unique_ptr<Impl> impl
     : _impl(std::move(impl)) {}
 SqliteSettingsBackend::~SqliteSettingsBackend() = default;
 
+namespace {
+
+// Why `file`, when it exists, is no store file; empty when it is a regular file or missing.
+std::string NotAFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return "cannot be read: " + ec.message();
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "is not a regular file";
+    return {};
+}
+
+} // namespace
+
 Result<std::unique_ptr<SqliteSettingsBackend>> SqliteSettingsBackend::Open(const fs::path& file,
                                                                            SqliteSettingsOptions options) {
     using R = Result<std::unique_ptr<SqliteSettingsBackend>>;
+    // SQLite would wait on a pipe and cannot use a folder: only a regular file (or none) is opened.
+    if (std::string why = NotAFile(file); !why.empty())
+        return R::Failure("settings: '" + file.string() + "' " + why);
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->options = options;
@@ -369,6 +391,9 @@ Result<std::vector<SettingEntry>> SqliteSettingsBackend::ReadValues(const fs::pa
     using R = Result<std::vector<SettingEntry>>;
     std::error_code ec;
     if (!fs::exists(file, ec)) return std::vector<SettingEntry>{};
+    if (std::string why = NotAFile(file); !why.empty()) return R::Failure("'" + file.string() + "' " + why);
+    // A store cut short as it was made (a full disk) holds nothing yet.
+    if (fs::file_size(file, ec) == 0 && !ec) return std::vector<SettingEntry>{};
     // Read only; "immutable" is the last resort for a read-only folder where SQLite cannot
     // make the WAL's shared-memory file (it then reads the main file alone).
     for (const bool immutable : {false, true}) {

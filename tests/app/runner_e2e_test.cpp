@@ -40,7 +40,7 @@ std::size_t CountLog(const stackrun::Report& r, const std::string& text) {
 // Cubes straight ahead in the runner's lane (the second row), then the finish.
 const std::string kStraightWin = "................\n.cccccccccc....F\n................\n................\n";
 // A wall of the hardest class straight ahead: the gun cannot shoot it down in time.
-const std::string kWallAhead = ".......\n......4\n.......\n.......\n";
+const std::string kWallAhead = "................\n......4........F\n................\n................\n";
 
 using RunnerE2E = apptest::FolderTest;
 

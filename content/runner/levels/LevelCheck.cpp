@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
 #include "content/runner/levels/LevelSource.h"
 #include "game/common/Runner.h"
 #include "game/level/LevelTiles.h"
+#include "platform/storage/DataFiles.h"
 #include "platform/storage/PngDecoder.h"
 
 namespace content::runner {
@@ -330,27 +330,20 @@ CheckReport CheckBytes(const std::vector<std::uint8_t>& bytes, std::string_view 
 CheckReport CheckFile(const std::filesystem::path& file, int levelNumber) {
     const std::string name = file.string();
     const int level = levelNumber < 0 ? LevelNumberOf(file) : levelNumber;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
+    // One byte over the limit is enough to call the file too large, and reading stops there.
+    auto bytes = engine::DataFiles::ReadFile(file, MaxLevelFileBytes);
+    if (!bytes) {
         CheckReport report{.file = name, .level = level};
-        Checker(report).Add("error", "unreadable", -1, -1, "cannot be read: " + ec.message());
-        return report;
-    }
-    if (size > MaxLevelFileBytes) {
-        CheckReport report{.file = name, .level = level};
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
         Checker checker(report);
-        FileTooLarge(checker, size);
+        if (!ec && size > MaxLevelFileBytes)
+            FileTooLarge(checker, size);
+        else
+            checker.Add("error", "unreadable", -1, -1, "cannot be read: " + bytes.Error());
         return report;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        CheckReport report{.file = name, .level = level};
-        Checker(report).Add("error", "unreadable", -1, -1, "cannot be read");
-        return report;
-    }
-    return CheckBytes(bytes, name, level);
+    return CheckBytes(bytes.Value(), name, level);
 }
 
 } // namespace content::runner

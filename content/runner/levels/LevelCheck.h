@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "content/common/LevelKit.h"
+#include "game/common/Limits.h"
 #include "platform/render/Texture.h"
 
 namespace content::runner {
 
-/// The largest level file read, bytes (a shipped level is a few hundred bytes).
-inline constexpr std::uintmax_t MaxLevelFileBytes = 1u << 20;
-/// The largest image accepted, pixels: far more than any road holds.
-inline constexpr std::uint32_t MaxLevelColumns = 1024;
-inline constexpr std::uint32_t MaxLevelRows = 64;
+/// The largest level file and image the game plays (game/common/Limits.h).
+inline constexpr std::uintmax_t MaxLevelFileBytes = limits::LevelFileBytes;
+inline constexpr std::uint32_t MaxLevelColumns = limits::LevelColumns;
+inline constexpr std::uint32_t MaxLevelRows = limits::LevelRows;
 
 /// The level number a file name gives ("0007.png" is 7), or 0 when it starts with no digits.
 [[nodiscard]] int LevelNumberOf(const std::filesystem::path& file);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "content/common/RunTracker.h"
+#include "content/runner/LevelFiles.h"
 #include "content/runner/levels/LevelCheck.h"
 #include "content/runner/levels/LevelSource.h"
 #include "game/common/Runner.h"
@@ -120,12 +121,10 @@ PlaytestRun PlayOnce(const engine::Texture& level, const std::filesystem::path& 
 // The level images the game would load from `folder`, in play order (file names sorted,
 // undecodable files skipped, as the content does).
 std::vector<std::filesystem::path> PlayableLevels(const std::filesystem::path& folder) {
+    std::vector<std::string> skipped;
     std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::erase_if(files, [](const std::filesystem::path& f) { return !engine::PngDecoder::DecodeFile(f); });
+    for (const auto& level : content::runner::LoadLevelFolder(folder, skipped))
+        files.push_back(level.path);
     return files;
 }
 
@@ -149,12 +148,13 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
         for (std::size_t i = 0; i < levels.size() && level.level == 0; ++i)
             if (std::filesystem::equivalent(levels[i], file, ec)) level.level = static_cast<int>(i) + 1;
         const CheckReport check = CheckFile(file, level.level);
-        auto image = engine::PngDecoder::DecodeFile(file);
-        if (!image || !check.Passed() || level.level == 0) {
-            level.error = !image ? image.Error()
-                          : !check.Passed()
-                              ? "the level does not pass check (" + std::to_string(check.errors) + " errors)"
-                              : "not found among the level images of " + folder.string();
+        // Only an image that passed check is decoded: check refuses one too large first.
+        auto image = check.Passed()
+                         ? engine::PngDecoder::DecodeFile(file, content::runner::LevelPngLimits())
+                         : engine::Result<engine::TexturePtr>::Failure(
+                               "the level does not pass check (" + std::to_string(check.errors) + " errors)");
+        if (!image || level.level == 0) {
+            level.error = !image ? image.Error() : "not found among the level images of " + folder.string();
             report.levels.push_back(std::move(level));
             continue;
         }

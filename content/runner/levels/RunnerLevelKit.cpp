@@ -1,5 +1,6 @@
 #include "content/runner/levels/RunnerLevelKit.h"
 
+#include "content/runner/LevelFiles.h"
 #include "content/runner/levels/LevelCheck.h"
 #include "content/runner/levels/LevelPreview.h"
 #include "content/runner/levels/LevelSource.h"
@@ -13,8 +14,12 @@ CheckReport RunnerLevelKit::Check(const std::filesystem::path& file, int slot) c
     return CheckFile(file, slot);
 }
 
+engine::Result<engine::TexturePtr> RunnerLevelKit::Read(const std::filesystem::path& file) const {
+    return engine::PngDecoder::DecodeFile(file, LevelPngLimits());
+}
+
 engine::Result<engine::TexturePtr> RunnerLevelKit::Preview(const std::filesystem::path& file) const {
-    auto image = engine::PngDecoder::DecodeFile(file);
+    auto image = Read(file);
     if (!image) return engine::Result<engine::TexturePtr>::Failure(image.Error());
     return RenderPreview(*image.Value(), LevelNumberOf(file));
 }

@@ -10,6 +10,7 @@ class RunnerLevelKit final : public LevelKit {
 public:
     [[nodiscard]] std::string Extension() const override { return ".png"; }
     [[nodiscard]] CheckReport Check(const std::filesystem::path& file, int slot) const override;
+    [[nodiscard]] engine::Result<engine::TexturePtr> Read(const std::filesystem::path& file) const override;
     [[nodiscard]] engine::Result<engine::TexturePtr>
     Preview(const std::filesystem::path& file) const override;
     [[nodiscard]] engine::Result<engine::TexturePtr> FromSource(std::string_view text,

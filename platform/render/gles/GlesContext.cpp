@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/render/gles/WindowFit.h"
 
 namespace engine {
 
@@ -58,8 +61,17 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
     // On X11 SDL makes the ES context through GLX (EGL where GLX cannot make one): a software
     // driver presents through shared memory there, where its EGL path sends each frame's pixels
     // down the X socket (measured: slowest frame after the first 10.6 -> 6.8 ms).
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(1, options.width), std::max(1, options.height), flags);
+    // A window taller than the screen would put the top of the game (its pause button, its
+    // coins) off it: it is fitted, as a whole, into the display's usable area.
+    WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                     std::max(1, options.height)};
+    // (SDL's offscreen and dummy drivers have no screen to fit: their "display" is a made-up mode.)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool screen = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    if (SDL_Rect usable{}; options.visible && screen && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        place = FitWindow(place.width, place.height, {usable.x, usable.y, usable.w, usable.h});
+    impl->window =
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!impl->window) return fail("SDL window");
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) return fail("OpenGL ES 3.0 context");

@@ -102,6 +102,14 @@ int SDL_GL_SetAttribute(SDL_GLattr attr, int value) {
     SDL_REAL(SDL_GL_SetAttribute);
     return real ? real(attr, value) : -1;
 }
+const char* SDL_GetCurrentVideoDriver(void) {
+    SDL_REAL(SDL_GetCurrentVideoDriver);
+    return real ? real() : nullptr;
+}
+int SDL_GetDisplayUsableBounds(int displayIndex, SDL_Rect* rect) {
+    SDL_REAL(SDL_GetDisplayUsableBounds);
+    return real ? real(displayIndex, rect) : -1;
+}
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
     SDL_REAL(SDL_CreateWindow);
     return real ? real(title, x, y, w, h, flags) : nullptr;

@@ -122,6 +122,10 @@ TEST(ParseFloat, ReadsWhatTheNativeParserReads) {
             EXPECT_EQ(ourDouble, nativeDouble) << '"' << text << '"';
         }
     }
+    // A view of nothing, as an empty std::string_view may be: refused (the sanitizers watch it).
+    float none = 7;
+    EXPECT_EQ(engine::ParseFloat(nullptr, nullptr, none).ec, std::errc::invalid_argument);
+    EXPECT_EQ(none, 7.0f);
     // Every printed float reads back as itself.
     std::mt19937 rng(7);
     for (int i = 0; i < 20000; ++i) {

@@ -46,8 +46,7 @@ std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folde
     std::vector<std::filesystem::path> out;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("settings.db.bad-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
-            out.push_back(entry.path());
+        if (name.starts_with("settings-bad-") && name.ends_with(".db")) out.push_back(entry.path());
     }
     return out;
 }

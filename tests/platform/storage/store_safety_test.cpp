@@ -153,8 +153,9 @@ TEST_F(StoreSafety, ADamagedWalIsLoggedAndKeptAside) {
         EXPECT_EQ(store.GetInt("level"), 4) << "the values before the damage";
         EXPECT_EQ(store.GetString("key299").size(), 60u);
     }
-    const auto copies = Matching(folder.Path(), "-wal.damaged-");
+    const auto copies = Matching(folder.Path(), "settings-damaged-");
     ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(copies[0].string().ends_with(".db-wal")) << copies[0];
     EXPECT_EQ(enginetest::ReadBytes(copies[0]), s.wal);
     // A sound WAL says nothing.
     TempFolder clean;
@@ -177,9 +178,14 @@ TEST_F(StoreSafety, ADamagedFileIsMovedAsideWithItsWalAndSharedMemoryUntouched) 
         EXPECT_EQ(store.GetInt("level", -1), -1);
     }
     std::vector<fs::path> aside;
-    for (const auto& p : Matching(folder.Path(), ".bad-"))
-        if (!p.string().ends_with("-wal") && !p.string().ends_with("-shm")) aside.push_back(p);
+    for (const auto& p : Matching(folder.Path(), "settings-bad-"))
+        if (p.string().ends_with(".db")) aside.push_back(p);
     ASSERT_EQ(aside.size(), 1u);
+    // What is left under the live name is the live store and its own journals only.
+    for (const auto& p : Matching(folder.Path(), "settings.db"))
+        EXPECT_TRUE(p.filename() == "settings.db" || p.filename() == "settings.db-wal" ||
+                    p.filename() == "settings.db-shm")
+            << p;
     EXPECT_EQ(enginetest::ReadBytes(aside[0]), s.db) << "never checkpointed into";
     EXPECT_EQ(enginetest::ReadBytes(aside[0].string() + "-wal"), s.wal) << "the WAL moves with it";
     EXPECT_TRUE(fs::exists(aside[0].string() + "-shm"));
