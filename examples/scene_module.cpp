@@ -243,11 +243,10 @@ content::SceneModule Module() {
                  .line = "catch three balls",
                  .color = Color(0.1f, 0.7f, 0.75f, 1)},
         // It plays no levels of a --levels folder (the runner's images), so it says 0.
-        .registerScene =
-            [](const content::ContentOptions&) -> std::size_t {
-                Register();
-                return 0;
-            },
+        .registerScene = [](const content::ContentOptions&) -> std::size_t {
+            Register();
+            return 0;
+        },
         // The bot plays alike for every policy a playtest may ask for (bot, none, random).
         .makeBot = [](InputSystem& input, const content::BotChoice&) -> std::unique_ptr<content::SceneBot> {
             return std::make_unique<BasketBot>(input);

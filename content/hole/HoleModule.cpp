@@ -13,11 +13,10 @@ SceneModule Module() {
                  .title = "HOLE",
                  .line = "swallow the road, grow the hole",
                  .color = engine::Color(0.47f, 0.32f, 0.95f, 1)},
-        .registerScene =
-            [](const ContentOptions&) -> std::size_t {
-                Register();
-                return 0;
-            },
+        .registerScene = [](const ContentOptions&) -> std::size_t {
+            Register();
+            return 0;
+        },
         .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {
             return std::make_unique<HoleBot>(input, choice);
         },

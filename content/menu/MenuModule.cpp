@@ -10,11 +10,10 @@ SceneModule Module() {
     return {
         .name = names::MainScene,
         .card = {},
-        .registerScene =
-            [](const ContentOptions& options) -> std::size_t {
-                RegisterMainScene(options.cards);
-                return 0;
-            },
+        .registerScene = [](const ContentOptions& options) -> std::size_t {
+            RegisterMainScene(options.cards);
+            return 0;
+        },
         .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {
             return std::make_unique<ChooserBot>(input, choice);
         },

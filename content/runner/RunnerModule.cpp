@@ -15,19 +15,18 @@ SceneModule Module() {
                  .title = "STACK RUN",
                  .line = "grow the tower, reach the finish",
                  .color = parts::kOrange},
-        .registerScene =
-            [](const ContentOptions& options) -> std::size_t {
-                const std::filesystem::path folder =
-                    options.levelsDir.empty() ? options.assetsDir / "levels" : options.levelsDir;
-                auto levels = LoadLevelImages(folder);
-                // An empty --levels folder is the executable's error to report (exit 2).
-                if (levels.empty() && options.levelsDir.empty())
-                    engine::Debug::LogError("no level image in " + folder.string() +
-                                            "; the runner plays an empty road");
-                const std::size_t count = levels.size();
-                Register(std::move(levels));
-                return count;
-            },
+        .registerScene = [](const ContentOptions& options) -> std::size_t {
+            const std::filesystem::path folder =
+                options.levelsDir.empty() ? options.assetsDir / "levels" : options.levelsDir;
+            auto levels = LoadLevelImages(folder);
+            // An empty --levels folder is the executable's error to report (exit 2).
+            if (levels.empty() && options.levelsDir.empty())
+                engine::Debug::LogError("no level image in " + folder.string() +
+                                        "; the runner plays an empty road");
+            const std::size_t count = levels.size();
+            Register(std::move(levels));
+            return count;
+        },
         .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {
             return std::make_unique<RunnerBot>(input, choice);
         },

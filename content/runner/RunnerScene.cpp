@@ -1,6 +1,5 @@
 #include "content/runner/RunnerScene.h"
 
-
 #include "content/common/CameraRig.h"
 #include "content/common/FramingWatch.h"
 #include "content/common/Hud.h"
