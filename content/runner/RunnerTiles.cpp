@@ -214,7 +214,8 @@ engine::TemplateRef MultiplierSection(const SceneLook& look) {
                 GameObject& cell = GameObject::Create("Cell", laneObject.GetTransform());
                 cell.GetTransform().SetLocalPosition({0, 0, cellLength * (0.5f + static_cast<float>(s))});
                 // Its top 0.2 above the road: far enough for any depth buffer to keep them apart.
-                Part(cell.GetTransform(), "Floor", look.box, first, {0, 0.1f, 0}, {2.9f, 0.2f, cellLength - 0.1f});
+                Part(cell.GetTransform(), "Floor", look.box, first, {0, 0.1f, 0},
+                     {2.9f, 0.2f, cellLength - 0.1f});
                 GameObject& slot = Part(cell.GetTransform(), "Slot", look.box, look.tower, {0, 0.26f, 0},
                                         {1.5f, 0.5f, 1.5f});
                 slot.SetLayer(layers::FinishBlock);
@@ -222,8 +223,10 @@ engine::TemplateRef MultiplierSection(const SceneLook& look) {
             }
         }
         GameObject& other = GameObject::Create(names::Other, t);
-        Part(other.GetTransform(), "RailLeft", look.box, first, {-4.8f, 0.4f, length / 2}, {0.4f, 0.8f, length});
-        Part(other.GetTransform(), "RailRight", look.box, first, {7.8f, 0.4f, length / 2}, {0.4f, 0.8f, length});
+        Part(other.GetTransform(), "RailLeft", look.box, first, {-4.8f, 0.4f, length / 2},
+             {0.4f, 0.8f, length});
+        Part(other.GetTransform(), "RailRight", look.box, first, {7.8f, 0.4f, length / 2},
+             {0.4f, 0.8f, length});
         fm.leftCube = Part(t, "LeftPillar", look.box, first, {-5.2f, 1.75f, 0.5f}, {1, 3.5f, 1});
         fm.rightCube = Part(t, "RightPillar", look.box, first, {8.2f, 1.75f, 0.5f}, {1, 3.5f, 1});
         fm.centerCube = Part(t, "Centre", look.box, look.white, {1.5f, 0.26f, 0.2f}, {12, 0.1f, 0.4f});

@@ -29,7 +29,10 @@ public:
     float sideLine = 0.85f;              ///< farthest place of both from the centre across, in half widths
     float riseSeconds = 0.15f;           ///< time constant of the ease while the holder moves out
     float settleSeconds = 0.8f;          ///< and while it comes back
-    float fogStart = 70, fogEnd = 190;   ///< the fog's distances with the holder in place
+    /// Time constant while the run's end framing swings the view round: the view itself is
+    /// moving then, and a slower ease lets a tall tower slip out of the side of the picture.
+    float swingSeconds = 0.03f;
+    float fogStart = 70, fogEnd = 190; ///< the fog's distances with the holder in place
 
     /// Where the holder should be now (local, the camera's parent's axes) to frame top and base.
     [[nodiscard]] engine::Vector3 Wanted() const;

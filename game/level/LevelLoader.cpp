@@ -321,7 +321,8 @@ void LevelLoader::SpawnFinish(float column) {
     for (int l = 0; l < LevelTiles::FinishMultiplierCount; ++l) {
         const float z = LevelTiles::FinishMultiplierOffset + column * 3 +
                         LevelTiles::FinishMultiplierLength * static_cast<float>(l);
-        GameObject& section = engine::ObjectPool::Get(pools::FinishMultipliers, Vector3(0, 0.01f, z), identity);
+        GameObject& section =
+            engine::ObjectPool::Get(pools::FinishMultipliers, Vector3(0, 0.01f, z), identity);
         DressMultiplier(section, l + 1);
         OpenMultiplierCells(section.GetTransform(), l + 1);
     }
