@@ -79,7 +79,7 @@ TEST(LevelPreview, TilesAreDrawnInTheirColoursWhereTheLoaderLaysThem) {
     // The finish pixel at column 20 lays ten sections from z = 90 on: every lane of the road
     // near the first section's start and the tenth's end is covered by a section, not road.
     const float sectionsEnd = 90 + LevelTiles::FinishMultiplierLength * LevelTiles::FinishMultiplierCount;
-    for (float z : {92.0f, sectionsEnd - 3})
+    for (float z : {95.0f, sectionsEnd - 3})
         for (int lane = 0; lane < 4; ++lane) {
             int x = 0, y = 0;
             g.CellOrigin(static_cast<int>((z + 30) / 3), lane, x, y);
