@@ -4,9 +4,9 @@
 // and the base point (the tower's foot) above another: first the view climbs along its own
 // up axis, and once the foot reaches its line it also backs away along its view; across, it
 // steps sideways to keep both inside the picture's sides. The holder eases towards that place
-// (quickly as the tower grows, slowly as it shrinks) and the fog moves out with it; a reset
-// puts it back at once, as CameraMain does with its framing, and it stays there until the
-// run starts.
+// (quickly as the tower grows, slowly as it shrinks, closely while the run's end framing
+// swings the view) and the fog moves out with it; a reset puts it back at once, as
+// CameraMain does with its framing, and it stays there until the run starts.
 #pragma once
 
 #include "platform/core/Component.h"
