@@ -7,6 +7,7 @@
 #include "content/runner/RunnerLayers.h"
 #include "game/common/Names.h"
 #include "game/common/Runner.h"
+#include "game/level/LevelTiles.h"
 #include "game/shooting/FireTriggerController.h"
 #include "game/stack/CubeCube.h"
 #include "game/stack/FaceCamera.h"
@@ -195,7 +196,7 @@ engine::TemplateRef FinishGate(const SceneLook& look) {
     });
 }
 
-// One multiplier section, 28 long: four lanes of fourteen cells; each cell is a floor tile
+// One multiplier section, a few cells long: four lanes of cells; each cell is a floor tile
 // (child 0) over a slot (child 1) that a tower cube fills. The map loader opens a random run
 // of slots per lane and closes every slot of the tenth, whose final block pays ten times.
 engine::TemplateRef MultiplierSection(const SceneLook& look) {
@@ -203,15 +204,18 @@ engine::TemplateRef MultiplierSection(const SceneLook& look) {
         Transform& t = root.GetTransform();
         auto& fm = root.AddComponent<FinishMultiplier>();
         const engine::MaterialPtr& first = look.finishMaterials.front();
+        constexpr float cellLength = LevelTiles::FinishCellLength;
+        constexpr float length = LevelTiles::FinishMultiplierLength;
         GameObject& lanes = GameObject::Create(names::Lanes, t);
         for (int lane = 0; lane < 4; ++lane) {
             GameObject& laneObject = GameObject::Create("Lane" + std::to_string(lane), lanes.GetTransform());
             laneObject.GetTransform().SetLocalPosition({-3.0f + 3.0f * static_cast<float>(lane), 0, 0});
-            for (int s = 0; s < 14; ++s) {
+            for (int s = 0; s < LevelTiles::FinishCellsPerLane; ++s) {
                 GameObject& cell = GameObject::Create("Cell", laneObject.GetTransform());
-                cell.GetTransform().SetLocalPosition({0, 0, 1.0f + 2.0f * static_cast<float>(s)});
+                cell.GetTransform().SetLocalPosition({0, 0, cellLength * (0.5f + static_cast<float>(s))});
                 // Its top 0.2 above the road: far enough for any depth buffer to keep them apart.
-                Part(cell.GetTransform(), "Floor", look.box, first, {0, 0.1f, 0}, {2.9f, 0.2f, 1.9f});
+                Part(cell.GetTransform(), "Floor", look.box, first, {0, 0.1f, 0},
+                     {2.9f, 0.2f, cellLength - 0.1f});
                 GameObject& slot = Part(cell.GetTransform(), "Slot", look.box, look.tower, {0, 0.26f, 0},
                                         {1.5f, 0.5f, 1.5f});
                 slot.SetLayer(layers::FinishBlock);
@@ -219,8 +223,10 @@ engine::TemplateRef MultiplierSection(const SceneLook& look) {
             }
         }
         GameObject& other = GameObject::Create(names::Other, t);
-        Part(other.GetTransform(), "RailLeft", look.box, first, {-4.8f, 0.4f, 14}, {0.4f, 0.8f, 28});
-        Part(other.GetTransform(), "RailRight", look.box, first, {7.8f, 0.4f, 14}, {0.4f, 0.8f, 28});
+        Part(other.GetTransform(), "RailLeft", look.box, first, {-4.8f, 0.4f, length / 2},
+             {0.4f, 0.8f, length});
+        Part(other.GetTransform(), "RailRight", look.box, first, {7.8f, 0.4f, length / 2},
+             {0.4f, 0.8f, length});
         fm.leftCube = Part(t, "LeftPillar", look.box, first, {-5.2f, 1.75f, 0.5f}, {1, 3.5f, 1});
         fm.rightCube = Part(t, "RightPillar", look.box, first, {8.2f, 1.75f, 0.5f}, {1, 3.5f, 1});
         fm.centerCube = Part(t, "Centre", look.box, look.white, {1.5f, 0.26f, 0.2f}, {12, 0.1f, 0.4f});

@@ -63,7 +63,10 @@ void TowerFraming::LateUpdate() {
     }
     const Vector3 now = GetTransform().LocalPosition();
     const Vector3 wanted = Wanted();
-    const float seconds = wanted.SqrMagnitude() > now.SqrMagnitude() ? riseSeconds : settleSeconds;
+    const bool ended = GameManager::isGameSucceed || GameManager::isGameFailed;
+    const float seconds = ended                                        ? swingSeconds
+                          : wanted.SqrMagnitude() > now.SqrMagnitude() ? riseSeconds
+                                                                       : settleSeconds;
     const float dt = engine::Time::DeltaTime();
     const float k = seconds > 0 ? 1.0f - std::exp(-dt / seconds) : 1.0f;
     Place(now + (wanted - now) * k);

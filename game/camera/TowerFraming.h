@@ -4,9 +4,9 @@
 // and the base point (the tower's foot) above another: first the view climbs along its own
 // up axis, and once the foot reaches its line it also backs away along its view; across, it
 // steps sideways to keep both inside the picture's sides. The holder eases towards that place
-// (quickly as the tower grows, slowly as it shrinks) and the fog moves out with it; a reset
-// puts it back at once, as CameraMain does with its framing, and it stays there until the
-// run starts.
+// (quickly as the tower grows, slowly as it shrinks, closely while the run's end framing
+// swings the view) and the fog moves out with it; a reset puts it back at once, as
+// CameraMain does with its framing, and it stays there until the run starts.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -29,7 +29,10 @@ public:
     float sideLine = 0.85f;              ///< farthest place of both from the centre across, in half widths
     float riseSeconds = 0.15f;           ///< time constant of the ease while the holder moves out
     float settleSeconds = 0.8f;          ///< and while it comes back
-    float fogStart = 70, fogEnd = 190;   ///< the fog's distances with the holder in place
+    /// Time constant while the run's end framing swings the view round: the view itself is
+    /// moving then, and a slower ease lets a tall tower slip out of the side of the picture.
+    float swingSeconds = 0.03f;
+    float fogStart = 70, fogEnd = 190; ///< the fog's distances with the holder in place
 
     /// Where the holder should be now (local, the camera's parent's axes) to frame top and base.
     [[nodiscard]] engine::Vector3 Wanted() const;

@@ -318,10 +318,11 @@ void LevelLoader::SpawnFinish(float column) {
         engine::Debug::LogError("LevelLoader: the finish needs 4 finish materials and 4 finish colours");
         return;
     }
-    for (int l = 0; l < 10; ++l) {
-        GameObject& section = engine::ObjectPool::Get(
-            pools::FinishMultipliers, Vector3(0, 0.01f, 30 + column * 3 + 28.0f * static_cast<float>(l)),
-            identity);
+    for (int l = 0; l < LevelTiles::FinishMultiplierCount; ++l) {
+        const float z = LevelTiles::FinishMultiplierOffset + column * 3 +
+                        LevelTiles::FinishMultiplierLength * static_cast<float>(l);
+        GameObject& section =
+            engine::ObjectPool::Get(pools::FinishMultipliers, Vector3(0, 0.01f, z), identity);
         DressMultiplier(section, l + 1);
         OpenMultiplierCells(section.GetTransform(), l + 1);
     }
@@ -384,8 +385,11 @@ void LevelLoader::OpenMultiplierCells(Transform& section, int m) {
                 SetCell(lane.GetChild(c), false);
             continue;
         }
-        const int h = engine::Random::Range(0, 5);
-        const int k = engine::Random::Range(8, 13);
+        // The open run starts at the first or second cell and ends at the last or the one
+        // before: two to four cubes a lane, so the tower decides how far it reaches.
+        constexpr int cells = LevelTiles::FinishCellsPerLane;
+        const int h = engine::Random::Range(-1, 1);
+        const int k = engine::Random::Range(cells - 1, cells + 1);
         for (std::size_t c = 0; c < lane.ChildCount(); ++c) {
             const int ci = static_cast<int>(c);
             SetCell(lane.GetChild(c), h < ci && ci < k);

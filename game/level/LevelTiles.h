@@ -99,8 +99,13 @@ inline constexpr float RoadStartZ = -30.0f;
 /// The finish gate stands this far past its pixel's z; the multipliers start further on.
 inline constexpr float FinishGateOffset = 15.0f;
 inline constexpr float FinishMultiplierOffset = 30.0f;
-inline constexpr float FinishMultiplierLength = 28.0f;
 inline constexpr int FinishMultiplierCount = 10;
+/// Cells along each lane of a multiplier section, and the length of one. Short sections keep
+/// the whole walk to the tenth within a few seconds at the runner's speed, so a tall tower
+/// pays off at once instead of dragging on.
+inline constexpr int FinishCellsPerLane = 4;
+inline constexpr float FinishCellLength = 1.5f;
+inline constexpr float FinishMultiplierLength = FinishCellLength * static_cast<float>(FinishCellsPerLane);
 
 /// World z past which the finish of a pixel at `column` lays nothing more.
 [[nodiscard]] constexpr float FinishEndZ(int column) {

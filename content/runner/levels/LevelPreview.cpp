@@ -403,7 +403,9 @@ private:
         LegendEntry(i++, square(LevelTiles::SmallSeparatorColor, "s", kDark), "small separator");
         LegendEntry(i++, square(LevelTiles::FinishBlankColor, "x", kText), "finish blank (chequer)");
         LegendEntry(i++, square(kGate, "F", kDark), "finish pixel, gate 15 on");
-        LegendEntry(i++, square(kSections[0], "X", kText), "multipliers 1X-10X, 28 each");
+        LegendEntry(i++, square(kSections[0], "X", kText),
+                    "multipliers 1X-10X, " +
+                        std::to_string(static_cast<int>(LevelTiles::FinishMultiplierLength)) + " each");
         LegendEntry(
             i++,
             [this](int x, int y) {

@@ -142,9 +142,9 @@ TEST(LevelCheck, EachFaultAloneIsNamedWithItsPlace) {
         {"a finish too late for its road",
          [](auto& t) {
              Put(t, 15, 0, {0, 0, 0, 0});
-             Put(t, 49, 0, LevelTiles::FinishColor);
+             Put(t, 123, 0, LevelTiles::FinishColor);
          },
-         "error", "past-road", 49, -1, "the finish may stand at column 48 at the latest", 2, 60},
+         "error", "past-road", 123, -1, "the finish may stand at column 122 at the latest", 2, 130},
         {"five rows are not four lanes",
          [](auto& t) {
              Put(t, 12, 1, {0, 0, 0, 0});
@@ -174,10 +174,10 @@ TEST(LevelCheck, TheRoadLengthComesFromTheFileName) {
     EXPECT_EQ(content::runner::LevelNumberOf("assets/levels/0002.png"), 2);
     EXPECT_EQ(content::runner::LevelNumberOf("17-desert.png"), 17);
     EXPECT_EQ(content::runner::LevelNumberOf("desert.png"), 0);
-    // A finish at column 60 fits the long road of level 3 on, not the short one of level 2.
-    engine::Texture t = GoodLevel(70);
+    // A finish at column 130 fits the long road of level 3 on, not the short one of level 2.
+    engine::Texture t = GoodLevel(140);
     Put(t, 15, 0, {0, 0, 0, 0});
-    Put(t, 60, 0, LevelTiles::FinishColor);
+    Put(t, 130, 0, LevelTiles::FinishColor);
     EXPECT_FALSE(content::runner::CheckImage(t, "0002.png", 2).Passed());
     EXPECT_TRUE(content::runner::CheckImage(t, "0003.png", 3).Passed());
     EXPECT_TRUE(content::runner::CheckImage(t, "desert.png", 0).Passed());

@@ -76,9 +76,10 @@ TEST(LevelPreview, TilesAreDrawnInTheirColoursWhereTheLoaderLaysThem) {
         EXPECT_EQ(At(p, x + 4, y + 1), LevelTiles::SeparatorColor);
         EXPECT_NE(At(p, x + 4, y + PreviewGeometry::Cell / 2), LevelTiles::SeparatorColor);
     }
-    // The finish pixel at column 20 lays ten sections from z = 90 on: every lane of the road at
-    // z = 100 and z = 340 is covered by a section, not road.
-    for (float z : {100.0f, 340.0f})
+    // The finish pixel at column 20 lays ten sections from z = 90 on: every lane of the road
+    // near the first section's start and the tenth's end is covered by a section, not road.
+    const float sectionsEnd = 90 + LevelTiles::FinishMultiplierLength * LevelTiles::FinishMultiplierCount;
+    for (float z : {95.0f, sectionsEnd - 3})
         for (int lane = 0; lane < 4; ++lane) {
             int x = 0, y = 0;
             g.CellOrigin(static_cast<int>((z + 30) / 3), lane, x, y);
@@ -86,10 +87,10 @@ TEST(LevelPreview, TilesAreDrawnInTheirColoursWhereTheLoaderLaysThem) {
             EXPECT_NE(c, road) << "z " << z << ", lane " << lane;
             EXPECT_NE(c, Color32(84, 94, 112, 255)) << "z " << z << ", lane " << lane;
         }
-    // Past the tenth section (z = 90 + 280) the road is bare again.
+    // Past the tenth section the road is bare again.
     {
         int x = 0, y = 0;
-        g.CellOrigin(static_cast<int>((380 + 30) / 3), 1, x, y);
+        g.CellOrigin(static_cast<int>((sectionsEnd + 10 + 30) / 3), 1, x, y);
         const Color32 bare = At(p, x + 2, y + 2);
         EXPECT_LT(std::abs(bare.r - bare.b), 60) << "the road's grey-blue";
         EXPECT_LT(bare.r, 130);

@@ -246,19 +246,29 @@ TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
     EXPECT_TRUE(At(main->gameState));
 }
 
-// The glide round to the win's side framing sweeps the view across the road: a runner in the
-// leftmost lane stays in the picture all the way.
+// The glide round to the win's side framing sweeps the view across the road: a runner in an
+// outer lane stays in the picture all the way, also on the tall tower a ten-times win leaves.
 TEST_F(RunnerRig, TheWinsGlideKeepsARunnerInTheOuterLaneInView) {
     content::FramingWatch* watch = content::FramingWatch::In();
-    Tap();
-    Frames(2);
-    Transform& hole = GameObject::Find(names::Hole)->GetTransform();
-    hole.SetLocalPosition({runner::LaneX.front(), hole.LocalPosition().y, hole.LocalPosition().z});
-    Tower(2);
-    Frames(2);
-    const int before = watch->OffScreenFrames();
-    Torvane::Events::LevelFinished.Call();
-    driver.RunSeconds(2);
-    EXPECT_TRUE(At(main->succeedState));
-    EXPECT_EQ(watch->OffScreenFrames(), before);
+    struct Case {
+        float lane;
+        int cubes;
+    };
+    for (const Case& c : {Case{runner::LaneX.front(), 2}, Case{runner::LaneX.front(), 25},
+                          Case{runner::LaneX.back(), 25}, Case{runner::LaneX.front(), 45}}) {
+        SCOPED_TRACE("lane " + std::to_string(c.lane) + ", " + std::to_string(c.cubes) + " cubes");
+        Tap();
+        Frames(2);
+        Transform& hole = GameObject::Find(names::Hole)->GetTransform();
+        hole.SetLocalPosition({c.lane, hole.LocalPosition().y, hole.LocalPosition().z});
+        Tower(c.cubes);
+        Frames(60);
+        const int before = watch->OffScreenFrames();
+        Torvane::Events::LevelFinished.Call();
+        driver.RunSeconds(2);
+        EXPECT_TRUE(At(main->succeedState));
+        EXPECT_EQ(watch->OffScreenFrames(), before);
+        services->input.QueueKeyTap(KeyCode::R);
+        Frames(3);
+    }
 }

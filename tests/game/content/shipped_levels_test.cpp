@@ -217,15 +217,20 @@ TEST_F(ShippedRuns, ABotThatDodgesWallsAndEnemiesWinsEveryLevel) {
         Frames(1);
         const int finished = gFinished;
         const Texture& level = *levels[index];
-        for (int f = 0; f < 60 * 60 && !GameManager::isGameFailed && gFinished == finished; ++f) {
+        const std::uint32_t blocksBefore = Collector().FinishBlocksEntered();
+        int firstBlockFrame = -1, f = 0;
+        for (; f < 60 * 60 && !GameManager::isGameFailed && gFinished == finished; ++f) {
             Drive(level, f);
             Frames(1);
+            if (firstBlockFrame < 0 && Collector().FinishBlocksEntered() != blocksBefore) firstBlockFrame = f;
         }
         ASSERT_FALSE(GameManager::isGameFailed) << "lost at z = " << PlayerT().Position().z
                                                 << ", x = " << Named(names::Hole).GetTransform().Position().x
                                                 << " after \"" << log.Entries().back().message << "\"";
         ASSERT_EQ(gFinished, finished + 1);
         EXPECT_GE(Collector().WhichMultiplier(), 1);
+        ASSERT_GE(firstBlockFrame, 0) << "won on the multiplier sections";
+        EXPECT_LE(f - firstBlockFrame, 360) << "the walk over the multipliers takes at most six seconds";
         Frames(30);
         Tap(); // the next level
         Frames(3);

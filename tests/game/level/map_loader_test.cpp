@@ -9,6 +9,7 @@
 
 #include "game/common/FloatText.h"
 #include "game/common/Names.h"
+#include "game/level/LevelTiles.h"
 #include "game/level/Separator.h"
 #include "game/stack/FinishMultiplier.h"
 #include "game/stack/GameOverManager.h"
@@ -290,7 +291,7 @@ TEST_F(MapLoader, TheLogLineAndTheRoadFollowTheLevelNumber) {
 }
 
 TEST_F(MapLoader, TheFinishLaysTenSectionsAndTheTenthIsClosedWithItsFinalBlock) {
-    // The finish pixel in column 2: gate at 15 + 6, sections from 30 + 6, 28 apart.
+    // The finish pixel in column 2: gate at 15 + 6, sections from 30 + 6, one section length apart.
     Load({gametest::LevelFromRows({"....", "..F.", "....", "...."})});
     GameObject& finish = Named("Finish");
     EXPECT_EQ(finish.GetTransform().Position(), Vector3(1.44f, 0.01f, 21));
@@ -298,7 +299,7 @@ TEST_F(MapLoader, TheFinishLaysTenSectionsAndTheTenthIsClosedWithItsFinalBlock) 
         SCOPED_TRACE("section " + std::to_string(m));
         GameObject& section = Named(("FinishMultiplier" + std::to_string(m)).c_str());
         EXPECT_EQ(section.GetTransform().Position(),
-                  Vector3(0, 0.01f, 36.0f + 28.0f * static_cast<float>(m - 1)));
+                  Vector3(0, 0.01f, 36.0f + LevelTiles::FinishMultiplierLength * static_cast<float>(m - 1)));
         const auto& fm = *section.GetComponent<FinishMultiplier>();
         const std::size_t l = static_cast<std::size_t>((m - 1) % 4);
         EXPECT_EQ(fm.leftX->GetText(), std::to_string(m) + "X");
@@ -333,13 +334,12 @@ TEST_F(MapLoader, TheFinishLaysTenSectionsAndTheTenthIsClosedWithItsFinalBlock) 
                 EXPECT_TRUE(open.empty());
                 continue;
             }
-            // One run of open cells from h + 1 to k - 1, with h in [0, 5) and k in [8, 13).
+            // One run of open cells from the first or second cell to the last or the one before.
+            ASSERT_EQ(lane.ChildCount(), static_cast<std::size_t>(LevelTiles::FinishCellsPerLane));
             ASSERT_FALSE(open.empty());
             EXPECT_EQ(open.back() - open.front() + 1, static_cast<int>(open.size())) << "contiguous";
-            EXPECT_GE(open.front(), 1);
-            EXPECT_LE(open.front(), 5);
-            EXPECT_GE(open.back(), 7);
-            EXPECT_LE(open.back(), 11);
+            EXPECT_LE(open.front(), 1);
+            EXPECT_GE(open.back(), LevelTiles::FinishCellsPerLane - 2);
         }
     }
     // Sections sharing a colour still own their centre cube's material.
