@@ -19,6 +19,8 @@ namespace content::art {
 [[nodiscard]] engine::TexturePtr Cross();
 /// Three stacked isometric cubes.
 [[nodiscard]] engine::TexturePtr CubeStack();
+/// A white five-pointed star (tinted gold when earned).
+[[nodiscard]] engine::TexturePtr Star();
 /// A white chevron pointing right.
 [[nodiscard]] engine::TexturePtr Chevron();
 

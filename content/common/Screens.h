@@ -3,6 +3,7 @@
 // and the skin manager the store sells from (the hole scene shares them with its own words).
 #pragma once
 
+#include "content/common/LevelStars.h"
 #include "game/screens/Game.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -18,7 +19,9 @@ struct HudTexts {
     engine::Ref<engine::RichText> txtTotalScore;         ///< the succeed screen's coin panel
     engine::Ref<engine::RichText> successMultiplierText; ///< the succeed screen's multiplier panel
     engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
+    engine::Ref<engine::Text> successCaption;            ///< the words under the big number
     engine::Ref<Gulfway::UI::Game> game;                 ///< the in-game screen (its progress bar)
+    engine::Ref<LevelStars> stars;                       ///< the succeed screen's stars (if asked for)
 };
 
 /// The words a scene puts on the shared screens, and whether it has the store.
@@ -29,6 +32,8 @@ struct ScreenTexts {
     const char* coinCaption = "TOTAL COINS";        ///< under the succeed screen's coin count
     const char* failHint = "your tower fell apart"; ///< under the fail screen's title
     bool store = true;                              ///< the store, its button and the skins
+    bool coins = true;  ///< the HUD coin counter and the succeed screen's coins (else its best line only)
+    bool stars = false; ///< stars over the succeed screen's panel and the level's best under it
 };
 
 /// Builds the canvas and everything on it, and a root object "Skins" with the SkinManager and

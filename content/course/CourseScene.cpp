@@ -9,6 +9,7 @@
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
 #include "content/course/CourseBuilder.h"
+#include "content/course/CourseClock.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseLives.h"
@@ -97,8 +98,11 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
 
     HudTexts hud = BuildScreens({.title = "COURSE",
                                  .tagline = "jump the gaps, reach the finish",
+                                 .multiplierCaption = "SECONDS",
                                  .failHint = "out of lives",
-                                 .store = false});
+                                 .store = false,
+                                 .coins = false,
+                                 .stars = true});
     hud.game->progress = [] {
         const CourseBuilder* builder = CourseBuilder::Instance();
         return builder ? builder->Progress() : 0.0f;
@@ -125,6 +129,11 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     lives.readout = LivesReadout(*hud.canvas);
     // Over everything, and no hit target: it only tints the screen for a moment after a fall.
     lives.flash = AddPicture(Stretch(*hud.canvas, "FallFlash"), Color(0.9f, 0.1f, 0.1f, 0));
+
+    auto& clock = GameObject::Create("Clock").AddComponent<CourseClock>();
+    clock.txtTime = hud.successMultiplierText;
+    clock.txtPar = hud.successCaption;
+    clock.stars = hud.stars;
 
     GameObject& keyboard = GameObject::Create("Keyboard");
     auto& keys = keyboard.AddComponent<CourseKeyboard>();

@@ -166,7 +166,8 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
                                        .multiplierCaption = "SWALLOWED",
                                        .coinCaption = "COINS THIS RUN",
                                        .failHint = "you swallowed a bomb",
-                                       .store = false});
+                                       .store = false,
+                                       .stars = true});
     BuildPauseMenu(*hud.canvas, gameManager);
     WireHud(hud);
 
@@ -176,6 +177,8 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     stats.txtSwallowed = hud.successMultiplierText;
     stats.txtRunCoins = hud.txtTotalScore;
     stats.txtCoinAmount = hud.txtCoinAmount;
+    stats.txtOf = hud.successCaption;
+    stats.stars = hud.stars;
     run.AddComponent<HoleLevelFlow>();
 
     Gulfway::Touchpad& pad = AddTouchpad(*hud.canvas);

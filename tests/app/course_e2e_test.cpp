@@ -124,6 +124,7 @@ TEST_F(CourseE2E, ARunWithOnlyTheStartTapFallsThreeTimesAndIsLost) {
     ASSERT_FALSE(r.runs.empty());
     EXPECT_EQ(r.runs[0].outcome, "failed");
     EXPECT_EQ(r.storedLevel, 0);
+    EXPECT_EQ(r.runs[0].stars, 0) << "a loss earns none";
     const auto course = Course();
     EXPECT_EQ(course.checkPointLoads, 3);
     EXPECT_EQ(course.lives, 0);
@@ -178,6 +179,7 @@ TEST_F(CourseE2E, TheAutoplayBotFinishesEveryLevelOnSeveralSeeds) {
         for (std::size_t i = 0; i < r.runs.size(); ++i) {
             EXPECT_EQ(r.runs[i].outcome, "succeeded") << "run " << i + 1;
             EXPECT_EQ(r.runs[i].level, static_cast<int>(i % 3) + 1);
+            EXPECT_GE(r.runs[i].stars, 2) << "the bot finishes near the par, run " << i + 1;
         }
         EXPECT_EQ(r.storedLevel, 6);
         EXPECT_TRUE(Logged(r, "Fuel +"));

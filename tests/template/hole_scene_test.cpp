@@ -4,9 +4,11 @@
 // shipped level won in a row by the bot.
 #include <gtest/gtest.h>
 
+#include "content/common/LevelStars.h"
 #include "content/hole/CoinCatch.h"
 #include "content/hole/HoleBot.h"
 #include "content/hole/HoleLevels.h"
+#include "content/hole/HoleRunStats.h"
 #include "framework/Events.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
@@ -78,6 +80,9 @@ TEST_F(HoleSceneRuns, TheFirstLevelRunsToItsFinishWinsAndTheTapLaysOutTheSecond)
     const Snapshot fresh = Take();
     EXPECT_EQ(fresh.roads, 2u);
     EXPECT_GT(fresh.obstacles, 50u);
+    // The first level has no bombs and no loose crates: what it lays out is cubes and coins.
+    const std::size_t laidOut =
+        fresh.obstacles + Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::ObstacleCoin>().size();
     const float finishZ = GameObject::Find(names::Finish)->GetTransform().Position().z;
     EXPECT_EQ(finishZ, static_cast<float>(Gulfway::LevelsManager::GetLevelLength()));
     EXPECT_FALSE(log.Contains("LevelLoader")) << "the hole lays no map image";
@@ -91,9 +96,22 @@ TEST_F(HoleSceneRuns, TheFirstLevelRunsToItsFinishWinsAndTheTapLaysOutTheSecond)
     EXPECT_NEAR(content::hole::CurrentFigures().progress, 1.0f, 0.02f);
     EXPECT_GT(content::hole::CurrentFigures().swallowed, 0) << "the hole in the middle meets the middle sets";
     EXPECT_LE(Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::Road>().size(), 3u);
+    // A hole never steered misses the sets off the middle: one star, "N of" all laid out.
+    const content::LevelStars* stars = content::LevelStars::Instance();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->Stars(), 1);
+    EXPECT_EQ(UI::In()->successMultiplierText->GetText(), std::to_string(Take().swallowed));
+    EXPECT_EQ(GameObject::Find(content::hole::RunStatsName)
+                  ->GetComponent<content::hole::HoleRunStats>()
+                  ->txtOf->GetText(),
+              "OF " + std::to_string(laidOut) + " SWALLOWED");
+    EXPECT_EQ(stars->best->GetText(),
+              "BEST 1 STAR, " + std::to_string(Take().swallowed) + " OF " + std::to_string(laidOut));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("hole.level1.stars", 0), 1);
     Frames(1);
     Tap(); // one frame after the win
     Frames(2);
+    EXPECT_EQ(stars->Stars(), 0) << "a reset takes the last win's stars away";
     EXPECT_FALSE(GameManager::IsGameStarted());
     EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), 1);
     EXPECT_EQ(GameObject::Find(names::Finish)->GetTransform().Position().z,
