@@ -80,7 +80,7 @@ Torvane::UI::BaseText& LevelDisc(Transform& parent, const char* name, float x, C
     return number.AddComponent<Torvane::UI::BaseText>();
 }
 
-void BuildGame(Transform& screens, HudTexts& hud) {
+void BuildGame(Transform& screens, HudTexts& hud, bool score) {
     GameObject& screen = Stretch(screens, "GameScreen");
     auto& game = screen.AddComponent<Gulfway::UI::Game>();
     hud.game = game;
@@ -96,6 +96,7 @@ void BuildGame(Transform& screens, HudTexts& hud) {
     game.currentLevelText = LevelDisc(T(bar), "CurrentLevel", -310, kOrange);
     game.nextLevelText = LevelDisc(T(bar), "NextLevel", 310, kNavy);
 
+    if (!score) return;
     hud.txtScore = AddLabel<engine::RichText>(Node(T(screen), "txtScore", Top, {0, -400}, {400, 120}), "0",
                                               {.size = 84});
 }
@@ -198,7 +199,7 @@ HudTexts BuildScreens(const ScreenTexts& texts) {
 
     GameObject& screens = Stretch(canvas, "Screens");
     BuildStart(T(screens), texts);
-    BuildGame(T(screens), hud);
+    BuildGame(T(screens), hud, texts.score);
     BuildFail(T(screens), texts);
     BuildSucceed(T(screens), hud, texts);
     if (texts.store) BuildStore(T(screens));

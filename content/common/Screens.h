@@ -33,6 +33,7 @@ struct ScreenTexts {
     const char* failHint = "your tower fell apart"; ///< under the fail screen's title
     bool store = true;                              ///< the store, its button and the skins
     bool coins = true;  ///< the HUD coin counter and the succeed screen's coins (else its best line only)
+    bool score = true;  ///< the in-game screen's score under the level bar
     bool stars = false; ///< stars over the succeed screen's panel and the level's best under it
 };
 

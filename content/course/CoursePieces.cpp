@@ -71,7 +71,7 @@ Switch& SkillGate(const CourseLook& look, Transform& root, const Piece& p, const
     GameObject& go = Node(root, "SkillSwitch", {0, 1.5f, p.z});
     Volume(go, {kWidth, 3, 0.6f});
     Gate(look, go, on ? look.gate : look.gateOff);
-    Label(go, what + (on ? " ON" : " OFF"), 1.6f);
+    if (!what.empty()) Label(go, what + (on ? " ON" : " OFF"), 1.6f);
     auto& gate = go.AddComponent<Switch>();
     gate.DestroyIfActive = true;
     return gate;
@@ -144,7 +144,7 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         GameObject& go = Node(root, "InvertControls", {p.x, 0.9f, p.z});
         Volume(go, {kWidth, 1.6f, 1.0f});
         Part(go.GetTransform(), "Gem", look.base.sphere, look.hazard, Vector3::Zero(), {0.7f, 0.7f, 0.7f});
-        Label(go, "INVERT FLAG (NO EFFECT)", 1.0f); // the kit inverts nothing: say so
+        // The kit inverts nothing: the gem says nothing it does not do.
         go.AddComponent<Gulfway::InvertControls>().InvertControlTime = p.value;
         break;
     }
@@ -261,13 +261,12 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         SkillGate<Gulfway::HandelDashSkill>(look, root, p, "DASH").ActivateDash = p.value != 0;
         break;
     case K::JetpackSwitch:
-        // The flag only: the kit has no flight, so the gate says so.
-        SkillGate<Gulfway::HandleJetpackSkill>(look, root, p, "JETPACK FLAG (NO FLIGHT)").ActivateJetpack =
-            p.value != 0;
+        // The flag only: the kit has no flight, so a player sees a plain gate with no words.
+        SkillGate<Gulfway::HandleJetpackSkill>(look, root, p, "").ActivateJetpack = p.value != 0;
         break;
     case K::SlowFallSwitch:
-        SkillGate<Gulfway::HandleSlowFall>(look, root, p, "SLOW-FALL FLAG (NO EFFECT)").ActivateSlowFall =
-            p.value != 0;
+        // As inert to a player: a plain gate.
+        SkillGate<Gulfway::HandleSlowFall>(look, root, p, "").ActivateSlowFall = p.value != 0;
         break;
     case K::AllSkillsSwitch:
         SkillGate<Gulfway::EnableDisableAllSkills>(look, root, p, "ALL SKILLS").EnableAllSkills =

@@ -14,6 +14,7 @@
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseLives.h"
 #include "content/course/CourseSounds.h"
+#include "content/course/CourseTutor.h"
 #include "game/audio/SoundManager.h"
 #include "game/camera/CameraMain.h"
 #include "game/camera/SlowMotionManager.h"
@@ -50,17 +51,19 @@ std::shared_ptr<const Gulfway::GenerationSettings> MakeSettings() {
 }
 
 // The help overlay's fuel read-out, at the left under the level bar.
-engine::Text& FuelReadout(engine::Transform& canvas) {
+engine::Text& FuelReadout(engine::Transform& canvas, CourseHud& shown) {
     GameObject& pill = Node(canvas, "FuelPanel", {0, 1}, {170, -420}, {280, 90});
     AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
+    shown.parts.emplace_back(pill);
     AddLabel<engine::Text>(Node(T(pill), "Caption", Centre, {-60, 0}, {140, 80}), "FUEL", {.size = 38});
     return AddLabel<engine::Text>(Node(T(pill), "JetPackFuel", Centre, {60, 0}, {120, 80}), "0",
                                   {.size = 44});
 }
 
 // The lives left, under the fuel read-out.
-engine::Text& LivesReadout(engine::Transform& canvas) {
+engine::Text& LivesReadout(engine::Transform& canvas, CourseHud& shown) {
     GameObject& pill = Node(canvas, "LivesPanel", {0, 1}, {170, -520}, {280, 90});
+    shown.parts.emplace_back(pill);
     AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
     return AddLabel<engine::Text>(Node(T(pill), "Lives", Centre, {0, 0}, {260, 80}), "", {.size = 40});
 }
@@ -102,6 +105,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
                                  .failHint = "out of lives",
                                  .store = false,
                                  .coins = false,
+                                 .score = false,
                                  .stars = true});
     hud.game->progress = [] {
         const CourseBuilder* builder = CourseBuilder::Instance();
@@ -113,7 +117,8 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
 
     GameObject& helpObject = GameObject::Create("HelpUI");
     auto& help = helpObject.AddComponent<Gulfway::UI::HelpUI>();
-    help.JetPackFuel = FuelReadout(*hud.canvas);
+    auto& shown = helpObject.AddComponent<CourseHud>();
+    help.JetPackFuel = FuelReadout(*hud.canvas, shown);
     help.LoadSceneScript = helpObject.AddComponent<Gulfway::SceneLoader>();
 
     auto& builder = GameObject::Create("_COURSE_BUILDER").AddComponent<CourseBuilder>();
@@ -121,14 +126,21 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     builder.chaseCamera = chase;
     builder.view = view;
     builder.help = help;
-    BuildButtons(*hud.canvas, builder, view);
+    shown.parts.emplace_back(BuildButtons(*hud.canvas, builder, view));
     // Escape belongs to the help overlay here (back to the scene chooser), not to the pause.
     BuildPauseMenu(*hud.canvas, gameManager, false);
 
     auto& lives = GameObject::Create("Lives").AddComponent<CourseLives>();
-    lives.readout = LivesReadout(*hud.canvas);
+    lives.readout = LivesReadout(*hud.canvas, shown);
     // Over everything, and no hit target: it only tints the screen for a moment after a fall.
     lives.flash = AddPicture(Stretch(*hud.canvas, "FallFlash"), Color(0.9f, 0.1f, 0.1f, 0));
+
+    // Over the track, clear of the buttons; off until the first gap comes up.
+    GameObject& prompt = Node(*hud.canvas, "JumpPrompt", Centre, {0, 120}, {900, 130});
+    ShadowedLabel(T(prompt), "Text", Centre, {0, 0}, {900, 130}, "JUMP THE GAP: TAP JUMP",
+                  {.size = 64, .color = kGold});
+    prompt.SetActive(false);
+    GameObject::Create("Tutor").AddComponent<CourseTutor>().prompt = prompt;
 
     auto& clock = GameObject::Create("Clock").AddComponent<CourseClock>();
     clock.txtTime = hud.successMultiplierText;
