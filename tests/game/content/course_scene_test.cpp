@@ -325,3 +325,34 @@ TEST_F(CourseScene, EachFallCostsALifeWithAFlashAndTheLastLosesTheRunUntilTheRes
 }
 
 } // namespace
+
+TEST_F(CourseScene, EachLevelSpeaksAPlayersWordsAndTheFirstGapPromptsAJump) {
+    const auto& levels = content::course::CourseLevels();
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        ASSERT_EQ(CourseBuilder::Instance()->LevelIndex(), static_cast<int>(level));
+        std::vector<Text*> texts;
+        for (GameObject* root : Runtime::Current().Roots())
+            if (root) root->GetComponentsInChildren(texts, true);
+        for (const Text* text : texts)
+            for (const char* word : {"FLAG", "(", "NO EFFECT"})
+                EXPECT_EQ(text->GetText().find(word), std::string::npos) << text->GetText();
+        EXPECT_EQ(GameObject::Find("JumpButton"), nullptr) << "no buttons on the start screen";
+
+        Tap();
+        Frames(2);
+        EXPECT_NE(GameObject::Find("JumpButton"), nullptr);
+        const float gap = content::course::GapsOf(levels[level]).front().start;
+        auto& m = Character();
+        m.GetTransform().SetPosition({0, 0.95f, gap - 4});
+        Frames(2);
+        EXPECT_EQ(GameObject::Find("JumpPrompt") != nullptr, level == 0) << "only the first level teaches";
+        m.GetTransform().SetPosition({0, 0.95f, content::course::FinishOf(levels[level]) - 1});
+        driver.RunUntil([] { return GameManager::isGameSucceed; }, 120);
+        ASSERT_TRUE(GameManager::isGameSucceed);
+        EXPECT_EQ(GameObject::Find("JumpPrompt"), nullptr);
+        EXPECT_EQ(GameObject::Find("JumpButton"), nullptr) << "no buttons on the succeed screen";
+        Tap();
+        Frames(2);
+    }
+}
