@@ -13,6 +13,7 @@
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseLives.h"
+#include "content/course/CourseSigns.h"
 #include "content/course/CourseSounds.h"
 #include "content/course/CourseTutor.h"
 #include "game/audio/SoundManager.h"
@@ -121,6 +122,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     help.JetPackFuel = FuelReadout(*hud.canvas, shown);
     help.LoadSceneScript = helpObject.AddComponent<Gulfway::SceneLoader>();
 
+    GameObject::Create("Signs").AddComponent<CourseSigns>(); // before the builder lays out a level
     auto& builder = GameObject::Create("_COURSE_BUILDER").AddComponent<CourseBuilder>();
     builder.look = look;
     builder.chaseCamera = chase;
