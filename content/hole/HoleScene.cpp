@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/common/CameraRig.h"
+#include "content/common/CanvasParts.h"
 #include "content/common/Hud.h"
 #include "content/common/Parts.h"
 #include "content/common/PauseMenu.h"
@@ -15,6 +16,7 @@
 #include "content/hole/HoleRunStats.h"
 #include "content/hole/HoleSounds.h"
 #include "content/hole/HoleTemplates.h"
+#include "content/hole/SwallowPop.h"
 #include "game/common/Layers.h"
 #include "game/common/Names.h"
 #include "game/common/UI.h"
@@ -60,9 +62,11 @@ constexpr float kMouthRadius = 1.25f; // the catching volume, a little inside th
 constexpr float kMagnetRadius = 3.2f; // loose crates within this are pulled in
 constexpr float kMagnetForce = 0.12f; // impulse per physics step (crates weigh 0.6)
 constexpr float kIncreaseCoefficient = 0.2f;
-constexpr float kTimeToLose = 1.5f;     // seconds for a full bar to drain
-constexpr float kEffectDuration = 2.0f; // seconds of enlargement
-constexpr float kRimSpin = 90.0f;       // degrees per second
+constexpr float kTimeToLose = 1.5f;                     // seconds for a full bar to drain
+constexpr float kEffectDuration = 2.0f;                 // seconds of enlargement
+constexpr float kRimSpin = 90.0f;                       // degrees per second
+constexpr int kSparkleCount = 24;                       // room for a few catches' sparkles at once
+const engine::Color kPopColour(0.42f, 0.22f, 0.95f, 1); // the rim's purple: it reads on the light road
 
 CameraFramings HoleFramings() {
     // Over the road's middle, behind and above the player, the hole in the lower half of the view.
@@ -108,6 +112,21 @@ void BuildHole(const HoleLook& look) {
     mouth.GetTransform().SetLocalPosition({0, 3.5f, 0});
     mouth.AddComponent<engine::CapsuleCollider>(kMouthRadius, 9.0f).SetIsTrigger(true);
     mouth.AddComponent<Gulfway::HoleLayerChanger>();
+
+    // What a catch shows: sparkles from the mouth and a "+1" over the hole (facing the camera).
+    auto& pop = visual.AddComponent<SwallowPop>();
+    GameObject& sparkles = GameObject::Create("Sparkles", v);
+    sparkles.GetTransform().SetLocalPosition({0, 0.3f, 0});
+    auto& burst = Burst(sparkles, look.sparkle, kSparkleCount, 5.0f, 0.3f, 0.5f);
+    burst.playOnEnable = false;
+    burst.randomSeed = 29; // draws nothing from the game's random
+    pop.sparkles = burst;
+    for (std::size_t i = 0; i < pop.labels.size(); ++i) {
+        engine::Text& label =
+            WorldLabel(hole.GetTransform(), "Pop", {0, 1.2f, 0}, {3, 1.5f}, "+1", 140, kPopColour);
+        label.GetTransform().Parent()->SetLocalEulerAngles({44, 0, 0});
+        pop.labels[i] = label;
+    }
 
     GameObject& magnet = GameObject::Create("Magnet", v);
     magnet.SetLayer(GameLayers::Magnet);
@@ -170,6 +189,12 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
                                        .stars = true});
     BuildPauseMenu(*hud.canvas, gameManager);
     WireHud(hud);
+    // The swallow counter sits over the light road: a dark pill behind it keeps it readable.
+    if (engine::Transform* screen = hud.txtScore ? hud.txtScore->GetTransform().Parent() : nullptr) {
+        GameObject& pill = parts::Node(*screen, "CounterPill", parts::Top, {0, -400}, {260, 130});
+        parts::AddPanel(pill, engine::Color(0.1f, 0.08f, 0.25f, 0.7f), 65);
+        pill.GetTransform().SetSiblingIndex(hud.txtScore->GetTransform().GetSiblingIndex());
+    }
 
     GameObject& run = GameObject::Create(RunStatsName);
     auto& stats = run.AddComponent<HoleRunStats>();

@@ -9,6 +9,7 @@
 #include "content/hole/HoleBot.h"
 #include "content/hole/HoleLevels.h"
 #include "content/hole/HoleRunStats.h"
+#include "content/hole/SwallowPop.h"
 #include "framework/Events.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
@@ -155,9 +156,20 @@ TEST_F(HoleSceneRuns, AResetWhileTheHoleIsEnlargedPutsEverythingBackAsAtTheStart
         Events::ObstacleHitLayerChanger.Call();
     Frames(20);
     ASSERT_GT(HoleVisual().LocalScale().x, 1.3f);
+    // Each catch shows a "+1" over the hole and sparkles; the reset clears them mid-flight.
+    auto* pop = GameObject::Find(content::hole::HoleVisualName)->GetComponent<content::hole::SwallowPop>();
+    ASSERT_NE(pop, nullptr);
+    const auto shown = [pop] {
+        return std::count_if(pop->labels.begin(), pop->labels.end(),
+                             [](const auto& label) { return label && label->GetColor().a > 0.05f; });
+    };
+    EXPECT_EQ(shown(), content::hole::PopLabels) << "six catches, six \"+1\"s still rising";
+    EXPECT_TRUE(pop->sparkles->IsPlaying());
     services->input.QueueKeyTap(engine::KeyCode::R);
     Frames(3);
     ExpectFresh(fresh, Take());
+    EXPECT_EQ(shown(), 0);
+    EXPECT_FALSE(pop->sparkles->IsPlaying());
     auto* grow = GameObject::Find(content::hole::HoleVisualName)->GetComponent<Gulfway::HoleIncreaser>();
     EXPECT_EQ(grow->holeMaterial->GetFloat("_ColorSaturation"), 0.0f);
     EXPECT_EQ(GameObject::Find(names::Hole)
