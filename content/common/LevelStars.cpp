@@ -20,7 +20,7 @@ const engine::Color kUnlit(1, 1, 1, 0.22f);
 int StarsForShare(int got, int of) {
     if (of <= 0) return MaxStars; // nothing to catch: nothing missed
     const float share = static_cast<float>(std::clamp(got, 0, of)) / static_cast<float>(of);
-    return share >= 0.9f ? 3 : share >= 0.75f ? 2 : 1;
+    return share >= 0.9f ? 3 : share >= 0.85f ? 2 : 1;
 }
 
 int StarsForTime(float seconds, float par) {

@@ -17,8 +17,8 @@ namespace content {
 
 inline constexpr int MaxStars = 3;
 
-/// Stars for catching `got` of `of`: three from 90%, two from 75%, one below (a hole left in
-/// the middle of the road catches about 70%).
+/// Stars for catching `got` of `of`: three from 90%, two from 85%, one below (a hole left in
+/// the middle of the road catches about 78%, a steered one over 95%).
 [[nodiscard]] int StarsForShare(int got, int of);
 /// Stars for a time against a par: three at or under par, two within 1.25 par, one beyond
 /// (about two falls).

@@ -9,6 +9,7 @@
 #include "content/common/PauseMenu.h"
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
+#include "content/hole/HoleGrowth.h"
 #include "content/hole/HoleLayers.h"
 #include "content/hole/HoleLevelFlow.h"
 #include "content/hole/HoleLevels.h"
@@ -65,6 +66,7 @@ constexpr float kIncreaseCoefficient = 0.2f;
 constexpr float kTimeToLose = 1.5f;                     // seconds for a full bar to drain
 constexpr float kEffectDuration = 2.0f;                 // seconds of enlargement
 constexpr float kRimSpin = 90.0f;                       // degrees per second
+const Vector3 kCameraPullBack(0, 4.5f, -3.0f);          // at the most growth: higher and further back
 constexpr int kSparkleCount = 24;                       // room for a few catches' sparkles at once
 const engine::Color kPopColour(0.42f, 0.22f, 0.95f, 1); // the rim's purple: it reads on the light road
 
@@ -85,7 +87,7 @@ CameraFramings HoleFramings() {
 
 // The steered hole: holder (follows the player's z) > "Hole" (steered across) > the visual
 // that grows, carrying the catching volume, the magnet, the pit and the spinning rim.
-void BuildHole(const HoleLook& look) {
+Gulfway::HoleMaterialUpdater& BuildHole(const HoleLook& look) {
     GameObject& holder = GameObject::Create("HoleHolder");
     holder.AddComponent<Gulfway::HoleHolder>().playerOffsetZ = HoleAhead;
 
@@ -142,6 +144,7 @@ void BuildHole(const HoleLook& look) {
         Part(rim.GetTransform(), "Mark", look.box, look.roadStripe,
              {i % 2 ? 0.0f : (i ? -0.93f : 0.93f), 0.01f, i % 2 ? (i == 1 ? 0.93f : -0.93f) : 0.0f},
              {0.12f, 0.02f, 0.12f});
+    return feed;
 }
 
 void BuildGround(const HoleLook& look) {
@@ -171,8 +174,9 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
 
     GameObject& player = GameObject::Create(names::Player);
     player.AddComponent<Player>().speed = kPlayerSpeed;
-    BuildCamera(player.GetTransform(), HoleFramings());
-    BuildHole(*look);
+    const CameraFramings framings = HoleFramings();
+    GameObject& camera = BuildCamera(player.GetTransform(), framings);
+    Gulfway::HoleMaterialUpdater& feed = BuildHole(*look);
     BuildGround(*look);
 
     GameObject& track = GameObject::Create("Track");
@@ -205,6 +209,12 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     stats.txtOf = hud.successCaption;
     stats.stars = hud.stars;
     run.AddComponent<HoleLevelFlow>();
+    auto& growth = run.AddComponent<HoleGrowth>();
+    growth.feed = feed;
+    growth.radius = kHoleRadius;
+    growth.camera = camera.GetTransform();
+    growth.cameraAt = framings.game.localPosition;
+    growth.pullBack = kCameraPullBack;
 
     Gulfway::Touchpad& pad = AddTouchpad(*hud.canvas);
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;

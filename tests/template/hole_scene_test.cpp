@@ -7,6 +7,7 @@
 #include "content/common/LevelStars.h"
 #include "content/hole/CoinCatch.h"
 #include "content/hole/HoleBot.h"
+#include "content/hole/HoleGrowth.h"
 #include "content/hole/HoleLevels.h"
 #include "content/hole/HoleRunStats.h"
 #include "content/hole/SwallowPop.h"
@@ -15,6 +16,7 @@
 #include "game/flow/CoinManager.h"
 #include "game/flow/Player.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "template/hole/HoleIncreaser.h"
@@ -165,9 +167,21 @@ TEST_F(HoleSceneRuns, AResetWhileTheHoleIsEnlargedPutsEverythingBackAsAtTheStart
     };
     EXPECT_EQ(shown(), content::hole::PopLabels) << "six catches, six \"+1\"s still rising";
     EXPECT_TRUE(pop->sparkles->IsPlaying());
+    // What it swallowed it keeps: wider, its cut with it, and the camera further back.
+    engine::Transform& hole = GameObject::Find(names::Hole)->GetTransform();
+    auto* cut = hole.GetGameObject().GetComponent<Gulfway::HoleMaterialUpdater>();
+    const float grown = hole.LocalScale().x;
+    EXPECT_GT(grown, 1.0f + 5 * content::hole::GrowthPerCatch);
+    EXPECT_FLOAT_EQ(cut->radius, 1.5f * grown);
+    const float eyeHeight = engine::Camera::Main()->GetTransform().LocalPosition().y;
+    EXPECT_GT(eyeHeight, 13.0f);
+    Frames(60);
+    EXPECT_GE(hole.LocalScale().x, grown) << "the quick-catch effect ends, the growth stays";
     services->input.QueueKeyTap(engine::KeyCode::R);
     Frames(3);
     ExpectFresh(fresh, Take());
+    EXPECT_EQ(hole.LocalScale().x, 1.0f);
+    EXPECT_EQ(cut->radius, 1.5f);
     EXPECT_EQ(shown(), 0);
     EXPECT_FALSE(pop->sparkles->IsPlaying());
     auto* grow = GameObject::Find(content::hole::HoleVisualName)->GetComponent<Gulfway::HoleIncreaser>();

@@ -12,8 +12,8 @@ TEST(LevelStars, TheShareCaughtEarnsOneToThreeStars) {
     struct Case {
         int got, of, stars;
     } const cases[] = {
-        {97, 97, 3}, {88, 97, 3}, {87, 97, 2},  {73, 97, 2},
-        {72, 97, 1}, {0, 97, 1},  {120, 97, 3}, // a catch counted twice never goes past all
+        {97, 97, 3}, {88, 97, 3}, {87, 97, 2},  {83, 97, 2},
+        {82, 97, 1}, {0, 97, 1},  {120, 97, 3}, // a catch counted twice never goes past all
         {-4, 97, 1}, {0, 0, 3},                 // a level with nothing to catch misses nothing
     };
     for (const Case& c : cases)
