@@ -15,6 +15,7 @@
 #include "content/course/CourseLives.h"
 #include "content/course/CourseSigns.h"
 #include "content/course/CourseSounds.h"
+#include "content/course/CourseTouch.h"
 #include "content/course/CourseTutor.h"
 #include "game/audio/SoundManager.h"
 #include "game/camera/CameraMain.h"
@@ -113,8 +114,12 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
         return builder ? builder->Progress() : 0.0f;
     };
     WireHud(hud);
-    // A tap on the touch pad starts a run or moves on after a win.
-    AddTouchpad(*hud.canvas);
+    // The touch surface under every screen: a tap starts a run or moves on after one, and
+    // during a run it takes the one-thumb gestures.
+    GameObject& surface = Stretch(*hud.canvas, names::Touchpad);
+    surface.GetTransform().SetAsFirstSibling();
+    AddPicture(surface, Color(0, 0, 0, 0)).raycastTarget = true;
+    surface.AddComponent<CourseTouch>();
 
     GameObject& helpObject = GameObject::Create("HelpUI");
     auto& help = helpObject.AddComponent<Gulfway::UI::HelpUI>();
@@ -139,10 +144,20 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
 
     // Over the track, clear of the buttons; off until the first gap comes up.
     GameObject& prompt = Node(*hud.canvas, "JumpPrompt", Centre, {0, 120}, {900, 130});
-    ShadowedLabel(T(prompt), "Text", Centre, {0, 0}, {900, 130}, "JUMP THE GAP: TAP JUMP",
+    ShadowedLabel(T(prompt), "Text", Centre, {0, 0}, {900, 130}, "JUMP THE GAP: SWIPE UP",
                   {.size = 64, .color = kGold});
     prompt.SetActive(false);
-    GameObject::Create("Tutor").AddComponent<CourseTutor>().prompt = prompt;
+    GameObject& gestures = Node(*hud.canvas, "Gestures", Centre, {0, 200}, {900, 270});
+    AddPanel(gestures, Color(0.04f, 0.05f, 0.12f, 0.85f), 40);
+    const char* lines[] = {"DRAG TO STEER", "SWIPE UP TO JUMP", "DOUBLE TAP TO DASH", "HOLD TO CARRY"};
+    for (int i = 0; i < 4; ++i)
+        AddLabel<engine::Text>(
+            Node(T(gestures), "Line", Centre, {0, 96 - 64 * static_cast<float>(i)}, {880, 64}), lines[i],
+            {.size = 42});
+    gestures.SetActive(false);
+    auto& tutor = GameObject::Create("Tutor").AddComponent<CourseTutor>();
+    tutor.prompt = prompt;
+    tutor.gestures = gestures;
 
     auto& clock = GameObject::Create("Clock").AddComponent<CourseClock>();
     clock.txtTime = hud.successMultiplierText;

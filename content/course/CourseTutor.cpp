@@ -14,16 +14,17 @@ void CourseTutor::Awake() {
 }
 
 void CourseTutor::Update() {
-    bool show = false;
+    int show = 0;
     const CourseBuilder* builder = CourseBuilder::Instance();
     const Gulfway::MovementCharacterController* movement = builder ? builder->Movement() : nullptr;
     if (GameManager::IsRunning() && movement && builder->LevelIndex() == 0 && _firstGap) {
         const float z = movement->GetTransform().Position().z;
-        show = z > *_firstGap - PromptLead && z < *_firstGap;
+        show = z < *_firstGap - PromptLead ? 1 : z < *_firstGap ? 2 : 0;
     }
-    if (static_cast<int>(show) == _shown) return;
-    _shown = static_cast<int>(show);
-    if (engine::GameObject* go = prompt.Get()) go->SetActive(show);
+    if (show == _shown) return;
+    _shown = show;
+    if (engine::GameObject* go = gestures.Get()) go->SetActive(show == 1);
+    if (engine::GameObject* go = prompt.Get()) go->SetActive(show == 2);
 }
 
 } // namespace content::course

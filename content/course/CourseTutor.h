@@ -1,5 +1,6 @@
-// CourseTutor: the first level teaches its first gap: a prompt to jump shows while the
-// character runs up to it, and goes once it is crossed (or the run ends).
+// CourseTutor: the first level teaches the one-thumb gestures: they show from the start until
+// the run-up to the first gap, where a prompt to jump takes over until the gap is crossed (or
+// the run ends).
 #pragma once
 
 #include <optional>
@@ -16,13 +17,14 @@ inline constexpr float PromptLead = 9;
 class CourseTutor : public engine::Component {
 public:
     engine::Ref<engine::GameObject> prompt;
+    engine::Ref<engine::GameObject> gestures;
 
     void Awake() override;
     void Update() override;
 
 private:
     std::optional<float> _firstGap; ///< where the first level's first gap begins
-    int _shown = -1;
+    int _shown = -1;                ///< 0 nothing, 1 the gestures, 2 the prompt
 };
 
 } // namespace content::course

@@ -356,3 +356,74 @@ TEST_F(CourseScene, EachLevelSpeaksAPlayersWordsAndTheFirstGapPromptsAJump) {
         Frames(2);
     }
 }
+
+TEST_F(CourseScene, OneThumbSteersJumpsDashesAndCarries) {
+    // Pointer positions from the bottom left of the 540 x 960 screen, clear of the buttons.
+    const Vector2 at{270, 420};
+    auto tap = [&] {
+        services->input.QueuePointerDown(at);
+        Frames(1);
+        services->input.QueuePointerUp(at);
+        Frames(1);
+    };
+    Tap();
+    driver.RunSeconds(0.5f);
+    ASSERT_TRUE(GameManager::IsRunning());
+    auto& m = Character();
+
+    // A drag to the right steers right while it is held, and lets go with the finger.
+    const float x0 = m.GetTransform().Position().x;
+    services->input.QueuePointerDown(at);
+    Frames(1);
+    for (int i = 1; i <= 30; ++i) {
+        services->input.QueuePointerMove({at.x + 4.0f * static_cast<float>(i), at.y});
+        Frames(1);
+    }
+    EXPECT_GT(m.GetTransform().Position().x, x0 + 0.3f);
+    EXPECT_TRUE(m.IsGrounded()) << "a sideways drag is no swipe up";
+    services->input.QueuePointerUp({at.x + 120, at.y});
+    Frames(1);
+    driver.RunSeconds(0.3f);
+
+    // A swipe up jumps, a second stroke in the same press jumps again in the air.
+    ASSERT_TRUE(m.IsGrounded());
+    services->input.QueuePointerDown(at);
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        services->input.QueuePointerMove({at.x, at.y + 20.0f * static_cast<float>(i)});
+        Frames(1);
+    }
+    EXPECT_GT(m.Velocity().y, 5) << "the swipe up jumped";
+    driver.RunSeconds(0.25f);
+    ASSERT_TRUE(m.HasAirJump());
+    for (int i = 1; i <= 4; ++i) { // back down a little, then up again
+        services->input.QueuePointerMove({at.x, at.y + 80 - 10.0f * static_cast<float>(i)});
+        Frames(1);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        services->input.QueuePointerMove({at.x, at.y + 40 + 20.0f * static_cast<float>(i)});
+        Frames(1);
+    }
+    EXPECT_FALSE(m.HasAirJump()) << "the second stroke used the air jump";
+    services->input.QueuePointerUp({at.x, at.y + 140});
+    Frames(1);
+    driver.RunUntil([&] { return m.IsGrounded(); }, 180);
+    driver.RunSeconds(1.5f); // the dash cooled down
+
+    // One tap does nothing to the character; a second one soon after dashes.
+    tap();
+    EXPECT_TRUE(m.CanControl);
+    tap();
+    EXPECT_FALSE(m.CanControl) << "a double tap dashes";
+
+    // A long press by the first level's crate picks it up.
+    driver.RunSeconds(0.6f);
+    m.GetTransform().SetPosition({-1.4f, 0.95f, 56.6f});
+    driver.RunUntil([] { return CourseBuilder::Instance()->Hold()->CloseItem() != nullptr; }, 30);
+    services->input.QueuePointerDown(at);
+    driver.RunSeconds(0.6f);
+    EXPECT_TRUE(CourseBuilder::Instance()->Hold()->Busy) << "a long press carries";
+    services->input.QueuePointerUp(at);
+    Frames(1);
+    EXPECT_TRUE(GameManager::IsRunning()) << "no gesture ended the run";
+}
