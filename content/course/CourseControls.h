@@ -36,6 +36,9 @@ public:
     void Follow(engine::Transform& target);
     /// Chase <-> top-down.
     void Toggle();
+    /// Puts the camera where the current view wants it, at once (after the character is put
+    /// back at a checkpoint).
+    void Snap() { Place(_topDown); }
     [[nodiscard]] bool TopDown() const { return _topDown; }
 
     void Update() override;

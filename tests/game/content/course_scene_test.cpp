@@ -427,3 +427,51 @@ TEST_F(CourseScene, OneThumbSteersJumpsDashesAndCarries) {
     Frames(1);
     EXPECT_TRUE(GameManager::IsRunning()) << "no gesture ended the run";
 }
+
+TEST_F(CourseScene, TheChaseViewKeepsTheCharacterInViewThroughEveryLevel) {
+    content::course::CourseBot bot(services->input);
+    bot.startDelay = 0;
+    int frame = 0, won = 0, outside = 0;
+    std::string where;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    for (; frame < 60 * 90 && won < 3; ++frame) {
+        const bool wasWon = GameManager::isGameSucceed;
+        bot.BeforeFrame(frame);
+        Frames(1);
+        won += !wasWon && GameManager::isGameSucceed;
+        const Camera* camera = Camera::Main();
+        const auto* m = CourseBuilder::Instance()->Movement();
+        if (!camera || !m || !GameManager::IsRunning()) continue;
+        // The head and the feet, both inside the picture and in front of the camera.
+        for (const float up : {0.9f, -0.9f}) {
+            const Vector3 p = camera->WorldToScreenPoint(m->GetTransform().Position() + Vector3(0, up, 0));
+            if (p.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) continue;
+            if (outside++ == 0)
+                where = "level " + std::to_string(CourseBuilder::Instance()->LevelIndex() + 1) + " at z " +
+                        std::to_string(m->GetTransform().Position().z);
+        }
+    }
+    EXPECT_EQ(won, 3);
+    EXPECT_EQ(outside, 0) << "first out of view on " << where;
+
+    // A run left alone falls into the first gap three times: seen falling, and seen at once
+    // where it is put back each time (the camera once swept back from the bottom of the gap).
+    Tap(); // on from the last win
+    Frames(2);
+    Tap();
+    Frames(1);
+    ASSERT_TRUE(GameManager::IsRunning());
+    for (int i = 0; i < 60 * 40 && GameManager::IsRunning(); ++i) {
+        Frames(1);
+        const Camera* camera = Camera::Main();
+        const auto* m = CourseBuilder::Instance()->Movement();
+        if (!camera || !m || !GameManager::IsRunning()) continue;
+        const Vector3 p = camera->WorldToScreenPoint(m->GetTransform().Position());
+        if (p.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) continue;
+        if (outside++ == 0)
+            where = "the run left alone at z " + std::to_string(m->GetTransform().Position().z) + ", y " +
+                    std::to_string(m->GetTransform().Position().y);
+    }
+    EXPECT_TRUE(GameManager::isGameFailed);
+    EXPECT_EQ(outside, 0) << "first out of view on " << where;
+}
