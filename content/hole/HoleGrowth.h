@@ -24,8 +24,6 @@ public:
     engine::Vector3 pullBack; ///< added to it at the most growth
     float radius = 1;         ///< the cut at the first size, world units
 
-    [[nodiscard]] float Growth() const { return _target; }
-
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
@@ -33,7 +31,7 @@ public:
     void OnGamePreReset();
 
 private:
-    void Apply(float scale);
+    void Apply(float growth);
     float _target = 0; ///< what the catches added
     float _shown = 0;  ///< eased towards it
 };
