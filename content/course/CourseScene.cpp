@@ -25,7 +25,6 @@
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
-#include "game/level/Touchpad.h"
 #include "game/screens/HelpUI.h"
 #include "game/screens/SceneLoader.h"
 #include "kit/input/PlayerInput.h"
@@ -142,22 +141,7 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     // Over everything, and no hit target: it only tints the screen for a moment after a fall.
     lives.flash = AddPicture(Stretch(*hud.canvas, "FallFlash"), Color(0.9f, 0.1f, 0.1f, 0));
 
-    // Over the track, clear of the buttons; off until the first gap comes up.
-    GameObject& prompt = Node(*hud.canvas, "JumpPrompt", Centre, {0, 120}, {900, 130});
-    ShadowedLabel(T(prompt), "Text", Centre, {0, 0}, {900, 130}, "JUMP THE GAP: SWIPE UP",
-                  {.size = 64, .color = kGold});
-    prompt.SetActive(false);
-    GameObject& gestures = Node(*hud.canvas, "Gestures", Centre, {0, 200}, {900, 270});
-    AddPanel(gestures, Color(0.04f, 0.05f, 0.12f, 0.85f), 40);
-    const char* lines[] = {"DRAG TO STEER", "SWIPE UP TO JUMP", "DOUBLE TAP TO DASH", "HOLD TO CARRY"};
-    for (int i = 0; i < 4; ++i)
-        AddLabel<engine::Text>(
-            Node(T(gestures), "Line", Centre, {0, 96 - 64 * static_cast<float>(i)}, {880, 64}), lines[i],
-            {.size = 42});
-    gestures.SetActive(false);
-    auto& tutor = GameObject::Create("Tutor").AddComponent<CourseTutor>();
-    tutor.prompt = prompt;
-    tutor.gestures = gestures;
+    BuildTutor(*hud.canvas);
 
     auto& clock = GameObject::Create("Clock").AddComponent<CourseClock>();
     clock.txtTime = hud.successMultiplierText;

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace content::course {
 
@@ -26,5 +27,8 @@ private:
     std::optional<float> _firstGap; ///< where the first level's first gap begins
     int _shown = -1;                ///< 0 nothing, 1 the gestures, 2 the prompt
 };
+
+/// The prompt and the gestures panel on `canvas` (both hidden), and the tutor showing them.
+CourseTutor& BuildTutor(engine::Transform& canvas);
 
 } // namespace content::course
