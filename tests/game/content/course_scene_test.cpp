@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/common/LevelStars.h"
 #include "content/course/CourseBot.h"
 #include "content/course/CourseBuilder.h"
+#include "content/course/CourseClock.h"
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseLives.h"
 #include "content/course/CourseScene.h"
 #include "framework/Events.h"
 #include "game/camera/CameraHolder.h"
 #include "game/camera/TopDownCamera.h"
+#include "game/common/UI.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpUI.h"
 #include "game/screens/PauseMenu.h"
@@ -24,6 +27,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameFixture.h"
@@ -474,4 +478,44 @@ TEST_F(CourseScene, TheChaseViewKeepsTheCharacterInViewThroughEveryLevel) {
     }
     EXPECT_TRUE(GameManager::isGameFailed);
     EXPECT_EQ(outside, 0) << "first out of view on " << where;
+}
+
+TEST_F(CourseScene, AWinShowsItsTimeAndStarsAndTheLevelKeepsItsBestAcrossRuns) {
+    using engine::PlayerPrefs;
+    const auto& first = content::course::CourseLevels()[0];
+    const float par = content::course::ParOf(first);
+    // A kept result that is no star count (edited by hand) counts as none.
+    PlayerPrefs::SetInt("course.level1.stars", 9);
+    auto winAfter = [&](float seconds) {
+        Tap();
+        Frames(2);
+        for (float left = seconds; left > 0; left -= 1) { // kept clear of the first gap
+            driver.RunSeconds(std::min(left, 1.0f));
+            Character().GetTransform().SetPosition({0, 0.95f, 5});
+        }
+        Character().GetTransform().SetPosition({0, 0.95f, content::course::FinishOf(first) - 1});
+        driver.RunUntil([] { return GameManager::isGameSucceed; }, 120);
+        EXPECT_TRUE(GameManager::isGameSucceed);
+    };
+    const content::LevelStars* stars = content::LevelStars::Instance();
+    ASSERT_NE(stars, nullptr);
+    winAfter(1);
+    EXPECT_EQ(stars->Stars(), 3);
+    const std::string quick = UI::In()->successMultiplierText->GetText();
+    EXPECT_EQ(stars->best->GetText(), "BEST 3 STARS, " + quick + " S");
+    EXPECT_EQ(PlayerPrefs::GetInt("course.level1.stars", 0), 3);
+
+    // The first level again, played slowly: one star, and the quick run stays the best.
+    Tap();
+    Frames(2);
+    PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 0);
+    services->input.QueueKeyTap(KeyCode::R);
+    Frames(2);
+    ASSERT_EQ(CourseBuilder::Instance()->LevelIndex(), 0);
+    winAfter(par * 1.25f + 1);
+    EXPECT_EQ(stars->Stars(), 1);
+    EXPECT_EQ(stars->best->GetText(), "BEST 3 STARS, " + quick + " S");
+    Tap();
+    Frames(2);
+    EXPECT_EQ(stars->Stars(), 0) << "the next run has earned nothing yet";
 }
