@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/common/LevelStars.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
@@ -69,6 +70,8 @@ void RunTracker::Observe(int frame) {
         EndRun(run, frame);
         LatestFinishedScore(_analyticsSeen, run.score);
         ReadRunFigures(run);
+        if (const LevelStars* stars = LevelStars::Instance(); stars && phase == GamePhase::Succeeded)
+            run.stars = stars->Stars();
         if (UI* ui = UI::In()) {
             if (phase == GamePhase::Succeeded) {
                 if (ui->successMultiplierText) run.multiplier = ui->successMultiplierText->GetText();

@@ -33,7 +33,8 @@ inline constexpr const char* ResetOutcome = "reset";
     FIELD(int, endFrame, 0)                                                                                  \
     /* scene objects alive when the run started (flat from run to run: nothing leaks) */                     \
     FIELD(int, objects, 0)                                                                                   \
-    FIELD(int, finishFrames, 0) /* frames from the first finish block entered to the run's end (0: none) */
+    FIELD(int, finishFrames, 0) /* frames from the first finish block entered to the run's end (0: none) */  \
+    FIELD(int, stars, 0)        /* 1-3 for a win (the scene's stars; 0 where it gives none), 0 otherwise */
 
 struct RunRecord {
     ENGINE_JSON_RECORD(RUN_RECORD_FIELDS)

@@ -316,4 +316,30 @@ engine::TexturePtr Chevron() {
     });
 }
 
+engine::TexturePtr Star() {
+    return Cached("Star", 128, 128, [](Painter& p) {
+        // Five points around the centre, the inner corners at 0.45 of the outer radius.
+        constexpr float kPi = 3.14159265f;
+        std::vector<V2> corners;
+        for (int i = 0; i < 10; ++i) {
+            const float r = i % 2 ? 27.0f : 60.0f;
+            const float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
+            corners.push_back({64 + r * std::cos(a), 60 + r * std::sin(a)}); // y up
+        }
+        p.Fill(
+            [corners](float x, float y) {
+                float d = 1e9f;
+                bool inside = false;
+                for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+                    const V2 a = corners[i], b = corners[j];
+                    d = std::min(d, SegmentDistance(x, y, a, b, 0));
+                    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                        inside = !inside;
+                }
+                return inside ? -d : d;
+            },
+            Color::White());
+    });
+}
+
 } // namespace content::art

@@ -21,6 +21,8 @@ namespace content::art {
 [[nodiscard]] engine::TexturePtr CubeStack();
 /// The same stack on a square of `size` pixels, painted anew (the page's icons).
 [[nodiscard]] engine::TexturePtr CubeStackOfSize(int size);
+/// A white five-pointed star (tinted gold when earned).
+[[nodiscard]] engine::TexturePtr Star();
 /// A white chevron pointing right.
 [[nodiscard]] engine::TexturePtr Chevron();
 

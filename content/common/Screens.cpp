@@ -80,7 +80,7 @@ Torvane::UI::BaseText& LevelDisc(Transform& parent, const char* name, float x, C
     return number.AddComponent<Torvane::UI::BaseText>();
 }
 
-void BuildGame(Transform& screens, HudTexts& hud) {
+void BuildGame(Transform& screens, HudTexts& hud, bool score) {
     GameObject& screen = Stretch(screens, "GameScreen");
     auto& game = screen.AddComponent<Gulfway::UI::Game>();
     hud.game = game;
@@ -96,6 +96,7 @@ void BuildGame(Transform& screens, HudTexts& hud) {
     game.currentLevelText = LevelDisc(T(bar), "CurrentLevel", -310, kOrange);
     game.nextLevelText = LevelDisc(T(bar), "NextLevel", 310, kNavy);
 
+    if (!score) return;
     hud.txtScore = AddLabel<engine::RichText>(Node(T(screen), "txtScore", Top, {0, -400}, {400, 120}), "0",
                                               {.size = 84});
 }
@@ -124,6 +125,33 @@ void BuildFail(Transform& screens, const ScreenTexts& texts) {
     fail.tapToRestartText = restart.AddComponent<Torvane::Core::Base>();
 }
 
+// The next button (kept at scale 0) and the hint that pulses once the panels are in.
+void AddSucceedHint(Transform& screen, Gulfway::UI::Succeed& succeed) {
+    GameObject& next = Node(screen, "NextButton", Centre, {0, -320}, {420, 140});
+    AddPanel(next, Color(0.3f, 0.82f, 0.42f, 1), 60);
+    AddLabel<engine::Text>(Node(T(next), "Label", Centre, {0, 0}, {400, 120}), "NEXT", {.size = 64});
+    succeed.nextButton = next.GetTransform();
+
+    GameObject& hint = Node(screen, "TapToContinue", Centre, {0, -560}, {1000, 120});
+    AddLabel<engine::Text>(hint, "TAP TO CONTINUE", {.size = 66});
+    succeed.tapToContinue = hint.AddComponent<Torvane::Core::Base>();
+}
+
+// Three stars over the panel (they pop in with it) and the level's best in the lower panel,
+// under the coins or, with none, in their place.
+void AddStars(Transform& panel, Transform& lower, HudTexts& hud, bool coins) {
+    GameObject& row = Node(panel, "Stars", Centre, {0, 410}, {600, 180});
+    auto& stars = row.AddComponent<LevelStars>();
+    for (int i = 0; i < MaxStars; ++i) {
+        const float side = static_cast<float>(i - 1);
+        GameObject& star = Node(T(row), "Star", Centre, {side * 180, side == 0 ? 20.0f : 0.0f}, {160, 160});
+        stars.stars[static_cast<std::size_t>(i)] = AddPicture(star, Color(1, 1, 1, 0.22f), art::Star());
+    }
+    stars.best = AddLabel<engine::Text>(Node(lower, "Best", Centre, {0, coins ? -150.0f : 0.0f}, {1000, 70}),
+                                        "", {.size = coins ? 40.0f : 52.0f, .color = Color(1, 1, 1, 0.85f)});
+    hud.stars = stars;
+}
+
 void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     GameObject& screen = Stretch(screens, "SucceedScreen");
     auto& succeed = screen.AddComponent<Gulfway::UI::Succeed>();
@@ -139,28 +167,27 @@ void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     hud.successMultiplierText =
         AddLabel<engine::RichText>(Node(T(multiplier), "successMultiplierText", Centre, {0, 10}, {680, 180}),
                                    "1X", {.size = 160, .color = kOrange});
-    AddLabel<engine::Text>(Node(T(multiplier), "Caption", Centre, {0, -115}, {680, 60}),
-                           texts.multiplierCaption, {.size = 42, .color = Color(1, 1, 1, 0.75f)});
+    hud.successCaption =
+        AddLabel<engine::Text>(Node(T(multiplier), "Caption", Centre, {0, -115}, {680, 60}),
+                               texts.multiplierCaption, {.size = 42, .color = Color(1, 1, 1, 0.75f)});
     succeed.multiplierPanel = multiplier.GetTransform();
 
     GameObject& coins = Node(T(screen), "CoinPanel", Centre, {0, -30}, {720, 210});
     AddPanel(coins, Color(0.08f, 0.1f, 0.22f, 0.9f), 48);
+    succeed.coinPanel = coins.GetTransform();
+    if (texts.stars) AddStars(T(multiplier), T(coins), hud, texts.coins);
+    if (!texts.coins) {
+        // Still the panel the screen times its hint by; it holds the level's best instead.
+        AddSucceedHint(T(screen), succeed);
+        return;
+    }
     AddPicture(Node(T(coins), "CoinIcon", Centre, {-220, 0}, {120, 120}), Color::White(), art::Coin());
     hud.txtTotalScore = AddLabel<engine::RichText>(
         Node(T(coins), "txtTotalScore", Centre, {60, 18}, {460, 120}), "0", {.size = 104, .color = kGold});
     hud.successCoinAmount =
         AddLabel<engine::RichText>(Node(T(coins), "successCoinAmount", Centre, {60, -62}, {460, 50}),
                                    texts.coinCaption, {.size = 36, .color = Color(1, 1, 1, 0.7f)});
-    succeed.coinPanel = coins.GetTransform();
-
-    GameObject& next = Node(T(screen), "NextButton", Centre, {0, -320}, {420, 140});
-    AddPanel(next, Color(0.3f, 0.82f, 0.42f, 1), 60);
-    AddLabel<engine::Text>(Node(T(next), "Label", Centre, {0, 0}, {400, 120}), "NEXT", {.size = 64});
-    succeed.nextButton = next.GetTransform();
-
-    GameObject& hint = Node(T(screen), "TapToContinue", Centre, {0, -560}, {1000, 120});
-    AddLabel<engine::Text>(hint, "TAP TO CONTINUE", {.size = 66});
-    succeed.tapToContinue = hint.AddComponent<Torvane::Core::Base>();
+    AddSucceedHint(T(screen), succeed);
 }
 
 } // namespace
@@ -172,11 +199,11 @@ HudTexts BuildScreens(const ScreenTexts& texts) {
     Transform& canvas = canvasObject.GetTransform();
     HudTexts hud;
     hud.canvas = canvas;
-    BuildHud(canvas, hud);
+    if (texts.coins) BuildHud(canvas, hud);
 
     GameObject& screens = Stretch(canvas, "Screens");
     BuildStart(T(screens), texts);
-    BuildGame(T(screens), hud);
+    BuildGame(T(screens), hud, texts.score);
     BuildFail(T(screens), texts);
     BuildSucceed(T(screens), hud, texts);
     if (texts.store) BuildStore(T(screens));

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "content/common/LevelStars.h"
 #include "game/screens/Game.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -20,7 +21,9 @@ struct HudTexts {
     engine::Ref<engine::RichText> txtTotalScore;         ///< the succeed screen's coin panel
     engine::Ref<engine::RichText> successMultiplierText; ///< the succeed screen's multiplier panel
     engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
+    engine::Ref<engine::Text> successCaption;            ///< the words under the big number
     engine::Ref<Gulfway::UI::Game> game;                 ///< the in-game screen (its progress bar)
+    engine::Ref<LevelStars> stars;                       ///< the succeed screen's stars (if asked for)
 };
 
 /// The words a scene puts on the shared screens, and whether it has the store.
@@ -33,7 +36,10 @@ struct ScreenTexts {
     /// The line under it when the runner broke, by BreakCause: an obstacle took the last cube,
     /// a wall, the water, off the road (nullptr: failHint).
     std::array<const char*, 4> failLines{};
-    bool store = true; ///< the store, its button and the skins
+    bool store = true;  ///< the store, its button and the skins
+    bool coins = true;  ///< the HUD coin counter and the succeed screen's coins (else its best line only)
+    bool score = true;  ///< the in-game screen's score under the level bar
+    bool stars = false; ///< stars over the succeed screen's panel and the level's best under it
 };
 
 /// Builds the canvas and everything on it, and a root object "Skins" with the SkinManager and

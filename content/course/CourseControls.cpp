@@ -5,6 +5,7 @@
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseParts.h"
 #include "framework/ui/BaseButtonScale.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Quaternion.h"
 #include "platform/input/Input.h"
 
@@ -73,7 +74,7 @@ void HoldButtonAt(engine::Transform& parent, const char* name, Vector2 position,
 
 } // namespace
 
-void BuildButtons(engine::Transform& canvas, CourseBuilder& builder, CourseView& view) {
+engine::GameObject& BuildButtons(engine::Transform& canvas, CourseBuilder& builder, CourseView& view) {
     GameObject& controls = Stretch(canvas, "CourseButtons");
     engine::Transform& c = T(controls);
     const engine::Ref<CourseBuilder> b(builder);
@@ -105,6 +106,15 @@ void BuildButtons(engine::Transform& canvas, CourseBuilder& builder, CourseView&
     });
     view.turnButtons = turn;
     turn.SetActive(false);
+    return controls;
+}
+
+void CourseHud::Update() {
+    const int running = GameManager::IsRunning() ? 1 : 0;
+    if (running == _shown) return;
+    _shown = running;
+    for (const engine::Ref<GameObject>& part : parts)
+        if (GameObject* go = part.Get()) go->SetActive(running != 0);
 }
 
 } // namespace content::course

@@ -5,6 +5,8 @@
 // top-down follower (TopDownCamera), so the character keeps running along the camera's view.
 #pragma once
 
+#include <vector>
+
 #include "game/camera/CameraHolder.h"
 #include "game/camera/TopDownCamera.h"
 #include "kit/input/PlayerInput.h"
@@ -34,6 +36,9 @@ public:
     void Follow(engine::Transform& target);
     /// Chase <-> top-down.
     void Toggle();
+    /// Puts the camera where the current view wants it, at once (after the character is put
+    /// back at a checkpoint).
+    void Snap() { Place(_topDown); }
     [[nodiscard]] bool TopDown() const { return _topDown; }
 
     void Update() override;
@@ -51,7 +56,19 @@ public:
     void Update() override;
 };
 
+/// Shows the run's controls and read-outs only while a run goes on: the start, fail and
+/// succeed screens have the screen to themselves.
+class CourseHud : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> parts;
+    void Update() override;
+
+private:
+    int _shown = -1; ///< -1 until the first frame decides
+};
+
 /// The on-screen buttons under `canvas`; they act on whatever character `builder` built last.
-void BuildButtons(engine::Transform& canvas, CourseBuilder& builder, CourseView& view);
+/// Returns their root.
+engine::GameObject& BuildButtons(engine::Transform& canvas, CourseBuilder& builder, CourseView& view);
 
 } // namespace content::course

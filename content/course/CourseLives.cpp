@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/course/CourseBuilder.h"
+#include "content/course/CourseControls.h"
 #include "framework/Events.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/GameManager.h"
@@ -60,6 +61,9 @@ void CourseLives::LoseLife() {
     Show();
     engine::Debug::Log("Life lost, " + std::to_string(_lives) + " left");
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayPlayerHitSound();
+    // The camera is where the character was put back, not sweeping there from the fall.
+    if (const CourseBuilder* builder = CourseBuilder::Instance())
+        if (CourseView* view = builder->view.Get()) view->Snap();
     if (engine::Image* tint = flash.Get()) {
         _flashTween.Kill(false);
         engine::Color c = tint->GetColor();

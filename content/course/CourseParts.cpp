@@ -20,6 +20,8 @@ void CourseFinish::OnTriggerEnter(engine::Collider& other) {
     if (_reached || !other.CompareTag(Gulfway::KitNames::PlayerTag) || !GameManager::IsRunning()) return;
     _reached = true;
     engine::Debug::Log("COURSE FINISHED");
+    for (const engine::Ref<engine::ParticleSystem>& burst : confetti)
+        if (engine::ParticleSystem* particles = burst.Get()) particles->Play();
     Torvane::Events::LevelFinished.Call();
 }
 

@@ -11,13 +11,16 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace content::course {
 
-/// Raises LevelFinished once when the "Player" crosses it during a run.
+/// Raises LevelFinished once when the "Player" crosses it during a run, and fires its
+/// confetti.
 class CourseFinish : public engine::Component {
 public:
+    std::array<engine::Ref<engine::ParticleSystem>, 2> confetti;
     void OnTriggerEnter(engine::Collider& other) override;
     [[nodiscard]] bool Reached() const { return _reached; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/course/CourseParts.h"
+#include "content/course/CourseSigns.h"
 #include "kit/carry/LoadableObject.h"
 #include "kit/controls/CheckPoint.h"
 #include "kit/zones/AbilitySwitches.h"
@@ -47,7 +48,8 @@ engine::BoxCollider& Volume(GameObject& go, Vector3 size) {
 }
 
 void Label(GameObject& go, const std::string& text, float height, Color color = Color::White()) {
-    WorldLabel(go.GetTransform(), "Label", {0, height, 0}, {5, 0.8f}, text, 56, color);
+    engine::Text& label = WorldLabel(go.GetTransform(), "Label", {0, height, 0}, {5, 0.8f}, text, 56, color);
+    label.GetTransform().Parent()->GetGameObject().AddComponent<CourseSign>();
 }
 
 // A gate across the track: two posts and a bar, in `material`.
@@ -71,7 +73,7 @@ Switch& SkillGate(const CourseLook& look, Transform& root, const Piece& p, const
     GameObject& go = Node(root, "SkillSwitch", {0, 1.5f, p.z});
     Volume(go, {kWidth, 3, 0.6f});
     Gate(look, go, on ? look.gate : look.gateOff);
-    Label(go, what + (on ? " ON" : " OFF"), 1.6f);
+    if (!what.empty()) Label(go, what + (on ? " ON" : " OFF"), 1.6f);
     auto& gate = go.AddComponent<Switch>();
     gate.DestroyIfActive = true;
     return gate;
@@ -144,7 +146,7 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         GameObject& go = Node(root, "InvertControls", {p.x, 0.9f, p.z});
         Volume(go, {kWidth, 1.6f, 1.0f});
         Part(go.GetTransform(), "Gem", look.base.sphere, look.hazard, Vector3::Zero(), {0.7f, 0.7f, 0.7f});
-        Label(go, "INVERT FLAG (NO EFFECT)", 1.0f); // the kit inverts nothing: say so
+        // The kit inverts nothing: the gem says nothing it does not do.
         go.AddComponent<Gulfway::InvertControls>().InvertControlTime = p.value;
         break;
     }
@@ -261,13 +263,12 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         SkillGate<Gulfway::HandelDashSkill>(look, root, p, "DASH").ActivateDash = p.value != 0;
         break;
     case K::JetpackSwitch:
-        // The flag only: the kit has no flight, so the gate says so.
-        SkillGate<Gulfway::HandleJetpackSkill>(look, root, p, "JETPACK FLAG (NO FLIGHT)").ActivateJetpack =
-            p.value != 0;
+        // The flag only: the kit has no flight, so a player sees a plain gate with no words.
+        SkillGate<Gulfway::HandleJetpackSkill>(look, root, p, "").ActivateJetpack = p.value != 0;
         break;
     case K::SlowFallSwitch:
-        SkillGate<Gulfway::HandleSlowFall>(look, root, p, "SLOW-FALL FLAG (NO EFFECT)").ActivateSlowFall =
-            p.value != 0;
+        // As inert to a player: a plain gate.
+        SkillGate<Gulfway::HandleSlowFall>(look, root, p, "").ActivateSlowFall = p.value != 0;
         break;
     case K::AllSkillsSwitch:
         SkillGate<Gulfway::EnableDisableAllSkills>(look, root, p, "ALL SKILLS").EnableAllSkills =
@@ -276,10 +277,30 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
     case K::Finish: {
         GameObject& go = Node(root, "Finish", {0, 1.5f, p.z});
         Volume(go, {kWidth, 3, 1});
-        go.AddComponent<CourseFinish>();
+        auto& finish = go.AddComponent<CourseFinish>();
         Gate(look, go, look.finish);
-        Part(go.GetTransform(), "Line", look.base.box, look.finish, {0, -1.49f, 0}, {kWidth, 0.02f, 0.8f});
-        Label(go, "FINISH", 1.6f, Color(1, 0.85f, 0.2f, 1));
+        // A chequered line across the track, a banner over it and confetti from both posts.
+        constexpr int kTiles = 12;
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < kTiles; ++col)
+                Part(go.GetTransform(), "Tile", look.base.box, (row + col) % 2 ? look.figure : look.box,
+                     {-TrackHalfWidth + (static_cast<float>(col) + 0.5f) * kWidth / kTiles, -1.49f,
+                      (static_cast<float>(row) - 0.5f) * 0.5f},
+                     {kWidth / kTiles, 0.02f, 0.5f});
+        Part(go.GetTransform(), "Banner", look.base.box, look.hazard, {0, 1.5f, 0},
+             {kWidth + 0.4f, 0.7f, 0.15f});
+        for (std::size_t i = 0; i < finish.confetti.size(); ++i) {
+            GameObject& spray =
+                Node(go.GetTransform(), "Confetti", {i ? TrackHalfWidth : -TrackHalfWidth, 2.7f, p.z});
+            auto& burst = Burst(spray, look.base.confetti, 40, 8.0f, 0.22f, 1.6f);
+            burst.playOnEnable = false;
+            burst.randomSeed = static_cast<std::uint32_t>(17 + i); // draws nothing from the game's random
+            burst.coneAngle = 35.0f;
+            burst.gravityModifier = 0.6f;
+            burst.startColor = i ? Color(1, 0.75f, 0.2f, 1) : Color(0.35f, 0.8f, 1, 1);
+            finish.confetti[i] = burst;
+        }
+        Label(go, "FINISH", 2.4f, Color(1, 0.85f, 0.2f, 1));
         break;
     }
     }
@@ -293,7 +314,7 @@ void BuildBounds(const CourseLook& look, Transform& root, const CourseLevel& lev
     Volume(kill, {80, 2, end + 80});
     kill.AddComponent<Gulfway::KillZone>();
     GameObject& wall = Node(root, "EndWall", {0, 1.5f, end - 0.5f});
-    Solid(wall, look, look.rail, {kWidth + 0.6f, 3, 0.6f});
+    Solid(wall, look, look.box, {kWidth + 0.6f, 3, 0.6f}); // light, so the finish is not a dark slab
 }
 
 } // namespace content::course

@@ -9,10 +9,14 @@
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
 #include "content/course/CourseBuilder.h"
+#include "content/course/CourseClock.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseLives.h"
+#include "content/course/CourseSigns.h"
 #include "content/course/CourseSounds.h"
+#include "content/course/CourseTouch.h"
+#include "content/course/CourseTutor.h"
 #include "game/audio/SoundManager.h"
 #include "game/camera/CameraMain.h"
 #include "game/camera/SlowMotionManager.h"
@@ -21,7 +25,6 @@
 #include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelsManager.h"
-#include "game/level/Touchpad.h"
 #include "game/screens/HelpUI.h"
 #include "game/screens/SceneLoader.h"
 #include "kit/input/PlayerInput.h"
@@ -49,17 +52,19 @@ std::shared_ptr<const Gulfway::GenerationSettings> MakeSettings() {
 }
 
 // The help overlay's fuel read-out, at the left under the level bar.
-engine::Text& FuelReadout(engine::Transform& canvas) {
+engine::Text& FuelReadout(engine::Transform& canvas, CourseHud& shown) {
     GameObject& pill = Node(canvas, "FuelPanel", {0, 1}, {170, -420}, {280, 90});
     AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
+    shown.parts.emplace_back(pill);
     AddLabel<engine::Text>(Node(T(pill), "Caption", Centre, {-60, 0}, {140, 80}), "FUEL", {.size = 38});
     return AddLabel<engine::Text>(Node(T(pill), "JetPackFuel", Centre, {60, 0}, {120, 80}), "0",
                                   {.size = 44});
 }
 
 // The lives left, under the fuel read-out.
-engine::Text& LivesReadout(engine::Transform& canvas) {
+engine::Text& LivesReadout(engine::Transform& canvas, CourseHud& shown) {
     GameObject& pill = Node(canvas, "LivesPanel", {0, 1}, {170, -520}, {280, 90});
+    shown.parts.emplace_back(pill);
     AddPanel(pill, Color(0.04f, 0.05f, 0.12f, 0.45f), 45);
     return AddLabel<engine::Text>(Node(T(pill), "Lives", Centre, {0, 0}, {260, 80}), "", {.size = 40});
 }
@@ -97,34 +102,51 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
 
     HudTexts hud = BuildScreens({.title = "COURSE",
                                  .tagline = "jump the gaps, reach the finish",
+                                 .multiplierCaption = "SECONDS",
                                  .failHint = "out of lives",
-                                 .store = false});
+                                 .store = false,
+                                 .coins = false,
+                                 .score = false,
+                                 .stars = true});
     hud.game->progress = [] {
         const CourseBuilder* builder = CourseBuilder::Instance();
         return builder ? builder->Progress() : 0.0f;
     };
     WireHud(hud);
-    // A tap on the touch pad starts a run or moves on after a win.
-    AddTouchpad(*hud.canvas);
+    // The touch surface under every screen: a tap starts a run or moves on after one, and
+    // during a run it takes the one-thumb gestures.
+    GameObject& surface = Stretch(*hud.canvas, names::Touchpad);
+    surface.GetTransform().SetAsFirstSibling();
+    AddPicture(surface, Color(0, 0, 0, 0)).raycastTarget = true;
+    surface.AddComponent<CourseTouch>();
 
     GameObject& helpObject = GameObject::Create("HelpUI");
     auto& help = helpObject.AddComponent<Gulfway::UI::HelpUI>();
-    help.JetPackFuel = FuelReadout(*hud.canvas);
+    auto& shown = helpObject.AddComponent<CourseHud>();
+    help.JetPackFuel = FuelReadout(*hud.canvas, shown);
     help.LoadSceneScript = helpObject.AddComponent<Gulfway::SceneLoader>();
 
+    GameObject::Create("Signs").AddComponent<CourseSigns>(); // before the builder lays out a level
     auto& builder = GameObject::Create("_COURSE_BUILDER").AddComponent<CourseBuilder>();
     builder.look = look;
     builder.chaseCamera = chase;
     builder.view = view;
     builder.help = help;
-    BuildButtons(*hud.canvas, builder, view);
+    shown.parts.emplace_back(BuildButtons(*hud.canvas, builder, view));
     // Escape belongs to the help overlay here (back to the scene chooser), not to the pause.
     BuildPauseMenu(*hud.canvas, gameManager, false);
 
     auto& lives = GameObject::Create("Lives").AddComponent<CourseLives>();
-    lives.readout = LivesReadout(*hud.canvas);
+    lives.readout = LivesReadout(*hud.canvas, shown);
     // Over everything, and no hit target: it only tints the screen for a moment after a fall.
     lives.flash = AddPicture(Stretch(*hud.canvas, "FallFlash"), Color(0.9f, 0.1f, 0.1f, 0));
+
+    BuildTutor(*hud.canvas);
+
+    auto& clock = GameObject::Create("Clock").AddComponent<CourseClock>();
+    clock.txtTime = hud.successMultiplierText;
+    clock.txtPar = hud.successCaption;
+    clock.stars = hud.stars;
 
     GameObject& keyboard = GameObject::Create("Keyboard");
     auto& keys = keyboard.AddComponent<CourseKeyboard>();

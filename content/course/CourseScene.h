@@ -1,7 +1,8 @@
 // The course scene: the kit's character on an obstacle course of three levels, followed by a
-// chase camera (a top-down view on a key and a button), with on-screen buttons, the keys of a
-// desktop, the help overlay's fuel read-out, and the runner's start, in-game and succeed
-// screens (the finish wins the run and the next tap lays out the next level).
+// chase camera (a top-down view on a key and a button), played with one thumb (gestures) or
+// on-screen buttons and the keys of a desktop, with the help overlay's fuel read-out, the lives,
+// and the shared start, in-game and succeed screens (the finish wins the run, the time against
+// the level's par earns its stars, and the next tap lays out the next level).
 #pragma once
 
 #include <string>

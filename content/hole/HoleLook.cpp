@@ -35,6 +35,7 @@ std::shared_ptr<const HoleLook> MakeLook() {
     look->black = Mat(ShaderKind::Lit, 0x2A2D36, "Black");
     look->gold = Mat(ShaderKind::Lit, 0xFFD23F, "Coin");
     look->crate_ = Mat(ShaderKind::Lit, 0xC98A4B, "Crate");
+    look->sparkle = Mat(ShaderKind::Particle, 0xFFE27A, "Sparkle");
     const ShaderId ground = GroundShader();
     look->road = Mat(ground, 0xD9DEE8, "Road");
     look->roadStripe = Mat(ground, 0xFFFFFF, "RoadStripe");

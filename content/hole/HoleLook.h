@@ -23,7 +23,7 @@ struct HoleLook {
     engine::MeshPtr cube, crate, coin, box, cylinder, ring;
     std::vector<engine::MaterialPtr> cubeColours; ///< one pooled cube template per colour
     engine::MaterialPtr black, gold, crate_, road, roadStripe, grass, holeInside, holeRim, finishLight,
-        finishDark, post;
+        finishDark, post, sparkle;
     /// Every material whose shader cuts the hole (the road and the grass beside it).
     [[nodiscard]] std::vector<engine::MaterialPtr> GroundMaterials() const {
         return {road, roadStripe, grass};

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "content/common/CameraRig.h"
+#include "content/common/CanvasParts.h"
 #include "content/common/Hud.h"
 #include "content/common/Parts.h"
 #include "content/common/PauseMenu.h"
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
+#include "content/hole/HoleGrowth.h"
 #include "content/hole/HoleLayers.h"
 #include "content/hole/HoleLevelFlow.h"
 #include "content/hole/HoleLevels.h"
@@ -15,6 +17,7 @@
 #include "content/hole/HoleRunStats.h"
 #include "content/hole/HoleSounds.h"
 #include "content/hole/HoleTemplates.h"
+#include "content/hole/SwallowPop.h"
 #include "game/common/Layers.h"
 #include "game/common/Names.h"
 #include "game/common/UI.h"
@@ -60,9 +63,12 @@ constexpr float kMouthRadius = 1.25f; // the catching volume, a little inside th
 constexpr float kMagnetRadius = 3.2f; // loose crates within this are pulled in
 constexpr float kMagnetForce = 0.12f; // impulse per physics step (crates weigh 0.6)
 constexpr float kIncreaseCoefficient = 0.2f;
-constexpr float kTimeToLose = 1.5f;     // seconds for a full bar to drain
-constexpr float kEffectDuration = 2.0f; // seconds of enlargement
-constexpr float kRimSpin = 90.0f;       // degrees per second
+constexpr float kTimeToLose = 1.5f;                     // seconds for a full bar to drain
+constexpr float kEffectDuration = 2.0f;                 // seconds of enlargement
+constexpr float kRimSpin = 90.0f;                       // degrees per second
+const Vector3 kCameraPullBack(0, 4.5f, -3.0f);          // at the most growth: higher and further back
+constexpr int kSparkleCount = 24;                       // room for a few catches' sparkles at once
+const engine::Color kPopColour(0.42f, 0.22f, 0.95f, 1); // the rim's purple: it reads on the light road
 
 CameraFramings HoleFramings() {
     // Over the road's middle, behind and above the player, the hole in the lower half of the view.
@@ -81,7 +87,7 @@ CameraFramings HoleFramings() {
 
 // The steered hole: holder (follows the player's z) > "Hole" (steered across) > the visual
 // that grows, carrying the catching volume, the magnet, the pit and the spinning rim.
-void BuildHole(const HoleLook& look) {
+Gulfway::HoleMaterialUpdater& BuildHole(const HoleLook& look) {
     GameObject& holder = GameObject::Create("HoleHolder");
     holder.AddComponent<Gulfway::HoleHolder>().playerOffsetZ = HoleAhead;
 
@@ -109,6 +115,21 @@ void BuildHole(const HoleLook& look) {
     mouth.AddComponent<engine::CapsuleCollider>(kMouthRadius, 9.0f).SetIsTrigger(true);
     mouth.AddComponent<Gulfway::HoleLayerChanger>();
 
+    // What a catch shows: sparkles from the mouth and a "+1" over the hole (facing the camera).
+    auto& pop = visual.AddComponent<SwallowPop>();
+    GameObject& sparkles = GameObject::Create("Sparkles", v);
+    sparkles.GetTransform().SetLocalPosition({0, 0.3f, 0});
+    auto& burst = Burst(sparkles, look.sparkle, kSparkleCount, 5.0f, 0.3f, 0.5f);
+    burst.playOnEnable = false;
+    burst.randomSeed = 29; // draws nothing from the game's random
+    pop.sparkles = burst;
+    for (std::size_t i = 0; i < pop.labels.size(); ++i) {
+        engine::Text& label =
+            WorldLabel(hole.GetTransform(), "Pop", {0, 1.2f, 0}, {3, 1.5f}, "+1", 140, kPopColour);
+        label.GetTransform().Parent()->SetLocalEulerAngles({44, 0, 0});
+        pop.labels[i] = label;
+    }
+
     GameObject& magnet = GameObject::Create("Magnet", v);
     magnet.SetLayer(GameLayers::Magnet);
     magnet.AddComponent<engine::SphereCollider>(kMagnetRadius).SetIsTrigger(true);
@@ -123,6 +144,7 @@ void BuildHole(const HoleLook& look) {
         Part(rim.GetTransform(), "Mark", look.box, look.roadStripe,
              {i % 2 ? 0.0f : (i ? -0.93f : 0.93f), 0.01f, i % 2 ? (i == 1 ? 0.93f : -0.93f) : 0.0f},
              {0.12f, 0.02f, 0.12f});
+    return feed;
 }
 
 void BuildGround(const HoleLook& look) {
@@ -152,8 +174,9 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
 
     GameObject& player = GameObject::Create(names::Player);
     player.AddComponent<Player>().speed = kPlayerSpeed;
-    BuildCamera(player.GetTransform(), HoleFramings());
-    BuildHole(*look);
+    const CameraFramings framings = HoleFramings();
+    GameObject& camera = BuildCamera(player.GetTransform(), framings);
+    Gulfway::HoleMaterialUpdater& feed = BuildHole(*look);
     BuildGround(*look);
 
     GameObject& track = GameObject::Create("Track");
@@ -166,9 +189,16 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
                                        .multiplierCaption = "SWALLOWED",
                                        .coinCaption = "COINS THIS RUN",
                                        .failHint = "you swallowed a bomb",
-                                       .store = false});
+                                       .store = false,
+                                       .stars = true});
     BuildPauseMenu(*hud.canvas, gameManager);
     WireHud(hud);
+    // The swallow counter sits over the light road: a dark pill behind it keeps it readable.
+    if (engine::Transform* screen = hud.txtScore ? hud.txtScore->GetTransform().Parent() : nullptr) {
+        GameObject& pill = parts::Node(*screen, "CounterPill", parts::Top, {0, -400}, {260, 130});
+        parts::AddPanel(pill, engine::Color(0.1f, 0.08f, 0.25f, 0.7f), 65);
+        pill.GetTransform().SetSiblingIndex(hud.txtScore->GetTransform().GetSiblingIndex());
+    }
 
     GameObject& run = GameObject::Create(RunStatsName);
     auto& stats = run.AddComponent<HoleRunStats>();
@@ -176,7 +206,15 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     stats.txtSwallowed = hud.successMultiplierText;
     stats.txtRunCoins = hud.txtTotalScore;
     stats.txtCoinAmount = hud.txtCoinAmount;
+    stats.txtOf = hud.successCaption;
+    stats.stars = hud.stars;
     run.AddComponent<HoleLevelFlow>();
+    auto& growth = run.AddComponent<HoleGrowth>();
+    growth.feed = feed;
+    growth.radius = kHoleRadius;
+    growth.camera = camera.GetTransform();
+    growth.cameraAt = framings.game.localPosition;
+    growth.pullBack = kCameraPullBack;
 
     Gulfway::Touchpad& pad = AddTouchpad(*hud.canvas);
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;

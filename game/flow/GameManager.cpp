@@ -99,6 +99,7 @@ void GameManager::OnPointerDown() {
 double GameManager::ReadTotalScore() {
     UI* ui = UI::In();
     const engine::RichText* label = ui ? ui->txtTotalScore.Get() : nullptr;
+    if (!label) return 0; // a scene without a total (the course) reports none
     const std::string text = label ? label->GetText() : std::string();
     std::size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))

@@ -1,5 +1,7 @@
 #include "kit/controls/CharacterControls.h"
 
+#include <algorithm>
+
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundNames.h"
 #include "kit/movement/MovementCharacterController.h"
@@ -32,23 +34,30 @@ void CharacterControls::LoadCheckPoint() {
 }
 
 void CharacterControls::HitPlayer(engine::Vector3 velocity, float time) {
+    if (time > 0 && Stunned()) return; // the push under way goes on
     if (auto* body = GetComponent<engine::Rigidbody>(); body && !body->IsKinematic())
         body->SetVelocity(velocity);
     if (!(time > 0)) return;
     _push = velocity;
     _stunTime = time;
     _stunLeft = time;
-    if (auto* character = GetComponent<MovementCharacterController>()) character->CanControl = false;
+    // Right after a stun the knock still pushes, but control stays with the player.
+    _controlTaken = _graceLeft <= 0;
+    if (auto* character = GetComponent<MovementCharacterController>(); character && _controlTaken)
+        character->CanControl = false;
 }
 
 void CharacterControls::EndStun() {
+    if (_controlTaken) _graceLeft = StunGraceSeconds;
+    _controlTaken = false;
     _stunLeft = 0;
     if (auto* character = GetComponent<MovementCharacterController>()) character->CanControl = true;
 }
 
 void CharacterControls::FixedUpdate() {
-    if (_stunLeft <= 0) return;
     const float dt = engine::Time::FixedDeltaTime();
+    _graceLeft = std::max(_graceLeft - dt, 0.0f);
+    if (_stunLeft <= 0) return;
     auto* controller = GetComponent<engine::CharacterController>();
     if (controller && controller->Enabled()) controller->Move(_push * (_stunLeft / _stunTime) * dt);
     if (!IsAlive()) return;

@@ -32,8 +32,12 @@ public:
     /// Moves the character to its stored checkpoint; its free velocity and any stun end.
     void LoadCheckPoint();
     /// A push of `velocity` (units per second) decaying linearly to 0 over `time` seconds,
-    /// during which the character has no control.
+    /// during which the character has no control. A hit while stunned adds nothing, and one
+    /// within StunGraceSeconds after a stun pushes but leaves control: the fading push would
+    /// otherwise let the character run back into the bumper and be stunned again before it
+    /// ever had control.
     void HitPlayer(engine::Vector3 velocity, float time);
+    static constexpr float StunGraceSeconds = 0.3f;
     /// Stores a checkpoint; counts it when it is not the one already stored.
     void SetCheckPoint(engine::Vector3 position);
 
@@ -56,6 +60,8 @@ private:
     engine::Vector3 _push;
     float _stunTime = 0;
     float _stunLeft = 0;
+    float _graceLeft = 0;       ///< control kept after a stun, seconds
+    bool _controlTaken = false; ///< the stun under way took control away
     int _checkPoints = 0;
     int _loads = 0;
 };

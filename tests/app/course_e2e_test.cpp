@@ -124,43 +124,59 @@ TEST_F(CourseE2E, ARunWithOnlyTheStartTapFallsThreeTimesAndIsLost) {
     ASSERT_FALSE(r.runs.empty());
     EXPECT_EQ(r.runs[0].outcome, "failed");
     EXPECT_EQ(r.storedLevel, 0);
+    EXPECT_EQ(r.runs[0].stars, 0) << "a loss earns none";
     const auto course = Course();
     EXPECT_EQ(course.checkPointLoads, 3);
     EXPECT_EQ(course.lives, 0);
 }
 
-TEST_F(CourseE2E, TheFirstFrameShowsTheCharacterTheCourseAndTheButtons) {
-    const std::string shot = dir + "/course.png";
+TEST_F(CourseE2E, TheRunShowsTheCharacterTheCourseAndTheButtonsAndTheStartScreenHasNoButtons) {
     const NoLeakCheckInChild rendering;
-    (void)Play("", 130, {"--screenshot", shot, "--at-frame", "120"});
-    auto decoded = engine::PngDecoder::DecodeFile(shot);
-    ASSERT_TRUE(decoded.Ok()) << decoded.Error();
-    const auto& image = *decoded.Value();
-    ASSERT_EQ(image.Width(), 540);
-    // Points given from the top left of the picture (pixels are stored bottom row first).
-    auto at = [&](int x, int y) { return image.GetPixel(x, image.Height() - 1 - y); };
     struct Sample {
         const char* what;
         int x, y;
         bool (*looks)(engine::Color32);
     };
-    const Sample samples[] = {
-        {"jump button (green)", 445, 880, [](engine::Color32 c) { return c.g > c.r + 60 && c.g > c.b + 40; }},
-        {"dash button (orange)", 470, 700,
-         [](engine::Color32 c) { return c.r > 200 && c.g > 110 && c.b < 100; }},
-        {"carry button (purple)", 60, 880,
-         [](engine::Color32 c) { return c.b > 190 && c.r > 120 && c.g < 130; }},
-        {"the character's body (dark)", 270, 640,
-         [](engine::Color32 c) { return c.r < 80 && c.g < 80 && c.b < 90; }},
-        {"the character's head", 270, 598,
-         [](engine::Color32 c) { return c.r > 220 && c.g > 180 && c.b > 140; }},
-        {"the track (grey blue)", 150, 800,
-         [](engine::Color32 c) { return c.b > c.r + 20 && c.r > 100 && c.r < 190; }},
+    const auto green = [](engine::Color32 c) { return c.g > c.r + 60 && c.g > c.b + 40; };
+    const auto orange = [](engine::Color32 c) { return c.r > 200 && c.g > 110 && c.b < 100; };
+    const auto purple = [](engine::Color32 c) { return c.b > 190 && c.r > 120 && c.g < 130; };
+    const auto track = [](engine::Color32 c) { return c.b > c.r + 20 && c.r > 100 && c.r < 190; };
+    const struct Shot {
+        const char* name;
+        std::string script;
+        std::vector<Sample> samples;
+    } shots[] = {
+        {"running",
+         kTap,
+         {{"jump button (green)", 445, 880, green},
+          {"dash button (orange)", 470, 700, orange},
+          {"carry button (purple)", 60, 880, purple},
+          {"the character's body (dark)", 270, 610,
+           [](engine::Color32 c) { return c.r < 80 && c.g < 80 && c.b < 90; }},
+          {"the track (grey blue)", 150, 800, track}}},
+        {"start screen",
+         "",
+         {{"no jump button", 445, 880, [](engine::Color32 c) { return !(c.g > c.r + 60 && c.g > c.b + 40); }},
+          {"no dash button", 470, 700,
+           [](engine::Color32 c) { return !(c.r > 200 && c.g > 110 && c.b < 100); }},
+          {"no carry button: the track", 60, 880, track},
+          {"the character's head", 270, 598,
+           [](engine::Color32 c) { return c.r > 220 && c.g > 180 && c.b > 140; }}}},
     };
-    for (const Sample& s : samples) {
-        const engine::Color32 c = at(s.x, s.y);
-        EXPECT_TRUE(s.looks(c)) << s.what << " at " << s.x << "," << s.y << " is " << int(c.r) << " "
-                                << int(c.g) << " " << int(c.b);
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        const std::string png = dir + "/course.png";
+        (void)Play(shot.script, 130, {"--screenshot", png, "--at-frame", "120"});
+        auto decoded = engine::PngDecoder::DecodeFile(png);
+        ASSERT_TRUE(decoded.Ok()) << decoded.Error();
+        const auto& image = *decoded.Value();
+        ASSERT_EQ(image.Width(), 540);
+        // Points given from the top left of the picture (pixels are stored bottom row first).
+        for (const Sample& s : shot.samples) {
+            const engine::Color32 c = image.GetPixel(s.x, image.Height() - 1 - s.y);
+            EXPECT_TRUE(s.looks(c)) << s.what << " at " << s.x << "," << s.y << " is " << int(c.r) << " "
+                                    << int(c.g) << " " << int(c.b);
+        }
     }
 }
 
@@ -178,6 +194,7 @@ TEST_F(CourseE2E, TheAutoplayBotFinishesEveryLevelOnSeveralSeeds) {
         for (std::size_t i = 0; i < r.runs.size(); ++i) {
             EXPECT_EQ(r.runs[i].outcome, "succeeded") << "run " << i + 1;
             EXPECT_EQ(r.runs[i].level, static_cast<int>(i % 3) + 1);
+            EXPECT_GE(r.runs[i].stars, 2) << "the bot finishes near the par, run " << i + 1;
         }
         EXPECT_EQ(r.storedLevel, 6);
         EXPECT_TRUE(Logged(r, "Fuel +"));

@@ -143,6 +143,7 @@ TEST_F(HoleE2E, TheBotWinsEveryShippedLevelOnSeveralSeeds) {
         for (std::size_t i = 0; i < 5 && i < played.runs.size(); ++i) {
             EXPECT_EQ(played.runs[i].level, static_cast<int>(i) + 1);
             EXPECT_GT(played.runs[i].hits, 60) << "the bot steers into the sets of level " << i + 1;
+            EXPECT_GE(played.runs[i].stars, 2) << "level " << i + 1;
             // Coins swallowed on one level go back to their pool and must pay again on the next.
             EXPECT_GE(played.runs[i].coins - balance, 100) << "coins banked on level " << i + 1;
             balance = played.runs[i].coins;
@@ -162,6 +163,8 @@ TEST_F(HoleE2E, AScriptThatOnlyTapsLosesARunWithinTheFirstThreeLevels) {
     const auto lost =
         std::find_if(played.runs.begin(), played.runs.end(), [](const auto& run) { return run.Lost(); });
     ASSERT_NE(lost, played.runs.end()) << "a bomb ends a run a player leaves alone";
+    for (const auto& run : played.runs) // a hole left alone catches too little for more than one
+        EXPECT_EQ(run.stars, run.Won() ? 1 : 0) << "level " << run.level << ", " << run.outcome;
     EXPECT_LE(lost->level, 3);
     EXPECT_LE(played.storedLevel, 2);
 }

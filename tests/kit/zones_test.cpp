@@ -260,6 +260,29 @@ TEST_F(Zones, BouncerKnocksTheCharacterBackWhileItIsStunned) {
     EXPECT_TRUE(c.movement->CanControl);
 }
 
+TEST_F(Zones, ACharacterRunningIntoABouncerAgainAndAgainGetsControlBackBetweenTheKnocks) {
+    // The push fades while the run goes on, so the character is back at the bumper before its
+    // stun ends; a hit then stunned it again, and it never had control again.
+    Floor();
+    Character c = MakeCharacter();
+    Settle(c);
+    GameObject& bumper = Block("Bumper", {0, 1, 4}, {4, 2, 1});
+    bumper.AddComponent<Bounce>();
+    driver.RunUntil([&] { return c.controls->Stunned(); }, 120);
+    ASSERT_TRUE(c.controls->Stunned());
+    int controlled = 0, knocks = 0;
+    bool wasStunned = true;
+    for (int frame = 0; frame < 240; ++frame) {
+        Frames(1);
+        controlled += c.movement->CanControl;
+        knocks += c.controls->Stunned() && !wasStunned;
+        wasStunned = c.controls->Stunned();
+    }
+    // Before, it had control for about one frame in ten; now for half the time.
+    EXPECT_GT(controlled, 80) << "control comes back after each knock";
+    EXPECT_GT(knocks, 0) << "running on into it still knocks it back";
+}
+
 TEST_F(Zones, ObjectMovementTypeSetsThePushModeOfACharacterOnly) {
     Character c = Standing();
     Zone<ObjectMovementType>(c.object->GetTransform().Position()).FixedMovement = true;

@@ -4,14 +4,19 @@
 // shipped level won in a row by the bot.
 #include <gtest/gtest.h>
 
+#include "content/common/LevelStars.h"
 #include "content/hole/CoinCatch.h"
 #include "content/hole/HoleBot.h"
+#include "content/hole/HoleGrowth.h"
 #include "content/hole/HoleLevels.h"
+#include "content/hole/HoleRunStats.h"
+#include "content/hole/SwallowPop.h"
 #include "framework/Events.h"
 #include "game/common/UI.h"
 #include "game/flow/CoinManager.h"
 #include "game/flow/Player.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "template/hole/HoleIncreaser.h"
@@ -78,6 +83,9 @@ TEST_F(HoleSceneRuns, TheFirstLevelRunsToItsFinishWinsAndTheTapLaysOutTheSecond)
     const Snapshot fresh = Take();
     EXPECT_EQ(fresh.roads, 2u);
     EXPECT_GT(fresh.obstacles, 50u);
+    // The first level has no bombs and no loose crates: what it lays out is cubes and coins.
+    const std::size_t laidOut =
+        fresh.obstacles + Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::ObstacleCoin>().size();
     const float finishZ = GameObject::Find(names::Finish)->GetTransform().Position().z;
     EXPECT_EQ(finishZ, static_cast<float>(Gulfway::LevelsManager::GetLevelLength()));
     EXPECT_FALSE(log.Contains("LevelLoader")) << "the hole lays no map image";
@@ -91,9 +99,22 @@ TEST_F(HoleSceneRuns, TheFirstLevelRunsToItsFinishWinsAndTheTapLaysOutTheSecond)
     EXPECT_NEAR(content::hole::CurrentFigures().progress, 1.0f, 0.02f);
     EXPECT_GT(content::hole::CurrentFigures().swallowed, 0) << "the hole in the middle meets the middle sets";
     EXPECT_LE(Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::Road>().size(), 3u);
+    // A hole never steered misses the sets off the middle: one star, "N of" all laid out.
+    const content::LevelStars* stars = content::LevelStars::Instance();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->Stars(), 1);
+    EXPECT_EQ(UI::In()->successMultiplierText->GetText(), std::to_string(Take().swallowed));
+    EXPECT_EQ(GameObject::Find(content::hole::RunStatsName)
+                  ->GetComponent<content::hole::HoleRunStats>()
+                  ->txtOf->GetText(),
+              "OF " + std::to_string(laidOut) + " SWALLOWED");
+    EXPECT_EQ(stars->best->GetText(),
+              "BEST 1 STAR, " + std::to_string(Take().swallowed) + " OF " + std::to_string(laidOut));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("hole.level1.stars", 0), 1);
     Frames(1);
     Tap(); // one frame after the win
     Frames(2);
+    EXPECT_EQ(stars->Stars(), 0) << "a reset takes the last win's stars away";
     EXPECT_FALSE(GameManager::IsGameStarted());
     EXPECT_EQ(Gulfway::LevelsManager::GetCurrentLevelIndex(), 1);
     EXPECT_EQ(GameObject::Find(names::Finish)->GetTransform().Position().z,
@@ -137,9 +158,32 @@ TEST_F(HoleSceneRuns, AResetWhileTheHoleIsEnlargedPutsEverythingBackAsAtTheStart
         Events::ObstacleHitLayerChanger.Call();
     Frames(20);
     ASSERT_GT(HoleVisual().LocalScale().x, 1.3f);
+    // Each catch shows a "+1" over the hole and sparkles; the reset clears them mid-flight.
+    auto* pop = GameObject::Find(content::hole::HoleVisualName)->GetComponent<content::hole::SwallowPop>();
+    ASSERT_NE(pop, nullptr);
+    const auto shown = [pop] {
+        return std::count_if(pop->labels.begin(), pop->labels.end(),
+                             [](const auto& label) { return label && label->GetColor().a > 0.05f; });
+    };
+    EXPECT_EQ(shown(), content::hole::PopLabels) << "six catches, six \"+1\"s still rising";
+    EXPECT_TRUE(pop->sparkles->IsPlaying());
+    // What it swallowed it keeps: wider, its cut with it, and the camera further back.
+    engine::Transform& hole = GameObject::Find(names::Hole)->GetTransform();
+    auto* cut = hole.GetGameObject().GetComponent<Gulfway::HoleMaterialUpdater>();
+    const float grown = hole.LocalScale().x;
+    EXPECT_GT(grown, 1.0f + 5 * content::hole::GrowthPerCatch);
+    EXPECT_FLOAT_EQ(cut->radius, 1.5f * grown);
+    const float eyeHeight = engine::Camera::Main()->GetTransform().LocalPosition().y;
+    EXPECT_GT(eyeHeight, 13.0f);
+    Frames(60);
+    EXPECT_GE(hole.LocalScale().x, grown) << "the quick-catch effect ends, the growth stays";
     services->input.QueueKeyTap(engine::KeyCode::R);
     Frames(3);
     ExpectFresh(fresh, Take());
+    EXPECT_EQ(hole.LocalScale().x, 1.0f);
+    EXPECT_EQ(cut->radius, 1.5f);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_FALSE(pop->sparkles->IsPlaying());
     auto* grow = GameObject::Find(content::hole::HoleVisualName)->GetComponent<Gulfway::HoleIncreaser>();
     EXPECT_EQ(grow->holeMaterial->GetFloat("_ColorSaturation"), 0.0f);
     EXPECT_EQ(GameObject::Find(names::Hole)

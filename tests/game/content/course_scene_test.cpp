@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/common/LevelStars.h"
 #include "content/course/CourseBot.h"
 #include "content/course/CourseBuilder.h"
+#include "content/course/CourseClock.h"
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseLives.h"
 #include "content/course/CourseScene.h"
 #include "framework/Events.h"
 #include "game/camera/CameraHolder.h"
 #include "game/camera/TopDownCamera.h"
+#include "game/common/UI.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpUI.h"
 #include "game/screens/PauseMenu.h"
@@ -24,6 +27,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameFixture.h"
@@ -325,3 +329,193 @@ TEST_F(CourseScene, EachFallCostsALifeWithAFlashAndTheLastLosesTheRunUntilTheRes
 }
 
 } // namespace
+
+TEST_F(CourseScene, EachLevelSpeaksAPlayersWordsAndTheFirstGapPromptsAJump) {
+    const auto& levels = content::course::CourseLevels();
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        ASSERT_EQ(CourseBuilder::Instance()->LevelIndex(), static_cast<int>(level));
+        std::vector<Text*> texts;
+        for (GameObject* root : Runtime::Current().Roots())
+            if (root) root->GetComponentsInChildren(texts, true);
+        for (const Text* text : texts)
+            for (const char* word : {"FLAG", "(", "NO EFFECT"})
+                EXPECT_EQ(text->GetText().find(word), std::string::npos) << text->GetText();
+        EXPECT_EQ(GameObject::Find("JumpButton"), nullptr) << "no buttons on the start screen";
+
+        Tap();
+        Frames(2);
+        EXPECT_NE(GameObject::Find("JumpButton"), nullptr);
+        const float gap = content::course::GapsOf(levels[level]).front().start;
+        auto& m = Character();
+        m.GetTransform().SetPosition({0, 0.95f, gap - 4});
+        Frames(2);
+        EXPECT_EQ(GameObject::Find("JumpPrompt") != nullptr, level == 0) << "only the first level teaches";
+        m.GetTransform().SetPosition({0, 0.95f, content::course::FinishOf(levels[level]) - 1});
+        driver.RunUntil([] { return GameManager::isGameSucceed; }, 120);
+        ASSERT_TRUE(GameManager::isGameSucceed);
+        EXPECT_EQ(GameObject::Find("JumpPrompt"), nullptr);
+        EXPECT_EQ(GameObject::Find("JumpButton"), nullptr) << "no buttons on the succeed screen";
+        Tap();
+        Frames(2);
+    }
+}
+
+TEST_F(CourseScene, OneThumbSteersJumpsDashesAndCarries) {
+    // Pointer positions from the bottom left of the 540 x 960 screen, clear of the buttons.
+    const Vector2 at{270, 420};
+    auto tap = [&] {
+        services->input.QueuePointerDown(at);
+        Frames(1);
+        services->input.QueuePointerUp(at);
+        Frames(1);
+    };
+    Tap();
+    driver.RunSeconds(0.5f);
+    ASSERT_TRUE(GameManager::IsRunning());
+    auto& m = Character();
+
+    // A drag to the right steers right while it is held, and lets go with the finger.
+    const float x0 = m.GetTransform().Position().x;
+    services->input.QueuePointerDown(at);
+    Frames(1);
+    for (int i = 1; i <= 30; ++i) {
+        services->input.QueuePointerMove({at.x + 4.0f * static_cast<float>(i), at.y});
+        Frames(1);
+    }
+    EXPECT_GT(m.GetTransform().Position().x, x0 + 0.3f);
+    EXPECT_TRUE(m.IsGrounded()) << "a sideways drag is no swipe up";
+    services->input.QueuePointerUp({at.x + 120, at.y});
+    Frames(1);
+    driver.RunSeconds(0.3f);
+
+    // A swipe up jumps, a second stroke in the same press jumps again in the air.
+    ASSERT_TRUE(m.IsGrounded());
+    services->input.QueuePointerDown(at);
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        services->input.QueuePointerMove({at.x, at.y + 20.0f * static_cast<float>(i)});
+        Frames(1);
+    }
+    EXPECT_GT(m.Velocity().y, 5) << "the swipe up jumped";
+    driver.RunSeconds(0.25f);
+    ASSERT_TRUE(m.HasAirJump());
+    for (int i = 1; i <= 4; ++i) { // back down a little, then up again
+        services->input.QueuePointerMove({at.x, at.y + 80 - 10.0f * static_cast<float>(i)});
+        Frames(1);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        services->input.QueuePointerMove({at.x, at.y + 40 + 20.0f * static_cast<float>(i)});
+        Frames(1);
+    }
+    EXPECT_FALSE(m.HasAirJump()) << "the second stroke used the air jump";
+    services->input.QueuePointerUp({at.x, at.y + 140});
+    Frames(1);
+    driver.RunUntil([&] { return m.IsGrounded(); }, 180);
+    driver.RunSeconds(1.5f); // the dash cooled down
+
+    // One tap does nothing to the character; a second one soon after dashes.
+    tap();
+    EXPECT_TRUE(m.CanControl);
+    tap();
+    EXPECT_FALSE(m.CanControl) << "a double tap dashes";
+
+    // A long press by the first level's crate picks it up.
+    driver.RunSeconds(0.6f);
+    m.GetTransform().SetPosition({-1.4f, 0.95f, 56.6f});
+    driver.RunUntil([] { return CourseBuilder::Instance()->Hold()->CloseItem() != nullptr; }, 30);
+    services->input.QueuePointerDown(at);
+    driver.RunSeconds(0.6f);
+    EXPECT_TRUE(CourseBuilder::Instance()->Hold()->Busy) << "a long press carries";
+    services->input.QueuePointerUp(at);
+    Frames(1);
+    EXPECT_TRUE(GameManager::IsRunning()) << "no gesture ended the run";
+}
+
+TEST_F(CourseScene, TheChaseViewKeepsTheCharacterInViewThroughEveryLevel) {
+    content::course::CourseBot bot(services->input);
+    bot.startDelay = 0;
+    int frame = 0, won = 0, outside = 0;
+    std::string where;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    for (; frame < 60 * 90 && won < 3; ++frame) {
+        const bool wasWon = GameManager::isGameSucceed;
+        bot.BeforeFrame(frame);
+        Frames(1);
+        won += !wasWon && GameManager::isGameSucceed;
+        const Camera* camera = Camera::Main();
+        const auto* m = CourseBuilder::Instance()->Movement();
+        if (!camera || !m || !GameManager::IsRunning()) continue;
+        // The head and the feet, both inside the picture and in front of the camera.
+        for (const float up : {0.9f, -0.9f}) {
+            const Vector3 p = camera->WorldToScreenPoint(m->GetTransform().Position() + Vector3(0, up, 0));
+            if (p.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) continue;
+            if (outside++ == 0)
+                where = "level " + std::to_string(CourseBuilder::Instance()->LevelIndex() + 1) + " at z " +
+                        std::to_string(m->GetTransform().Position().z);
+        }
+    }
+    EXPECT_EQ(won, 3);
+    EXPECT_EQ(outside, 0) << "first out of view on " << where;
+
+    // A run left alone falls into the first gap three times: seen falling, and seen at once
+    // where it is put back each time (the camera once swept back from the bottom of the gap).
+    Tap(); // on from the last win
+    Frames(2);
+    Tap();
+    Frames(1);
+    ASSERT_TRUE(GameManager::IsRunning());
+    for (int i = 0; i < 60 * 40 && GameManager::IsRunning(); ++i) {
+        Frames(1);
+        const Camera* camera = Camera::Main();
+        const auto* m = CourseBuilder::Instance()->Movement();
+        if (!camera || !m || !GameManager::IsRunning()) continue;
+        const Vector3 p = camera->WorldToScreenPoint(m->GetTransform().Position());
+        if (p.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) continue;
+        if (outside++ == 0)
+            where = "the run left alone at z " + std::to_string(m->GetTransform().Position().z) + ", y " +
+                    std::to_string(m->GetTransform().Position().y);
+    }
+    EXPECT_TRUE(GameManager::isGameFailed);
+    EXPECT_EQ(outside, 0) << "first out of view on " << where;
+}
+
+TEST_F(CourseScene, AWinShowsItsTimeAndStarsAndTheLevelKeepsItsBestAcrossRuns) {
+    using engine::PlayerPrefs;
+    const auto& first = content::course::CourseLevels()[0];
+    const float par = content::course::ParOf(first);
+    // A kept result that is no star count (edited by hand) counts as none.
+    PlayerPrefs::SetInt("course.level1.stars", 9);
+    auto winAfter = [&](float seconds) {
+        Tap();
+        Frames(2);
+        for (float left = seconds; left > 0; left -= 1) { // kept clear of the first gap
+            driver.RunSeconds(std::min(left, 1.0f));
+            Character().GetTransform().SetPosition({0, 0.95f, 5});
+        }
+        Character().GetTransform().SetPosition({0, 0.95f, content::course::FinishOf(first) - 1});
+        driver.RunUntil([] { return GameManager::isGameSucceed; }, 120);
+        EXPECT_TRUE(GameManager::isGameSucceed);
+    };
+    const content::LevelStars* stars = content::LevelStars::Instance();
+    ASSERT_NE(stars, nullptr);
+    winAfter(1);
+    EXPECT_EQ(stars->Stars(), 3);
+    const std::string quick = UI::In()->successMultiplierText->GetText();
+    EXPECT_EQ(stars->best->GetText(), "BEST 3 STARS, " + quick + " S");
+    EXPECT_EQ(PlayerPrefs::GetInt("course.level1.stars", 0), 3);
+
+    // The first level again, played slowly: one star, and the quick run stays the best.
+    Tap();
+    Frames(2);
+    PlayerPrefs::SetInt(Gulfway::LevelsManager::levelIndexKey, 0);
+    services->input.QueueKeyTap(KeyCode::R);
+    Frames(2);
+    ASSERT_EQ(CourseBuilder::Instance()->LevelIndex(), 0);
+    winAfter(par * 1.25f + 1);
+    EXPECT_EQ(stars->Stars(), 1);
+    EXPECT_EQ(stars->best->GetText(), "BEST 3 STARS, " + quick + " S");
+    Tap();
+    Frames(2);
+    EXPECT_EQ(stars->Stars(), 0) << "the next run has earned nothing yet";
+}
