@@ -21,6 +21,8 @@ namespace engine {
 
 struct WebDriverOptions {
     std::string title = "Stack Run";
+    /// Every frame advances one frame's time, whatever it really took (a recorded session).
+    bool steadyFrames = false;
 };
 
 class WebDriver {
