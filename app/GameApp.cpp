@@ -436,7 +436,8 @@ bool GameSession::WriteRecording(const std::filesystem::path& path) const {
 }
 
 std::string GameSession::RecordingText() const {
-    return _recorder ? _recorder->Text(_frame, engine::Screen::Width(), engine::Screen::Height()) : std::string();
+    return _recorder ? _recorder->Text(_frame, engine::Screen::Width(), engine::Screen::Height())
+                     : std::string();
 }
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {

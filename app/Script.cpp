@@ -58,7 +58,7 @@ ScriptParseResult ParseScript(std::string_view text) {
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
- result.commands.clear();
+        result.commands.clear();
         result.recording.reset();
         result.error = "line " + std::to_string(lineNo) + ": " + what;
         return result;
@@ -98,7 +98,8 @@ ScriptParseResult ParseScript(std::string_view text) {
                 if (!ToFloat(w[3], x) || !ToFloat(w[4], y)) return fail(action + " needs numbers X Y");
                 c.position = engine::Vector2(x, y);
             } else if (args != 0 || c.action == ScriptAction::Move) {
-                return fail(action + (c.action == ScriptAction::Move ? " needs X Y" : " takes no argument or X Y"));
+                return fail(action +
+                            (c.action == ScriptAction::Move ? " needs X Y" : " takes no argument or X Y"));
             }
         } else if (action == "focus" || action == "pause") {
             c.action = action == "focus" ? ScriptAction::Focus : ScriptAction::Pause;

@@ -60,9 +60,9 @@ struct RecordingHeader {
 };
 
 struct ScriptParseResult {
-    std::vector<ScriptCommand> commands; ///< sorted by frame, file order kept within a frame
+    std::vector<ScriptCommand> commands;      ///< sorted by frame, file order kept within a frame
     std::optional<RecordingHeader> recording; ///< set when the text is a recording
-    std::string error; ///< "line N: ..." when the text is not a valid script
+    std::string error;                        ///< "line N: ..." when the text is not a valid script
 };
 
 [[nodiscard]] ScriptParseResult ParseScript(std::string_view text);

@@ -254,8 +254,9 @@ bool WebDriver::Step() {
     if (!d.context || Quitting()) return false;
     const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     const double now = emscripten_get_now();
-    const float dt = d.lastFrameMs == 0 || d.options.steadyFrames ? 1.0f / static_cast<float>(fps)
-                                        : static_cast<float>((now - d.lastFrameMs) / 1000.0);
+    const float dt = d.lastFrameMs == 0 || d.options.steadyFrames
+                         ? 1.0f / static_cast<float>(fps)
+                         : static_cast<float>((now - d.lastFrameMs) / 1000.0);
     d.lastFrameMs = now;
     d.UpdateCanvasSize();
     d.context->MakeCurrent();
