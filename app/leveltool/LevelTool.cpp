@@ -206,10 +206,11 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
     const content::LevelKit& kit = *scene.levels;
     content::PlaytestOptions options;
     std::string reportFile;
+    fs::path recordDir;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--seeds" || arg == "--report" || arg == "--frames") {
+        if (arg == "--seeds" || arg == "--report" || arg == "--frames" || arg == "--record") {
             if (i + 1 >= args.size()) {
                 err << "stackrun_leveltool playtest: " << arg << " needs a value\n";
                 return 2;
@@ -217,6 +218,12 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
             const std::string& value = args[++i];
             if (arg == "--report") {
                 reportFile = value;
+            } else if (arg == "--record") {
+                recordDir = value;
+                if (engine::Status made = engine::DataFiles::EnsureFolder(recordDir); !made) {
+                    err << "stackrun_leveltool playtest: --record: " << made.Error() << "\n";
+                    return 2;
+                }
             } else if (arg == "--seeds" ? !ParseCount(value, 1000, options.seeds)
                                         : !ParseCount(value, 10'000'000, options.maxFrames)) {
                 err << "stackrun_leveltool playtest: " << arg << " takes a positive count, not " << value
@@ -237,8 +244,11 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
         err << "stackrun_leveltool playtest: no level files (*" << kit.Extension() << ") there\n";
         return 2;
     }
-    const content::PlaytestResult result = kit.Playtest(files, options, PlayFunctionFor(scene.name));
+    const content::PlaytestResult result = kit.Playtest(files, options, PlayFunctionFor(scene.name, recordDir));
     out << result.table;
+    if (!recordDir.empty())
+        out << "recordings in " << recordDir.string()
+            << " (watch one: stackrun --levels DIR --script FILE, DIR the folder it was played from)\n";
     if (!reportFile.empty()) {
         const std::string text = result.json + "\n";
         if (engine::Status written = engine::DataFiles::WriteFileAtomic(
@@ -263,6 +273,7 @@ std::string UsageText() {
            "       stackrun_leveltool preview FILE.png OUT.png\n"
            "         a top-down picture of a level with a legend\n"
            "       stackrun_leveltool playtest FILE.png... | DIR... [--seeds N] [--report FILE]\n"
+           "         [--record DIR]  (one recording of each run kept in DIR)\n"
            "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won)\n";
 }
 
