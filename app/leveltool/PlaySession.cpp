@@ -1,6 +1,7 @@
 #include "app/leveltool/PlaySession.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -60,7 +61,7 @@ content::PlayFunction PlayFunctionFor(const std::string& scene, const std::files
         auto played = std::make_unique<Session>();
         stackrun::Options o;
         o.headless = true;
-        o.autoplay = true;
+        o.autoplay = request.steer;
         o.mute = true;
         o.runPictures = false; // nothing to look at, and no GL context to open
         o.scene = scene;
@@ -69,6 +70,13 @@ content::PlayFunction PlayFunctionFor(const std::string& scene, const std::files
         o.levelsDir = request.levelsDir.string();
         o.dataDir = played->data.Path().string();
         o.startLevel = request.startLevel;
+        if (!request.steer) {
+            // The finger goes down as the bot's would and stays there, never dragged.
+            std::error_code ec;
+            std::filesystem::create_directories(played->data.Path(), ec);
+            o.scriptFile = (played->data.Path() / "no-steering.txt").string();
+            std::ofstream(o.scriptFile) << "at 45 press\n";
+        }
         if (!recordDir.empty()) {
             played->recording = recordDir / (request.levelsDir.filename().string() + "-level" +
                                              std::to_string(request.startLevel) + "-seed" +

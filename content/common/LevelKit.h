@@ -62,6 +62,7 @@ struct PlayRequest {
     int startLevel = 1;              ///< the slot (1-based) the level is played in
     std::uint32_t seed = 1;
     int maxFrames = 60 * 60 * 2;
+    bool steer = true; ///< false: the run is started and then never steered
 };
 /// Opens a session for a request; null, with the reason in `error`, when it cannot start.
 using PlayFunction = std::function<std::unique_ptr<HeadlessPlay>(const PlayRequest&, std::string& error)>;
@@ -69,6 +70,19 @@ using PlayFunction = std::function<std::unique_ptr<HeadlessPlay>(const PlayReque
 struct PlaytestOptions {
     int seeds = 3;               ///< runs per level, seeds 1..N
     int maxFrames = 60 * 60 * 2; ///< a run that has not ended by then is a timeout
+    bool steer = true;           ///< false: the runs are started and never steered
+};
+
+/// A level made to order (the level tool's generate).
+struct GenerateRequest {
+    int difficulty = 1; ///< 1..10
+    std::uint32_t seed = 1;
+    int slot = 1; ///< the place it will be played in (1-based)
+    std::filesystem::path out;
+};
+struct GenerateResult {
+    bool ok = false;
+    std::string said; ///< what was verified, or why no level was written
 };
 
 /// What a playtest prints, what it writes with --report, and whether every level was won.
@@ -96,6 +110,11 @@ public:
     [[nodiscard]] virtual PlaytestResult Playtest(const std::vector<std::filesystem::path>& files,
                                                   const PlaytestOptions& options,
                                                   const PlayFunction& play) const = 0;
+    /// Writes a level for `request` that its checks and its bot have passed.
+    [[nodiscard]] virtual GenerateResult Generate(const GenerateRequest& request, const PlayFunction& play) const {
+        (void)request, (void)play;
+        return {.ok = false, .said = "this game's levels are not generated"};
+    }
 };
 
 /// The report as the lines `check` prints: one per finding, then a summary line.

@@ -1,6 +1,7 @@
 #include "content/runner/levels/RunnerLevelKit.h"
 
 #include "content/runner/levels/LevelCheck.h"
+#include "content/runner/levels/LevelGenerator.h"
 #include "content/runner/levels/LevelPreview.h"
 #include "content/runner/levels/LevelSource.h"
 #include "content/runner/levels/Playtest.h"
@@ -32,6 +33,10 @@ PlaytestResult RunnerLevelKit::Playtest(const std::vector<std::filesystem::path>
     for (const LevelPlaytest& level : report.levels)
         result.allWon = result.allWon && level.won > 0;
     return result;
+}
+
+GenerateResult RunnerLevelKit::Generate(const GenerateRequest& request, const PlayFunction& play) const {
+    return GenerateLevel(request, play);
 }
 
 } // namespace content::runner
