@@ -244,7 +244,8 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
         err << "stackrun_leveltool playtest: no level files (*" << kit.Extension() << ") there\n";
         return 2;
     }
-    const content::PlaytestResult result = kit.Playtest(files, options, PlayFunctionFor(scene.name, recordDir));
+    const content::PlaytestResult result =
+        kit.Playtest(files, options, PlayFunctionFor(scene.name, recordDir));
     out << result.table;
     if (!recordDir.empty())
         out << "recordings in " << recordDir.string()
@@ -261,14 +262,17 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
     return result.allWon ? 0 : 1;
 }
 
-int GenerateCommand(const content::SceneModule& scene, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err) {
+int GenerateCommand(const content::SceneModule& scene, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
     int difficulty = 0, seed = 1, slot = 1, count = 0;
     std::string target;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--difficulty" || arg == "--seed" || arg == "--level" || arg == "--count") {
-            int& value = arg == "--difficulty" ? difficulty : arg == "--seed" ? seed : arg == "--level" ? slot : count;
+            int& value = arg == "--difficulty" ? difficulty
+                         : arg == "--seed"     ? seed
+                         : arg == "--level"    ? slot
+                                               : count;
             const int max = arg == "--difficulty" ? 10 : arg == "--count" ? 100 : 1'000'000;
             if (i + 1 >= args.size() || !ParseCount(args[i + 1], max, value)) {
                 err << "stackrun_leveltool generate: " << arg << " takes a number from 1 to " << max << "\n";
@@ -302,8 +306,10 @@ int GenerateCommand(const content::SceneModule& scene, const std::vector<std::st
                                 .out = fs::path(target) / name});
         }
     } else {
-        requests.push_back(
-            {.difficulty = difficulty, .seed = static_cast<std::uint32_t>(seed), .slot = slot, .out = target});
+        requests.push_back({.difficulty = difficulty,
+                            .seed = static_cast<std::uint32_t>(seed),
+                            .slot = slot,
+                            .out = target});
     }
     int status = 0;
     for (const auto& request : requests) {

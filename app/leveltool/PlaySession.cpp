@@ -57,7 +57,7 @@ public:
 
 content::PlayFunction PlayFunctionFor(const std::string& scene, const std::filesystem::path& recordDir) {
     return [scene, recordDir](const content::PlayRequest& request,
-                   std::string& error) -> std::unique_ptr<content::HeadlessPlay> {
+                              std::string& error) -> std::unique_ptr<content::HeadlessPlay> {
         auto played = std::make_unique<Session>();
         stackrun::Options o;
         o.headless = true;

@@ -111,7 +111,8 @@ public:
                                                   const PlaytestOptions& options,
                                                   const PlayFunction& play) const = 0;
     /// Writes a level for `request` that its checks and its bot have passed.
-    [[nodiscard]] virtual GenerateResult Generate(const GenerateRequest& request, const PlayFunction& play) const {
+    [[nodiscard]] virtual GenerateResult Generate(const GenerateRequest& request,
+                                                  const PlayFunction& play) const {
         (void)request, (void)play;
         return {.ok = false, .said = "this game's levels are not generated"};
     }

@@ -62,8 +62,9 @@ struct Road {
 std::string GenerateLevelSource(int difficulty, std::uint32_t seed, int slot, int attempt) {
     const int d = std::clamp(difficulty, 1, 10);
     // The finish and its multipliers must end on the road, whose length the slot sets.
-    const int longest = static_cast<int>((LevelTiles::RoadEndZ(slot) - LevelTiles::FinishEndZ(0)) /
-                                         ::runner::ColumnLength) - 1;
+    const int longest =
+        static_cast<int>((LevelTiles::RoadEndZ(slot) - LevelTiles::FinishEndZ(0)) / ::runner::ColumnLength) -
+        1;
     const int length = 30 + (longest - 30) * (d - 1) / 9;
     Dice dice((static_cast<std::uint64_t>(seed) << 8) ^ static_cast<std::uint64_t>(d * 31 + attempt * 1009));
     Road road;
@@ -72,7 +73,8 @@ std::string GenerateLevelSource(int difficulty, std::uint32_t seed, int slot, in
     // The lower the difficulty, the more cubes beyond what the water takes.
     const int spare = std::max(1, 7 - d / 2 - attempt % 2);
     constexpr int kLongestSection = 19, kFinish = 4;
-    for (int s = 0; s == 0 || static_cast<int>(road.lanes[0].size()) + kLongestSection + kFinish <= length; ++s) {
+    for (int s = 0; s == 0 || static_cast<int>(road.lanes[0].size()) + kLongestSection + kFinish <= length;
+         ++s) {
         const int side = dice.Below(2) ? 0 : 3; // the outer lane this section's cubes are in
         // Cubes first in every section, so that the water after them can be paid for.
         const int cubes = s == 0 ? spare + 2 : 2 + dice.Below(3);
@@ -129,7 +131,8 @@ GenerateResult GenerateLevel(const GenerateRequest& request, const PlayFunction&
     }
     std::string why;
     for (int attempt = 0; attempt < kAttempts && !result.ok; ++attempt) {
-        const std::string source = GenerateLevelSource(request.difficulty, request.seed, request.slot, attempt);
+        const std::string source =
+            GenerateLevelSource(request.difficulty, request.seed, request.slot, attempt);
         auto image = ParseLevelSource(source, "generated");
         if (!image) {
             why = image.Error();
@@ -176,17 +179,18 @@ GenerateResult GenerateLevel(const GenerateRequest& request, const PlayFunction&
             break;
         }
         result.ok = true;
-        result.said = request.out.string() + ": difficulty " + std::to_string(request.difficulty) + ", seed " +
-                      std::to_string(request.seed) + ", " + std::to_string(image.Value()->Width()) +
-                      " columns; passes check in slot " + std::to_string(request.slot) + "; the bot won " +
-                      std::to_string(bot.won) + " of " + std::to_string(kSeeds) + " (margin " +
-                      std::to_string(margin / std::max(1, bot.won)) + " cubes); no steering lost " +
-                      std::to_string(lostUnsteered) + " of " + std::to_string(kSeeds) + "; source " +
-                      txt.string();
+        result.said = request.out.string() + ": difficulty " + std::to_string(request.difficulty) +
+                      ", seed " + std::to_string(request.seed) + ", " +
+                      std::to_string(image.Value()->Width()) + " columns; passes check in slot " +
+                      std::to_string(request.slot) + "; the bot won " + std::to_string(bot.won) + " of " +
+                      std::to_string(kSeeds) + " (margin " + std::to_string(margin / std::max(1, bot.won)) +
+                      " cubes); no steering lost " + std::to_string(lostUnsteered) + " of " +
+                      std::to_string(kSeeds) + "; source " + txt.string();
     }
     std::filesystem::remove_all(work, ec);
-    if (!result.ok) result.said = "no level made for difficulty " + std::to_string(request.difficulty) +
-                                  " on seed " + std::to_string(request.seed) + " (last try: " + why + ")";
+    if (!result.ok)
+        result.said = "no level made for difficulty " + std::to_string(request.difficulty) + " on seed " +
+                      std::to_string(request.seed) + " (last try: " + why + ")";
     return result;
 }
 

@@ -57,13 +57,12 @@ PlaytestRun PlayOnce(const engine::Texture& level, const std::filesystem::path& 
     result.seed = seed;
     engine::LogCapture log;
     std::string error;
-    auto session =
-        play({.levelsDir = folder,
-              .startLevel = slot,
-              .seed = seed,
-              .maxFrames = options.maxFrames,
-              .steer = options.steer},
-             error);
+    auto session = play({.levelsDir = folder,
+                         .startLevel = slot,
+                         .seed = seed,
+                         .maxFrames = options.maxFrames,
+                         .steer = options.steer},
+                        error);
     if (!session) {
         result.outcome = "error: " + error;
         return result;

@@ -36,17 +36,20 @@ TEST(Generate, LevelsOfEachDifficultyPassCheckAreWonAndAreLostWithoutSteering) {
     for (int difficulty : {1, 5, 10}) {
         for (int seed : {1, 2, 3}) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", seed " + std::to_string(seed));
-            const fs::path out = dir / ("d" + std::to_string(difficulty) + "s" + std::to_string(seed) + ".png");
+            const fs::path out =
+                dir / ("d" + std::to_string(difficulty) + "s" + std::to_string(seed) + ".png");
             std::ostringstream said, err;
-            ASSERT_EQ(leveltool::RunLevelTool({"generate", "--difficulty", std::to_string(difficulty), "--seed",
-                                               std::to_string(seed), out.string()},
+            ASSERT_EQ(leveltool::RunLevelTool({"generate", "--difficulty", std::to_string(difficulty),
+                                               "--seed", std::to_string(seed), out.string()},
                                               said, err),
                       0)
                 << said.str() << err.str();
             EXPECT_TRUE(content::runner::CheckFile(out, 1).Passed());
             EXPECT_TRUE(fs::exists(fs::path(out).replace_extension(".txt")));
             EXPECT_GE(Said(said.str(), "the bot won (\\d) of 3"), 2) << said.str();
-            if (difficulty >= 3) EXPECT_EQ(Said(said.str(), "no steering lost (\\d) of 3"), 3) << said.str();
+            if (difficulty >= 3) {
+                EXPECT_EQ(Said(said.str(), "no steering lost (\\d) of 3"), 3) << said.str();
+            }
             margin[difficulty] += Said(said.str(), "margin (\\d+) cubes") / 3.0;
         }
     }
@@ -58,9 +61,9 @@ TEST(Generate, LevelsOfEachDifficultyPassCheckAreWonAndAreLostWithoutSteering) {
 TEST(Generate, ASetIsNumberedFromItsSlotAndABadDifficultyIsRefused) {
     const fs::path dir = TempDir("set");
     std::ostringstream said, err;
-    ASSERT_EQ(leveltool::RunLevelTool({"generate", "--difficulty", "4", "--level", "3", "--count", "2",
-                                       (dir / "set").string()},
-                                      said, err),
+    ASSERT_EQ(leveltool::RunLevelTool(
+                  {"generate", "--difficulty", "4", "--level", "3", "--count", "2", (dir / "set").string()},
+                  said, err),
               0)
         << said.str() << err.str();
     EXPECT_TRUE(content::runner::CheckFile(dir / "set" / "0003.png", 3).Passed());
@@ -68,7 +71,8 @@ TEST(Generate, ASetIsNumberedFromItsSlotAndABadDifficultyIsRefused) {
     EXPECT_NE(said.str().find("passes check in slot 4"), std::string::npos) << said.str();
     for (const char* bad : {"0", "11", "x"}) {
         std::ostringstream o, e;
-        EXPECT_EQ(leveltool::RunLevelTool({"generate", "--difficulty", bad, (dir / "x.png").string()}, o, e), 2)
+        EXPECT_EQ(leveltool::RunLevelTool({"generate", "--difficulty", bad, (dir / "x.png").string()}, o, e),
+                  2)
             << bad;
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/leveltool/LevelTool.h"
 #include "app/Script.h"
+#include "app/leveltool/LevelTool.h"
 #include "app/leveltool/PlaySession.h"
 #include "content/runner/levels/Playtest.h"
 #include "game/level/LevelTiles.h"
@@ -138,8 +138,9 @@ TEST(Playtest, RecordKeepsOneRecordingPerRunThatPlaysTheLostRunAgain) {
         const auto parsed = stackrun::ParseScript(text);
         ASSERT_TRUE(parsed.recording.has_value()) << text;
         EXPECT_EQ(parsed.recording->scene, "Runner");
-        const auto watched = apptest::RunStackrun({"--headless", "--levels", (dir / "levels").string(), "--script",
-                                                   rec.string(), "--data-dir", (dir / "data").string(), "--mute"});
+        const auto watched =
+            apptest::RunStackrun({"--headless", "--levels", (dir / "levels").string(), "--script",
+                                  rec.string(), "--data-dir", (dir / "data").string(), "--mute"});
         EXPECT_EQ(watched.exitCode, 0) << watched.err;
         EXPECT_NE(watched.out.find("run 1: level 1 failed"), std::string::npos) << watched.out;
         fs::remove_all(dir / "data");
