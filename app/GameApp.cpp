@@ -203,7 +203,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
     engine::Application::SetDataPath(_assets.string());
     // Content first: the element pools find their templates among its resources at start-up.
-    content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    content::RegisterAll(
+        {.assetsDir = _assets, .levelsDir = _options.levelsDir, .watchLevels = _options.watch});
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
 #ifdef __EMSCRIPTEN__

@@ -19,11 +19,14 @@ SceneModule Module() {
             [](const ContentOptions& options) {
                 const std::filesystem::path folder =
                     options.levelsDir.empty() ? options.assetsDir / "levels" : options.levelsDir;
-                auto levels = LoadLevelImages(folder);
+                std::vector<std::filesystem::path> files;
+                auto levels = LoadLevelImages(folder, &files);
                 if (levels.empty())
                     engine::Debug::LogError("no level image in " + folder.string() +
                                             "; the runner plays an empty road");
-                Register(std::move(levels));
+                if (options.watchLevels)
+                    engine::Debug::Log("watching the level images of " + folder.string());
+                Register(std::move(levels), options.watchLevels ? std::move(files) : decltype(files){});
             },
         .makeBot = [](engine::InputSystem& input) -> std::unique_ptr<SceneBot> {
             return std::make_unique<RunnerBot>(input);

@@ -10,6 +10,7 @@
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
 #include "content/generated/ObstacleShapes.h"
+#include "content/runner/LevelWatcher.h"
 #include "content/runner/PoolWarmUp.h"
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerEnemies.h"
@@ -139,7 +140,7 @@ bool IsPngName(const std::filesystem::path& file) {
 
 } // namespace
 
-Levels LoadLevelImages(const std::filesystem::path& folder) {
+Levels LoadLevelImages(const std::filesystem::path& folder, std::vector<std::filesystem::path>* loaded) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
@@ -156,18 +157,23 @@ Levels LoadLevelImages(const std::filesystem::path& folder) {
             continue;
         }
         levels.push_back(std::move(decoded).Value());
+        if (loaded) loaded->push_back(file);
     }
     return levels;
 }
 
-void Register(Levels levels) {
+void Register(Levels levels, std::vector<std::filesystem::path> watched) {
     auto look = std::make_shared<const SceneLook>(MakeSceneLook());
     RegisterEnemyTemplates(*look);
     // The start decor shows a generated shape; RegisterAll has made them unless a test
     // registers this scene alone.
     if (!engine::Resources::Has(generated::TorusPath)) generated::RegisterObstacleShapes();
-    engine::SceneManager::Register(SceneName,
-                                   [look, levels = std::move(levels)] { BuildScene(*look, levels); });
+    engine::SceneManager::Register(
+        SceneName, [look, levels = std::move(levels), watched = std::move(watched)] {
+            BuildScene(*look, levels);
+            if (!watched.empty())
+                GameObject::Create("LevelWatcher").AddComponent<LevelWatcher>().Watch(watched);
+        });
 }
 
 } // namespace content::runner
