@@ -309,6 +309,10 @@ bool GameSession::Step() {
     // A stop signal ends the session between frames; Run and the caller then close it as usual.
     if (engine::StopSignals::Received() != 0) _over = true;
     if (_over || (_limit >= 0 && _frame >= _limit)) return false;
+#ifdef __EMSCRIPTEN__
+    // A page on steady frames skips the animation frames that come sooner than the game's rate.
+    if (_window && !_window->FrameDue()) return true;
+#endif
     if (_recorder) _recorder->BeginFrame(_frame);
     _script->Apply(_frame, _services->input, &_runtime);
     if (_bot) _bot->BeforeFrame(_frame);

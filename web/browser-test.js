@@ -6,8 +6,9 @@
 //
 // The checks: the start screen is drawn (pixels sampled from a screenshot), sound waits for
 // the first touch, a tap starts the run ("START GAME" reaches the console) and the picture
-// moves, the progress the bot makes is still there after a reload, and a browser that refuses
-// to store anything gets a logged error while the game plays on.
+// moves, the progress the bot makes is still there after a reload, a browser that refuses
+// to store anything gets a logged error while the game plays on, and a session saved with F9
+// plays again from ?script=.
 "use strict";
 
 const fs = require("fs");
@@ -314,7 +315,7 @@ async function sceneChecks(browser, url) {
   }
 }
 
-async function addressAndLayoutChecks(browser, url) {
+async function addressAndLayoutChecks(browser, url, root) {
   // The address takes the command line's flags: a frame count ends the session with its summary,
   // a bad value is shown on the page.
   const limited = await openPage(browser, PHONE);
@@ -323,6 +324,30 @@ async function addressAndLayoutChecks(browser, url) {
   const record = limited.lines.find((l) => l.startsWith("record: "));
   check(Boolean(record) && (await frames(limited)) === 90, "?frames=90 plays 90 frames and prints the record", record);
   await limited.page.close();
+
+  // F9 saves the session so far as a recording, and ?script= of it plays the same frames again.
+  const recorded = await openPage(browser, PHONE);
+  await recorded.page.goto(url + "?autoplay&mute");
+  await waitFor("120 frames", async () => (await frames(recorded)) >= 120, 30000);
+  await recorded.page.keyboard.press("F9");
+  const text = await waitFor("the recording", () => recorded.page.evaluate(() => Module.stackrunRecording), 10000)
+    .catch(() => "");
+  await recorded.page.close();
+  const length = Number((/^frames (\d+)$/m.exec(text) || [])[1]);
+  check(/^scene \S+$/m.test(text) && /^at \d+ press /m.test(text) && length >= 120,
+        "F9 saves the session as a recording", text.split("\n").slice(1, 7).join(" | "));
+  if (length >= 120) {
+    fs.writeFileSync(path.join(root, "test-session.rec"), text);
+    const replay = await openPage(browser, PHONE);
+    await replay.page.goto(url + "?mute&script=test-session.rec");
+    await waitFor("the recording's end", () => replay.page.evaluate(() => Module.stackrunOver === true), 30000)
+      .catch(() => {});
+    const played = await frames(replay);
+    check(played === length && replay.lines.some((l) => l.includes("START GAME")),
+          "?script= plays the recording's frames and taps again", `${played} of ${length} frames`);
+    fs.rmSync(path.join(root, "test-session.rec"), { force: true });
+    await replay.page.close();
+  }
 
   // Away from a portrait phone (a desktop window) the game keeps its 9:16 shape, bars around it.
   const desk = await openPage(browser, { width: 1280, height: 720, deviceScaleFactor: 1 });
@@ -373,7 +398,7 @@ async function main() {
     } else {
       await playChecks(browser, url);
       await refusedStorageCheck(browser, url);
-      await addressAndLayoutChecks(browser, url);
+      await addressAndLayoutChecks(browser, url, root);
       await sceneChecks(browser, url);
     }
   } finally {
