@@ -107,7 +107,8 @@ std::string DecodeQueryValue(std::string_view value) {
         const char c = value[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
+        } else if (c == '%' && i + 2 < value.size() &&
+                   std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
                    std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
             out += static_cast<char>(std::stoi(std::string(value.substr(i + 1, 2)), nullptr, 16));
             i += 2;

@@ -260,7 +260,9 @@ bool WebDriver::Step() {
                          : static_cast<float>((now - d.lastFrameMs) / 1000.0);
     if (d.options.steadyFrames) {
         const double frameMs = 1000.0 / fps;
-        d.owedMs = d.lastFrameMs == 0 ? 0 : std::clamp(d.owedMs + (now - d.lastFrameMs) - frameMs, -frameMs, frameMs);
+        d.owedMs = d.lastFrameMs == 0
+                       ? 0
+                       : std::clamp(d.owedMs + (now - d.lastFrameMs) - frameMs, -frameMs, frameMs);
     }
     d.lastFrameMs = now;
     d.UpdateCanvasSize();

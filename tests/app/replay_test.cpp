@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -134,3 +135,37 @@ TEST_F(Replay, ASessionStoppedBySignalLeavesARecordingThatPlaysToTheSameFrame) {
 }
 
 } // namespace
+
+TEST_F(Replay, ASessionRecordedInAWindowPlaysHeadlessToTheSameRuns) {
+    const std::string rec = dir + "/window.rec";
+    const std::vector<std::string> args = {"--autoplay",       "--frames", "480", "--data-dir",
+                                           dir + "/made",      "--record", rec,   "--report",
+                                           dir + "/made.json", "--mute"};
+    apptest::ProcessResult made;
+    if (RunStackrun({"--check-display"}).exitCode == 0) {
+        made = RunStackrun(args);
+    } else if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+        // The GL driver's blocks read as leaks at exit (see the rendering tests); the folder is ours.
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" STACKRUN_EXE "'";
+        for (const auto& arg : args)
+            command += " '" + arg + "'";
+        made.exitCode = std::system((command + " >/dev/null 2>&1").c_str()) == 0 ? 0 : 1;
+    } else {
+        GTEST_SKIP() << "no display and no xvfb-run";
+    }
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const auto again = RunStackrun({"--headless", "--script", rec, "--data-dir", dir + "/played", "--report",
+                                    dir + "/played.json", "--no-pictures", "--mute"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto window = apptest::ReadReport(dir + "/made.json");
+    const auto headless = apptest::ReadReport(dir + "/played.json");
+    EXPECT_EQ(headless.frames, window.frames);
+    ASSERT_FALSE(window.runs.empty());
+    ASSERT_EQ(headless.runs.size(), window.runs.size());
+    for (std::size_t i = 0; i < window.runs.size(); ++i) {
+        EXPECT_EQ(headless.runs[i].outcome, window.runs[i].outcome) << i;
+        EXPECT_EQ(headless.runs[i].endFrame, window.runs[i].endFrame) << i;
+        EXPECT_EQ(headless.runs[i].coins, window.runs[i].coins) << i;
+    }
+    EXPECT_EQ(headless.playerZ, window.playerZ);
+}
