@@ -1,48 +1,52 @@
 #include "app/Recorder.h"
 
+#include <charconv>
 #include <span>
 
 #include "platform/core/FloatText.h"
 #include "platform/storage/DataFiles.h"
 
 namespace stackrun {
-namespace {
-
-std::string Position(engine::Vector2 p) {
-    return " " + engine::ShortestFloat(p.x).Str() + " " + engine::ShortestFloat(p.y).Str();
-}
-
-} // namespace
 
 Recorder::Recorder(RecordingHeader header)
     : _header(std::move(header)) {
     _lines.reserve(64 * 1024);
 }
 
-void Recorder::Line(std::string_view action) {
-    _lines += "at ";
-    _lines += std::to_string(_frame);
-    _lines += ' ';
-    _lines += action;
-    _lines += '\n';
+// Appended in place: a session records a few events a frame, with no text made for each.
+void Recorder::Begin(std::string_view action) {
+    char frame[16];
+    const auto end = std::to_chars(frame, frame + sizeof frame, _frame).ptr;
+    _lines.append("at ").append(frame, end).append(" ").append(action);
+}
+
+void Recorder::Line(std::string_view action, std::string_view argument) {
+    Begin(action);
+    _lines.append(argument).append("\n");
+}
+
+void Recorder::PositionLine(std::string_view action, engine::Vector2 p) {
+    Begin(action);
+    _lines.append(" ").append(engine::ShortestFloat(p.x).View()).append(" ");
+    _lines.append(engine::ShortestFloat(p.y).View()).append("\n");
 }
 
 void Recorder::NoteApplication(bool focused, bool paused) {
-    if (focused != _focused) Line(focused ? "focus on" : "focus off");
-    if (paused != _paused) Line(paused ? "pause on" : "pause off");
+    if (focused != _focused) Line("focus", focused ? " on" : " off");
+    if (paused != _paused) Line("pause", paused ? " on" : " off");
     _focused = focused;
     _paused = paused;
 }
 
 void Recorder::OnKeyEvent(engine::KeyCode key, bool down) {
-    Line(std::string(down ? "keydown " : "keyup ") + std::string(engine::KeyName(key)));
+    Line(down ? "keydown " : "keyup ", engine::KeyName(key));
 }
 
 void Recorder::OnPointerEvent(const engine::PointerEvent& event) {
     const char* action = event.phase == engine::PointerPhase::Down ? "press"
                          : event.phase == engine::PointerPhase::Up ? "release"
                                                                    : "move";
-    Line(action + Position(event.position));
+    PositionLine(action, event.position);
 }
 
 std::string Recorder::Text(int frames, int width, int height) const {

@@ -31,7 +31,9 @@ public:
                                        int height) const;
 
 private:
-    void Line(std::string_view action);
+    void Begin(std::string_view action);
+    void Line(std::string_view action, std::string_view argument = {});
+    void PositionLine(std::string_view action, engine::Vector2 position);
 
     RecordingHeader _header;
     std::string _lines;
