@@ -10,7 +10,7 @@ namespace stackrun {
 
 Recorder::Recorder(RecordingHeader header)
     : _header(std::move(header)) {
-    _lines.reserve(64 * 1024);
+    _lines.reserve(std::size_t{64} * 1024);
 }
 
 // Appended in place: a session records a few events a frame, with no text made for each.

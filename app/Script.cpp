@@ -76,7 +76,7 @@ ScriptParseResult ParseScript(std::string_view text) {
             if (auto bad = ReadHeaderLine(w, result.recording); !bad.empty()) return fail(bad);
             continue;
         }
-        if (w.size() < 3 || w[0] != "at") return fail("expected 'at FRAME ACTION ...'");
+        if (w.size() < 3) return fail("expected 'at FRAME ACTION ...'");
         ScriptCommand c;
         c.line = lineNo;
         if (!ToInt(w[1], c.frame)) return fail("'" + w[1] + "' is not a frame number");
