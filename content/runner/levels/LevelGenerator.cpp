@@ -61,20 +61,21 @@ struct Road {
 
 std::string GenerateLevelSource(int difficulty, std::uint32_t seed, int slot, int attempt) {
     const int d = std::clamp(difficulty, 1, 10);
+    constexpr int kFinish = 6; // its line, at most three waters, the gate
     // The finish and its multipliers must end on the road, whose length the slot sets.
     const int longest =
         static_cast<int>((LevelTiles::RoadEndZ(slot) - LevelTiles::FinishEndZ(0)) / ::runner::ColumnLength) -
         1;
-    const int length = 30 + (longest - 30) * (d - 1) / 9;
+    const int length = 20 + (longest - kFinish - 20) * (d - 1) / 9;
     Dice dice((static_cast<std::uint64_t>(seed) << 8) ^ static_cast<std::uint64_t>(d * 31 + attempt * 1009));
     Road road;
     road.Blank(3);
     int tower = 0; // the cubes a runner in the outer lanes holds
     // The lower the difficulty, the more cubes beyond what the water takes.
     const int spare = std::max(1, 7 - d / 2 - attempt % 2);
-    constexpr int kLongestSection = 19, kFinish = 4;
-    for (int s = 0; s == 0 || static_cast<int>(road.lanes[0].size()) + kLongestSection + kFinish <= length;
-         ++s) {
+    for (int s = 0; s == 0 || static_cast<int>(road.lanes[0].size()) < length; ++s) {
+        const Road before = road;
+        const int towerBefore = tower;
         const int side = dice.Below(2) ? 0 : 3; // the outer lane this section's cubes are in
         // Cubes first in every section, so that the water after them can be paid for.
         const int cubes = s == 0 ? spare + 2 : 2 + dice.Below(3);
@@ -100,6 +101,12 @@ std::string GenerateLevelSource(int difficulty, std::uint32_t seed, int slot, in
             road.Put(1 + dice.Below(2), "A");
         }
         road.Blank(2);
+        // A section that would push the finish off the road is left out, and the road ends.
+        if (s > 0 && static_cast<int>(road.lanes[0].size()) + kFinish > longest) {
+            road = before;
+            tower = towerBefore;
+            break;
+        }
     }
     // The finish: its line, water that takes what is left to spare, the gate.
     const int lastWater = std::max(1, std::min(tower - 1, 1 + d / 4));
