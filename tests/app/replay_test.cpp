@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "content/Content.h"
@@ -22,15 +22,33 @@ using apptest::RunStackrun;
 
 namespace {
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    // A replacement holding `from` is stepped over; one that does not is looked at again (",,," to ",").
+    const std::size_t step = to.find(from) == std::string::npos ? 0 : to.size();
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + step))
+        text.replace(at, from.size(), to);
+}
+
+// Erases each piece from `begin` up to and including the first `end` after it.
+void ErasePieces(std::string& text, const std::string& begin, char end) {
+    for (std::size_t at = text.find(begin); at != std::string::npos; at = text.find(begin, at)) {
+        const std::size_t stop = text.find(end, at + begin.size());
+        text.erase(at, stop == std::string::npos ? std::string::npos : stop + 1 - at);
+    }
+}
+
 // The report without what a second run of the same session may differ in: the frame times, the
 // start's duration and when the picture writer's thread finished each picture.
 std::string ReportAsideFromTimes(const std::string& path, const std::string& dataDir) {
     std::string text = ReadText(path);
-    text = std::regex_replace(text, std::regex(R"("frameTimes":\{[^}]*\})"), "");
-    text = std::regex_replace(text, std::regex(R"("first frame made [^"]*",?)"), "");
-    text = std::regex_replace(text, std::regex(R"("Screenshot written: [^"]*",?)"), "");
-    text = std::regex_replace(text, std::regex(R"(,(\]|,))"), "$1");
-    return std::regex_replace(text, std::regex(dataDir), "DATA");
+    ErasePieces(text, "\"frameTimes\":{", '}');
+    ErasePieces(text, "\"first frame made ", '"');
+    ErasePieces(text, "\"Screenshot written: ", '"');
+    ReplaceAll(text, ",,", ",");
+    ReplaceAll(text, ",]", "]");
+    ReplaceAll(text, "[,", "[");
+    ReplaceAll(text, dataDir, "DATA");
+    return text;
 }
 
 // The run pictures a session wrote, by name.
@@ -49,8 +67,11 @@ std::string Runs(const std::string& out, const std::string& dataDir) {
     std::string runs;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("run ", 0) == 0 || line.rfind("record: ", 0) == 0 || line.rfind("progress: ", 0) == 0)
-            runs += std::regex_replace(line, std::regex(dataDir), "DATA") + "\n";
+        if (line.rfind("run ", 0) == 0 || line.rfind("record: ", 0) == 0 ||
+            line.rfind("progress: ", 0) == 0) {
+            ReplaceAll(line, dataDir, "DATA");
+            runs += line + "\n";
+        }
     return runs;
 }
 
@@ -106,7 +127,10 @@ TEST_F(Replay, ARecordingIsRefusedForAnotherSceneAnotherVersionOrWithTheBot) {
     EXPECT_NE(bot.err.find("--autoplay"), std::string::npos) << bot.err;
 
     const std::string old = dir + "/old.rec";
-    std::ofstream(old) << std::regex_replace(text, std::regex("version [^\n]*"), "version 0.0.1");
+    const std::size_t versionLine = text.find("\nversion ");
+    ASSERT_NE(versionLine, std::string::npos) << text;
+    std::ofstream(old) << text.substr(0, versionLine) << "\nversion 0.0.1"
+                       << text.substr(text.find('\n', versionLine + 1));
     const auto version = RunStackrun({"--headless", "--script", old, "--data-dir", dir + "/d"});
     EXPECT_EQ(version.exitCode, 2);
     EXPECT_NE(version.err.find("recorded by version 0.0.1"), std::string::npos) << version.err;

@@ -3,9 +3,9 @@
 // is numbered; a difficulty out of range is refused.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "app/leveltool/LevelTool.h"
@@ -23,9 +23,13 @@ fs::path TempDir(const std::string& name) {
     return dir;
 }
 
-int Said(const std::string& out, const std::string& pattern) {
-    std::smatch m;
-    return std::regex_search(out, m, std::regex(pattern)) ? std::stoi(m[1]) : -1;
+// The number the tool printed right after `before`, or -1.
+int Said(const std::string& out, const std::string& before) {
+    const std::size_t at = out.find(before);
+    if (at == std::string::npos) return -1;
+    int value = -1;
+    std::from_chars(out.data() + at + before.size(), out.data() + out.size(), value);
+    return value;
 }
 
 } // namespace
@@ -46,11 +50,11 @@ TEST(Generate, LevelsOfEachDifficultyPassCheckAreWonAndAreLostWithoutSteering) {
                 << said.str() << err.str();
             EXPECT_TRUE(content::runner::CheckFile(out, 1).Passed());
             EXPECT_TRUE(fs::exists(fs::path(out).replace_extension(".txt")));
-            EXPECT_GE(Said(said.str(), "the bot won (\\d) of 3"), 2) << said.str();
+            EXPECT_GE(Said(said.str(), "the bot won "), 2) << said.str();
             if (difficulty >= 3) {
-                EXPECT_EQ(Said(said.str(), "no steering lost (\\d) of 3"), 3) << said.str();
+                EXPECT_EQ(Said(said.str(), "no steering lost "), 3) << said.str();
             }
-            margin[difficulty] += Said(said.str(), "margin (\\d+) cubes") / 3.0;
+            margin[difficulty] += Said(said.str(), "(margin ") / 3.0;
         }
     }
     EXPECT_GT(margin[1], margin[5]);
