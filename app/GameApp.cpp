@@ -12,6 +12,7 @@
 #include "app/LaunchClock.h"
 #include "app/Report.h"
 #include "app/SceneBots.h"
+#include "app/Version.h"
 #include "content/Content.h"
 #include "framework/AutoLoader.h"
 #include "game/common/Limits.h"
@@ -105,14 +106,15 @@ GameSession::GameSession(const Options& options)
     : _options(options) {}
 
 GameSession::~GameSession() {
+    if (_services) _services->input.SetListener(nullptr);
     _captures.clear();
     _runtime.DestroySceneObjects();
 }
 
 std::unique_ptr<GameSession> GameSession::Open(const Options& asked, std::string& error) {
     Options options = asked;
-    if (options.scene.empty()) options.scene = content::Modules().front().name;
     std::vector<ScriptCommand> script;
+    std::optional<RecordingHeader> recording;
     if (!options.scriptFile.empty()) {
         const auto text = ReadText(options.scriptFile);
         if (!text) {
@@ -125,7 +127,30 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& asked, std::string
             return nullptr;
         }
         script = std::move(parsed.commands);
+        recording = std::move(parsed.recording);
     }
+    if (recording) {
+        const std::string& file = options.scriptFile;
+        if (recording->version != kGameVersion) {
+            error = file + " was recorded by version " + recording->version + " of the game, and this is " +
+                    std::string(kGameVersion) + "; it cannot be played here";
+            return nullptr;
+        }
+        if (!asked.scene.empty() && asked.scene != recording->scene) {
+            error = file + " is a recording of the scene " + recording->scene + ", not of " + asked.scene;
+            return nullptr;
+        }
+        if (options.autoplay) {
+            error = file + " is a recording, which plays its own input: --autoplay would add the bot's";
+            return nullptr;
+        }
+        // The session it was made of; a frame count asked for cuts it short.
+        options.scene = recording->scene;
+        options.seed = recording->seed;
+        options.startLevel = recording->level;
+        if (!options.frames && recording->frames >= 0) options.frames = recording->frames;
+    }
+    if (options.scene.empty()) options.scene = content::Modules().front().name;
     const auto scenes = content::SceneNames();
     if (std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
         error = "no scene named " + options.scene;
@@ -154,8 +179,14 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& asked, std::string
 
     std::unique_ptr<GameSession> session(new GameSession(options)); // the constructor is private
     session->_script = std::make_unique<ScriptPlayer>(std::move(script));
+    session->_replaying = recording.has_value();
     session->_assets = assets;
     session->_dataRoot = dataDir;
+    // A recording's positions are in the screen it was made on.
+    if (recording && recording->screenWidth > 0) {
+        session->_runtime.App().screenWidth = recording->screenWidth;
+        session->_runtime.App().screenHeight = recording->screenHeight;
+    }
     session->Boot(sceneData);
     // Levels named on the command line that give nothing to play are as wrong as a missing folder.
     if (!options.levelsDir.empty() && session->_levelCount == 0) {
@@ -187,7 +218,7 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     // The window, its driver and its shaders are made on a thread while the services, the
     // content, the scene and the first frame are; only that frame's drawing waits for them.
     if (!_headless) {
-        _window = std::make_unique<GameWindow>(_runtime);
+        _window = std::make_unique<GameWindow>(_runtime, WindowOptions());
 #ifndef __EMSCRIPTEN__
         _window->OpenInBackground();
 #endif
@@ -205,7 +236,8 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     if (_headless && !_options.screenshots.empty()) _services->offscreen.OpenInBackground();
     engine::Application::SetDataPath(_assets.string());
     // Content first: the element pools find their templates among its resources at start-up.
-    _levelCount = content::RegisterAll({.assetsDir = _assets, .levelsDir = _options.levelsDir});
+    _levelCount = content::RegisterAll(
+        {.assetsDir = _assets, .levelsDir = _options.levelsDir, .watchLevels = _options.watch});
     if (!_options.levelsDir.empty() && _levelCount == 0) return; // Open refuses the session
     Torvane::Core::AutoLoader::LoadAutoLoadableObjects();
 
@@ -231,8 +263,22 @@ void GameSession::Boot(const std::filesystem::path& dataDir) {
     if (_options.autoplay)
         _bot = MakeSceneBot(_options.scene, _services->input,
                             {.policy = _options.policy, .seed = _options.seed});
+    if (!_options.recordFile.empty()) {
+        _recorder = std::make_unique<Recorder>(RecordingHeader{.version = std::string(kGameVersion),
+                                                               .scene = _options.scene,
+                                                               .seed = _options.seed,
+                                                               .level = _startLevel});
+        _services->input.SetListener(_recorder.get());
+    }
     _driver = std::make_unique<engine::HeadlessDriver>(_runtime);
     _limit = FrameLimit();
+}
+
+GameWindowOptions GameSession::WindowOptions() const {
+    GameWindowOptions options;
+    // A recorded window session runs on steady frames, which a headless playback repeats.
+    options.steadyFrames = !_options.recordFile.empty() || _replaying;
+    return options;
 }
 
 void GameSession::WindowFailed() {
@@ -300,7 +346,12 @@ bool GameSession::Step() {
     // A stop signal ends the session between frames; Run and the caller then close it as usual.
     if (engine::StopSignals::Received() != 0) _over = true;
     if (_over || (_limit >= 0 && _frame >= _limit)) return false;
-    _script->Apply(_frame, _services->input);
+#ifdef __EMSCRIPTEN__
+    // A page on steady frames skips the animation frames that come sooner than the game's rate.
+    if (_window && !_window->FrameDue()) return true;
+#endif
+    if (_recorder) _recorder->BeginFrame(_frame);
+    _script->Apply(_frame, _services->input, &_runtime);
     if (_bot) _bot->BeforeFrame(_frame);
     std::chrono::steady_clock::time_point frameEnd;
     if (_window) {
@@ -324,15 +375,16 @@ bool GameSession::Step() {
         NoteFirstFrame(frameEnd);
         _services->OpenAudioDevice(); // after the first picture, on a thread of its own
     }
+    if (_recorder) _recorder->NoteApplication(_runtime.App().focused, _runtime.App().paused);
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
-    if (_options.autoplay && !_window) {
+    if ((_options.autoplay || _replaying) && !_window) {
         if (_options.runPictures) {
             CaptureRunPicture();
             CollectRunPictures();
         }
         // Without a frame count, an autoplay run ends after its last run, or as the next one begins.
-        if (!_options.frames && _tracker.Completed() >= kAutoplayRuns &&
+        if (_options.autoplay && !_options.frames && _tracker.Completed() >= kAutoplayRuns &&
             (_tracker.Runs().size() > before || GameManager::Phase() != GamePhase::Running))
             _over = true;
     }
@@ -440,6 +492,18 @@ bool GameSession::WriteReport(const std::filesystem::path& path) const {
     return written.Ok();
 }
 
+bool GameSession::WriteRecording(const std::filesystem::path& path) const {
+    if (!_recorder) return false;
+    const auto written = _recorder->Write(path, _frame, engine::Screen::Width(), engine::Screen::Height());
+    if (!written) engine::Debug::LogError("recording " + written.Error());
+    return written.Ok();
+}
+
+std::string GameSession::RecordingText() const {
+    return _recorder ? _recorder->Text(_frame, engine::Screen::Width(), engine::Screen::Height())
+                     : std::string();
+}
+
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << UsageText();
@@ -469,6 +533,15 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
             out << "audio: " << options.audioOut << "\n";
         } else {
             err << "stackrun: cannot write the audio " << options.audioOut << "\n";
+            status = 1;
+        }
+    }
+    // Written on a stop signal too: the session so far is what someone will want to see again.
+    if (!options.recordFile.empty()) {
+        if (session->WriteRecording(options.recordFile)) {
+            out << "recording: " << options.recordFile << "\n";
+        } else {
+            err << "stackrun: cannot write the recording " << options.recordFile << "\n";
             status = 1;
         }
     }

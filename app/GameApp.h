@@ -13,6 +13,7 @@
 
 #include "app/FrameTimes.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "app/Script.h"
 #include "content/common/RunTracker.h"
 #include "content/common/SceneBot.h"
@@ -34,8 +35,10 @@ namespace stackrun {
 /// What shows the game: an SDL window, or in the web build the page's canvas.
 #ifdef __EMSCRIPTEN__
 using GameWindow = engine::WebDriver;
+using GameWindowOptions = engine::WebDriverOptions;
 #else
 using GameWindow = engine::WindowedDriver;
+using GameWindowOptions = engine::WindowedDriverOptions;
 #endif
 
 class GameSession {
@@ -67,6 +70,10 @@ public:
     [[nodiscard]] bool WriteAudio(const std::filesystem::path& path) const;
     /// The JSON report of the final state; false when the file could not be written whole.
     [[nodiscard]] bool WriteReport(const std::filesystem::path& path) const;
+    /// The session's input so far as a recording (--record); false when not written whole.
+    [[nodiscard]] bool WriteRecording(const std::filesystem::path& path) const;
+    /// The recording's text so far (the browser offers it as a download); empty when not recording.
+    [[nodiscard]] std::string RecordingText() const;
 
     [[nodiscard]] int Frames() const { return _frame; }
     [[nodiscard]] bool Headless() const { return _headless; }
@@ -82,6 +89,7 @@ private:
     void CollectRunPictures();
     /// Logs and keeps how long the start took up to the end of the first frame.
     void NoteFirstFrame(std::chrono::steady_clock::time_point end);
+    [[nodiscard]] GameWindowOptions WindowOptions() const;
     /// Goes on headless after the window could not be opened.
     void WindowFailed();
     /// What the session could not write ("3 change(s) of progress in DIR, ..."); empty when all was.
@@ -101,6 +109,8 @@ private:
     std::vector<std::unique_ptr<engine::FrameCapture>> _captures;
     std::unique_ptr<engine::HeadlessDriver> _driver;
     std::unique_ptr<ScriptPlayer> _script;
+    std::unique_ptr<Recorder> _recorder; // with --record
+    bool _replaying = false;             // the script is a recording
     std::unique_ptr<content::SceneBot> _bot;
     content::RunTracker _tracker;
     std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets

@@ -32,9 +32,9 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 std::string UsageText() {
     const std::string frames = std::to_string(limits::Frames), seed = std::to_string(limits::Seed);
     return "usage: stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR]\n"
-           "                [--level N] [--scene NAME] [--autoplay] [--policy P] [--script FILE] "
-           "[--screenshot FILE "
-           "--at-frame N]...\n"
+           "                [--level N] [--scene NAME] [--autoplay] [--policy P] [--script FILE] [--record "
+           "FILE]\n"
+           "                [--watch] [--screenshot FILE --at-frame N]...\n"
            "                [--report FILE] [--audio-out FILE.wav] [--assets DIR] [--mute] [--no-pictures]\n"
            "                [--help]\n"
            "  --headless          no window: fixed 1/60 s frames (the default when there is no display)\n"
@@ -53,7 +53,11 @@ std::string UsageText() {
            "  --autoplay          a bot taps and steers\n"
            "  --policy P          who plays an autoplay run: bot (the default), none (taps, never\n"
            "                      steers) or random (drags at moments drawn from the seed)\n"
-           "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...)\n"
+           "  --script FILE       timed taps, drags and keys (at FRAME tap|press|release|drag|key ...),\n"
+           "                      or a recording, which plays its session again\n"
+           "  --record FILE       write the session's input (and seed, scene, level) as a script\n"
+           "  --watch             with --levels: a level file changed on disk is laid out again\n"
+           "                      at the next reset\n"
            "  --screenshot FILE   write a PNG of frame N (with --at-frame N, 0 to " +
            frames +
            "; repeatable)\n"
@@ -130,6 +134,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
             if (auto problem = PathProblem(o.scriptFile, false); !problem.empty())
                 return fail("--script: " + problem);
+        } else if (a == "--record") {
+            if (!value(o.recordFile) || o.recordFile.empty()) return fail("--record needs a file");
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             if (pendingShot) return fail("--screenshot " + *pendingShot + " has no --at-frame");

@@ -1,8 +1,8 @@
 // Options: the command line of the game executable.
 //
 //   stackrun [--headless] [--frames N] [--seed N] [--data-dir DIR] [--levels DIR] [--level N]
-//            [--scene NAME] [--autoplay [--policy bot|none|random]] [--script FILE] [--screenshot FILE
-//            --at-frame N]...
+//            [--scene NAME] [--autoplay [--policy bot|none|random]] [--script FILE] [--record FILE]
+//            [--watch] [--screenshot FILE --at-frame N]...
 //            [--report FILE] [--audio-out FILE.wav] [--assets DIR] [--mute] [--no-pictures] [--help]
 //
 // Parsing never exits: it returns an error line for the caller to print (exit status 2).
@@ -34,6 +34,8 @@ struct Options {
     bool autoplay = false;
     content::BotPolicy policy = content::BotPolicy::Bot; ///< who plays an autoplay run
     std::string scriptFile;
+    std::string recordFile; ///< the session's input written here as a script; empty = none
+    bool watch = false;     ///< level files changed on disk are read again at the next reset
     std::vector<ScreenshotRequest> screenshots;
     std::string reportFile;
     std::string audioOut; ///< the mix written as a WAV at the end; empty = none

@@ -22,6 +22,34 @@ bool ToInt(const std::string& s, int& out) {
     return ec == std::errc() && ptr == s.data() + s.size() && out >= 0;
 }
 
+// One line of a recording's header; what is wrong with it, or "".
+std::string ReadHeaderLine(const std::vector<std::string>& w, std::optional<RecordingHeader>& header) {
+    if (!header) header.emplace();
+    RecordingHeader& h = *header;
+    const std::string& name = w[0];
+    const std::size_t args = w.size() - 1;
+    auto number = [&](int& out, std::size_t i) { return i < w.size() && ToInt(w[i], out); };
+    if (name == "version" || name == "scene") {
+        if (args != 1) return name + " needs one word";
+        (name == "version" ? h.version : h.scene) = w[1];
+    } else if (name == "seed") {
+        if (args != 1) return "seed needs a number";
+        auto [ptr, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), h.seed);
+        if (ec != std::errc() || ptr != w[1].data() + w[1].size()) return "seed needs a number";
+    } else if (name == "level") {
+        if (args != 1 || !number(h.level, 1) || h.level < 1) return "level needs a number from 1";
+    } else if (name == "frames") {
+        if (args != 1 || !number(h.frames, 1)) return "frames needs a number";
+    } else if (name == "screen") {
+        if (args != 2 || !number(h.screenWidth, 1) || !number(h.screenHeight, 2) || h.screenWidth < 1 ||
+            h.screenHeight < 1)
+            return "screen needs a width and a height";
+    } else {
+        return "expected 'at FRAME ACTION ...'";
+    }
+    return {};
+}
+
 } // namespace
 
 ScriptParseResult ParseScript(std::string_view text) {
@@ -31,6 +59,7 @@ ScriptParseResult ParseScript(std::string_view text) {
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
         result.commands.clear();
+        result.recording.reset();
         result.error = "line " + std::to_string(lineNo) + ": " + what;
         return result;
     };
@@ -42,7 +71,12 @@ ScriptParseResult ParseScript(std::string_view text) {
         for (std::string word; words >> word;)
             w.push_back(word);
         if (w.empty()) continue;
-        if (w.size() < 3 || w[0] != "at") return fail("expected 'at FRAME ACTION ...'");
+        if (w[0] != "at") {
+            if (!result.commands.empty()) return fail("'" + w[0] + "' belongs before the first 'at' line");
+            if (auto bad = ReadHeaderLine(w, result.recording); !bad.empty()) return fail(bad);
+            continue;
+        }
+        if (w.size() < 3) return fail("expected 'at FRAME ACTION ...'");
         ScriptCommand c;
         c.line = lineNo;
         if (!ToInt(w[1], c.frame)) return fail("'" + w[1] + "' is not a frame number");
@@ -57,9 +91,20 @@ ScriptParseResult ParseScript(std::string_view text) {
             } else if (args != 0) {
                 return fail(action + " takes no argument or X Y");
             }
-        } else if (action == "release") {
-            if (args != 0) return fail("release takes no argument");
-            c.action = ScriptAction::Release;
+        } else if (action == "release" || action == "move") {
+            c.action = action == "release" ? ScriptAction::Release : ScriptAction::Move;
+            if (args == 2) {
+                float x = 0, y = 0;
+                if (!ToFloat(w[3], x) || !ToFloat(w[4], y)) return fail(action + " needs numbers X Y");
+                c.position = engine::Vector2(x, y);
+            } else if (args != 0 || c.action == ScriptAction::Move) {
+                return fail(action +
+                            (c.action == ScriptAction::Move ? " needs X Y" : " takes no argument or X Y"));
+            }
+        } else if (action == "focus" || action == "pause") {
+            c.action = action == "focus" ? ScriptAction::Focus : ScriptAction::Pause;
+            if (args != 1 || (w[3] != "on" && w[3] != "off")) return fail(action + " needs on or off");
+            c.on = w[3] == "on";
         } else if (action == "drag") {
             c.action = ScriptAction::Drag;
             if (args < 1 || args > 2 || !ToFloat(w[3], c.delta.x) || (args == 2 && !ToFloat(w[4], c.delta.y)))
@@ -76,12 +121,17 @@ ScriptParseResult ParseScript(std::string_view text) {
         }
         result.commands.push_back(c);
     }
+    if (result.recording && (result.recording->version.empty() || result.recording->scene.empty())) {
+        result.commands.clear();
+        result.error = "a recording names its version and its scene";
+        return result;
+    }
     std::stable_sort(result.commands.begin(), result.commands.end(),
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
     return result;
 }
 
-void ScriptPlayer::Apply(int frame, engine::InputSystem& input) {
+void ScriptPlayer::Apply(int frame, engine::InputSystem& input, engine::Runtime* runtime) {
     const engine::Vector2 centre(static_cast<float>(engine::Screen::Width()) / 2,
                                  static_cast<float>(engine::Screen::Height()) / 2);
     engine::Vector2 pointer = input.PointerPosition();
@@ -99,7 +149,18 @@ void ScriptPlayer::Apply(int frame, engine::InputSystem& input) {
             input.QueuePointerDown(pointer);
             break;
         case ScriptAction::Release:
+            if (c.position) pointer = *c.position;
             input.QueuePointerUp(pointer);
+            break;
+        case ScriptAction::Move:
+            pointer = *c.position;
+            input.QueuePointerMove(pointer);
+            break;
+        case ScriptAction::Focus:
+            if (runtime) runtime->SendApplicationFocus(c.on);
+            break;
+        case ScriptAction::Pause:
+            if (runtime) runtime->SendApplicationPause(c.on);
             break;
         case ScriptAction::Drag:
             pointer += c.delta;

@@ -10,9 +10,15 @@
 // scene names ?scene= takes), Module.stackrunFirstFrameMs (when the first frame's callback
 // ended, on the page's clock: milliseconds from its navigation start) and
 // Module.stackrunFirstFrameShownMs (when the next animation frame began: it was on screen by then).
+//
+// The page records its session: F9, or five quick taps in the top-left corner, saves the
+// session so far as a recording (a download, also kept in Module.stackrunRecording), and
+// ?script=URL plays one back (fetched from the page's own site or a data: address).
 #include <emscripten/emscripten.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -48,6 +54,51 @@ EM_JS(void, stackrun_page_error, (const char* text), {
 EM_JS(void, stackrun_page_scenes, (const char* names), {
     Module.stackrunScenes = UTF8ToString(names).split("\n");
 });
+// The save request: F9, or five taps within two seconds in the top-left corner (hidden, for a
+// phone without keys).
+EM_JS(void, stackrun_page_listen_for_save, (), {
+    Module.stackrunSaveWanted = false;
+    window.addEventListener("keydown", (e) => { if (e.code === "F9") Module.stackrunSaveWanted = true; });
+    let taps = [];
+    window.addEventListener("pointerdown", (e) => {
+        if (e.clientX > 60 || e.clientY > 60) return;
+        const now = performance.now();
+        taps = taps.filter((t) => now - t < 2000).concat([now]);
+        if (taps.length >= 5) { taps = []; Module.stackrunSaveWanted = true; }
+    });
+});
+EM_JS(int, stackrun_page_save_wanted, (), {
+    const wanted = Module.stackrunSaveWanted;
+    Module.stackrunSaveWanted = false;
+    return wanted ? 1 : 0;
+});
+EM_JS(void, stackrun_page_download, (const char* text, const char* name), {
+    const content = UTF8ToString(text);
+    Module.stackrunRecording = content;
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([content], {type: "text/plain"}));
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+});
+// The text at `url` (synchronously: the session opens with it), or null with the reason logged.
+EM_JS(char*, stackrun_page_fetch, (const char* url), {
+    try {
+        const request = new XMLHttpRequest();
+        request.open("GET", UTF8ToString(url), false);
+        request.send();
+        if (request.status !== 200 && request.status !== 0) throw new Error("status " + request.status);
+        const size = lengthBytesUTF8(request.responseText) + 1;
+        const out = _malloc(size);
+        stringToUTF8(request.responseText, out, size);
+        return out;
+    } catch (e) {
+        console.error("stackrun: cannot fetch the script: " + e);
+        return 0;
+    }
+});
 EM_JS(void, stackrun_page_frames, (int frames, int over), {
     Module.stackrunFrames = frames;
     Module.stackrunOver = over !== 0;
@@ -67,8 +118,41 @@ EM_JS(int, stackrun_page_saver_taken, (), {
 });
 // clang-format on
 
+// %XX and '+' of a query value.
+std::string DecodeQueryValue(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < value.size() &&
+                   std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(value.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The script named by ?script=, copied into the page's own files for --script; "" when none.
+std::string FetchScript(const std::string& url, std::string& error) {
+    if (url.empty()) return {};
+    char* text = stackrun_page_fetch(url.c_str());
+    if (!text) {
+        error = "cannot fetch the script " + url;
+        return {};
+    }
+    const std::string path = "/tmp/page-script.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    std::free(text);
+    return path;
+}
+
 // Only flags that mean something in a page, never files: the page's files are its own.
-std::vector<std::string> ArgumentsFromQuery(std::string_view query) {
+std::vector<std::string> ArgumentsFromQuery(std::string_view query, std::string& scriptUrl) {
     static constexpr std::string_view allowed[] = {"autoplay", "mute", "seed", "frames", "scene"};
     std::vector<std::string> args;
     std::size_t start = 0;
@@ -81,7 +165,9 @@ std::vector<std::string> ArgumentsFromQuery(std::string_view query) {
         bool known = false;
         for (const std::string_view a : allowed)
             known = known || a == name;
-        if (known) {
+        if (name == "script" && eq != std::string_view::npos) {
+            scriptUrl = DecodeQueryValue(item.substr(eq + 1));
+        } else if (known) {
             args.push_back("--" + std::string(name));
             if (eq != std::string_view::npos) args.emplace_back(item.substr(eq + 1));
         } else if (!name.empty()) {
@@ -105,8 +191,17 @@ int main() {
         scenes += (scenes.empty() ? "" : "\n") + name;
     stackrun_page_scenes(scenes.c_str());
     char* query = stackrun_page_query();
-    const std::vector<std::string> args = ArgumentsFromQuery(query);
+    std::string scriptUrl, fetchError;
+    std::vector<std::string> args = ArgumentsFromQuery(query, scriptUrl);
     std::free(query);
+    if (const std::string script = FetchScript(scriptUrl, fetchError); !script.empty()) {
+        args.push_back("--script");
+        args.push_back(script);
+    } else if (!fetchError.empty()) {
+        std::cerr << "stackrun: " << fetchError << "\n";
+        stackrun_page_error(("The game cannot start: " + fetchError).c_str());
+        return 2;
+    }
     stackrun::ParseResult parsed = stackrun::ParseOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "stackrun: " << parsed.error << "\n";
@@ -115,6 +210,8 @@ int main() {
     }
     parsed.options.dataDir = "/stackrun";
     parsed.options.assetsDir = "/assets"; // where the page's data file puts them
+    // Kept in memory and offered as a download when asked; no file is written.
+    parsed.options.recordFile = "session.rec";
     std::string error;
     Session() = stackrun::GameSession::Open(parsed.options, error);
     if (!Session()) {
@@ -122,6 +219,7 @@ int main() {
         stackrun_page_error(("The game cannot start: " + error).c_str());
         return 2;
     }
+    stackrun_page_listen_for_save();
     engine::WebDriver::RunOnAnimationFrames([reopen = false]() mutable {
         stackrun::GameSession& session = *Session();
         reopen = stackrun_page_saver_taken() != 0 || reopen;
@@ -132,6 +230,10 @@ int main() {
         }
         const bool going = session.Step();
         if (session.Frames() == 1) stackrun_page_first_frame();
+        if (stackrun_page_save_wanted()) {
+            stackrun_page_download(session.RecordingText().c_str(), "stackrun-session.rec");
+            std::cout << "recording saved after " << session.Frames() << " frames" << std::endl;
+        }
         stackrun_page_frames(session.Frames(), going ? 0 : 1);
         if (!going) {
             session.Finish();

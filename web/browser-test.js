@@ -15,7 +15,7 @@
 // on a desktop and on a notched phone; every scene plays; with two pages open only one saves
 // and the other takes over when it closes (Web Locks, and the fallback without them); after
 // one visit the page starts with the network off, and a new build is offered and taken on a
-// tap with the progress kept.
+// tap with the progress kept; a session saved with F9 plays again from ?script=.
 "use strict";
 
 const fs = require("fs");
@@ -317,7 +317,7 @@ async function sceneChecks(browser, url) {
   }
 }
 
-async function addressAndLayoutChecks(browser, url) {
+async function addressAndLayoutChecks(browser, url, root) {
   // The address takes the command line's flags: a frame count ends the session with its summary,
   // a bad value is shown on the page.
   const limited = await openPage(browser, PHONE);
@@ -326,6 +326,30 @@ async function addressAndLayoutChecks(browser, url) {
   const record = limited.lines.find((l) => l.startsWith("record: "));
   check(Boolean(record) && (await frames(limited)) === 90, "?frames=90 plays 90 frames and prints the record", record);
   await limited.page.close();
+
+  // F9 saves the session so far as a recording, and ?script= of it plays the same frames again.
+  const recorded = await openPage(browser, PHONE);
+  await recorded.page.goto(url + "?autoplay&mute");
+  await waitFor("120 frames", async () => (await frames(recorded)) >= 120, 30000);
+  await recorded.page.keyboard.press("F9");
+  const text = await waitFor("the recording", () => recorded.page.evaluate(() => Module.stackrunRecording), 10000)
+    .catch(() => "");
+  await recorded.page.close();
+  const length = Number((/^frames (\d+)$/m.exec(text) || [])[1]);
+  check(/^scene \S+$/m.test(text) && /^at \d+ press /m.test(text) && length >= 120,
+        "F9 saves the session as a recording", text.split("\n").slice(1, 7).join(" | "));
+  if (length >= 120) {
+    fs.writeFileSync(path.join(root, "test-session.rec"), text);
+    const replay = await openPage(browser, PHONE);
+    await replay.page.goto(url + "?mute&script=test-session.rec");
+    await waitFor("the recording's end", () => replay.page.evaluate(() => Module.stackrunOver === true), 30000)
+      .catch(() => {});
+    const played = await frames(replay);
+    check(played === length && replay.lines.some((l) => l.includes("START GAME")),
+          "?script= plays the recording's frames and taps again", `${played} of ${length} frames`);
+    fs.rmSync(path.join(root, "test-session.rec"), { force: true });
+    await replay.page.close();
+  }
 
   // Away from a portrait phone (a desktop window) the game keeps its 9:16 shape, bars around it.
   const desk = await openPage(browser, { width: 1280, height: 720, deviceScaleFactor: 1 });
@@ -620,7 +644,7 @@ async function main() {
       await playChecks(browser, url);
       await installChecks(browser, url);
       await refusedStorageCheck(browser, url);
-      await addressAndLayoutChecks(browser, url);
+      await addressAndLayoutChecks(browser, url, root);
       await safeAreaChecks(browser, url);
       await sceneChecks(browser, url);
       await twoPagesChecks(browser, url, true);

@@ -202,10 +202,12 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
     const content::LevelKit& kit = *scene.levels;
     content::PlaytestOptions options;
     std::string reportFile;
+    fs::path recordDir;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--seeds" || arg == "--report" || arg == "--frames" || arg == "--policy") {
+        if (arg == "--seeds" || arg == "--report" || arg == "--frames" || arg == "--policy" ||
+            arg == "--record") {
             if (i + 1 >= args.size()) {
                 err << "stackrun_leveltool playtest: " << arg << " needs a value\n";
                 return 2;
@@ -221,6 +223,12 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
                     return 2;
                 }
                 options.policy = *policy;
+            } else if (arg == "--record") {
+                recordDir = value;
+                if (engine::Status made = engine::DataFiles::EnsureFolder(recordDir); !made) {
+                    err << "stackrun_leveltool playtest: --record: " << made.Error() << "\n";
+                    return 2;
+                }
             } else if (const int max = arg == "--seeds" ? limits::PlaytestSeeds : limits::PlaytestFrames;
                        !ParseCount(value, max, arg == "--seeds" ? options.seeds : options.maxFrames)) {
                 err << "stackrun_leveltool playtest: " << arg << " takes a count from 1 to " << max
@@ -241,8 +249,12 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
         err << "stackrun_leveltool playtest: no level files (*" << kit.Extension() << ") there\n";
         return 2;
     }
-    const content::PlaytestResult result = kit.Playtest(files, options, PlayFunctionFor(scene.name));
+    const content::PlaytestResult result =
+        kit.Playtest(files, options, PlayFunctionFor(scene.name, recordDir));
     out << result.table;
+    if (!recordDir.empty())
+        out << "recordings in " << recordDir.string()
+            << " (watch one: stackrun --levels DIR --script FILE, DIR the folder it was played from)\n";
     if (!reportFile.empty()) {
         const std::string text = result.json + "\n";
         if (engine::Status written = engine::DataFiles::WriteFileAtomic(
@@ -253,6 +265,64 @@ int PlaytestCommand(const content::SceneModule& scene, const std::vector<std::st
         }
     }
     return result.allWon ? 0 : 1;
+}
+
+int GenerateCommand(const content::SceneModule& scene, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
+    int difficulty = 0, seed = 1, slot = 1, count = 0;
+    std::string target;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--difficulty" || arg == "--seed" || arg == "--level" || arg == "--count") {
+            int& value = arg == "--difficulty" ? difficulty
+                         : arg == "--seed"     ? seed
+                         : arg == "--level"    ? slot
+                                               : count;
+            const int max = arg == "--difficulty" ? 10 : arg == "--count" ? 100 : 1'000'000;
+            if (i + 1 >= args.size() || !ParseCount(args[i + 1], max, value)) {
+                err << "stackrun_leveltool generate: " << arg << " takes a number from 1 to " << max << "\n";
+                return 2;
+            }
+            ++i;
+        } else if (target.empty()) {
+            target = arg;
+        } else {
+            err << "stackrun_leveltool generate: one OUT.png (or with --count, one DIR)\n";
+            return 2;
+        }
+    }
+    if (difficulty == 0 || target.empty()) {
+        err << "stackrun_leveltool generate: --difficulty 1..10 and OUT.png are needed\n";
+        return 2;
+    }
+    std::vector<content::GenerateRequest> requests;
+    if (count > 0) {
+        if (engine::Status made = engine::DataFiles::EnsureFolder(target); !made) {
+            err << "stackrun_leveltool generate: " << made.Error() << "\n";
+            return 2;
+        }
+        // A numbered set, each in the slot its number gives it, from --level on.
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d.png", slot + i);
+            requests.push_back({.difficulty = difficulty,
+                                .seed = static_cast<std::uint32_t>(seed + i),
+                                .slot = slot + i,
+                                .out = fs::path(target) / name});
+        }
+    } else {
+        requests.push_back({.difficulty = difficulty,
+                            .seed = static_cast<std::uint32_t>(seed),
+                            .slot = slot,
+                            .out = target});
+    }
+    int status = 0;
+    for (const auto& request : requests) {
+        const content::GenerateResult made = scene.levels->Generate(request, PlayFunctionFor(scene.name));
+        (made.ok ? out : err) << made.said << "\n";
+        if (!made.ok) status = 1;
+    }
+    return status;
 }
 
 } // namespace
@@ -268,9 +338,14 @@ std::string UsageText() {
            "         a top-down picture of a level with a legend\n"
            "       stackrun_leveltool playtest FILE.png... | DIR... [--seeds N] [--policy P] [--report "
            "FILE]\n"
+           "         [--record DIR]\n"
            "         the autoplay bot plays each level on seeds 1..N (exit 1 when a level is never won);\n"
            "         --policy none taps to start and never steers, random drags at moments drawn from\n"
-           "         the seed (exit 1 only when a level cannot be played)\n"
+           "         the seed (exit 1 only when a level cannot be played); --record DIR keeps a\n"
+           "         recording of each run\n"
+           "       stackrun_leveltool generate --difficulty 1..10 [--seed N] [--level N] OUT.png\n"
+           "       stackrun_leveltool generate --difficulty 1..10 [--seed N] [--level N] --count K DIR\n"
+           "         a level made to a difficulty, checked and played by the bot before it is written\n"
            "         (N from 1 to " +
            std::to_string(limits::PlaytestSeeds) + ", --frames N from 1 to " +
            std::to_string(limits::PlaytestFrames) + ")\n" + limits::LevelLimitsText();
@@ -309,6 +384,7 @@ int RunLevelTool(const std::vector<std::string>& all, std::ostream& out, std::os
     if (command == "check") return CheckCommand(kit, rest, out, err);
     if (command == "preview") return PreviewCommand(kit, rest, out, err);
     if (command == "playtest") return PlaytestCommand(*scene, rest, out, err);
+    if (command == "generate") return GenerateCommand(*scene, rest, out, err);
     if (command == "convert") return ConvertCommand(kit, rest, out, err);
     return ConvertCommand(kit, args, out, err);
 }

@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "platform/core/Debug.h"
 
 namespace leveltool {
 namespace {
@@ -36,6 +37,10 @@ private:
 
 class Session final : public content::HeadlessPlay {
 public:
+    ~Session() override {
+        if (session && !recording.empty() && !session->WriteRecording(recording))
+            engine::Debug::LogError("playtest recording not written: " + recording.string());
+    }
     bool Step() override { return session->Step(); }
     [[nodiscard]] int Frames() const override { return session->Frames(); }
     [[nodiscard]] const std::vector<content::RunRecord>& Runs() const override {
@@ -44,13 +49,14 @@ public:
 
     TempFolder data; // made before the session and removed after it
     std::unique_ptr<stackrun::GameSession> session;
+    std::filesystem::path recording; // written when the session ends; empty = none
 };
 
 } // namespace
 
-content::PlayFunction PlayFunctionFor(const std::string& scene) {
-    return [scene](const content::PlayRequest& request,
-                   std::string& error) -> std::unique_ptr<content::HeadlessPlay> {
+content::PlayFunction PlayFunctionFor(const std::string& scene, const std::filesystem::path& recordDir) {
+    return [scene, recordDir](const content::PlayRequest& request,
+                              std::string& error) -> std::unique_ptr<content::HeadlessPlay> {
         auto played = std::make_unique<Session>();
         stackrun::Options o;
         o.headless = true;
@@ -64,6 +70,12 @@ content::PlayFunction PlayFunctionFor(const std::string& scene) {
         o.levelsDir = request.levelsDir.string();
         o.dataDir = played->data.Path().string();
         o.startLevel = request.startLevel;
+        if (!recordDir.empty()) {
+            played->recording = recordDir / (request.levelsDir.filename().string() + "-level" +
+                                             std::to_string(request.startLevel) + "-seed" +
+                                             std::to_string(request.seed) + ".rec");
+            o.recordFile = played->recording.string();
+        }
         played->session = stackrun::GameSession::Open(o, error);
         if (!played->session) return nullptr;
         return played;

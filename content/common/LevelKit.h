@@ -74,6 +74,18 @@ struct PlaytestOptions {
     BotPolicy policy = BotPolicy::Bot; ///< who plays: the bot, or a finger that shows what a level asks
 };
 
+/// A level made to order (the level tool's generate).
+struct GenerateRequest {
+    int difficulty = 1; ///< 1..10
+    std::uint32_t seed = 1;
+    int slot = 1; ///< the place it will be played in (1-based)
+    std::filesystem::path out;
+};
+struct GenerateResult {
+    bool ok = false;
+    std::string said; ///< what was verified, or why no level was written
+};
+
 /// What a playtest prints, what it writes with --report, and whether it passed: every level
 /// played and, by the bot, won (the other policies are there to lose).
 struct PlaytestResult {
@@ -103,6 +115,12 @@ public:
     [[nodiscard]] virtual PlaytestResult Playtest(const std::vector<std::filesystem::path>& files,
                                                   const PlaytestOptions& options,
                                                   const PlayFunction& play) const = 0;
+    /// Writes a level for `request` that its checks and its bot have passed.
+    [[nodiscard]] virtual GenerateResult Generate(const GenerateRequest& request,
+                                                  const PlayFunction& play) const {
+        (void)request, (void)play;
+        return {.ok = false, .said = "this game's levels are not generated"};
+    }
 };
 
 /// The report as the lines `check` prints: one per finding, then a summary line.

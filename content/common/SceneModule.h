@@ -32,6 +32,8 @@ struct ContentOptions {
     std::filesystem::path assetsDir;
     /// Level images to play instead of the shipped ones (file-name order); empty = shipped.
     std::filesystem::path levelsDir;
+    /// Level files changed on disk while the game runs are read again (at the next reset).
+    bool watchLevels = false;
     /// Every listed scene's card, in the modules' order (for the chooser).
     std::vector<SceneCard> cards;
 };

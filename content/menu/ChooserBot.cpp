@@ -1,10 +1,10 @@
 #include "content/menu/ChooserBot.h"
 
+#include <random>
 #include <vector>
 
 #include "game/common/Names.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/UiLayout.h"
@@ -47,7 +47,9 @@ void ChooserBot::TapAScene() {
     }
     auto* ui = engine::Runtime::Current().GetService<engine::UiSystem>();
     if (buttons.empty() || !ui) return;
-    _pick = _pick < 0 ? engine::Random::Range(0, static_cast<int>(buttons.size()))
+    // Its own numbers from the session's seed: the game's random numbers stay the game's, so a
+    // recording of the session (which holds the taps, not the bot) plays the same game again.
+    _pick = _pick < 0 ? static_cast<int>(std::minstd_rand(_choice.seed)() % buttons.size())
                       : (_pick + 1) % static_cast<int>(buttons.size());
     engine::UiNode node;
     if (!ui->Locate(*buttons[static_cast<std::size_t>(_pick)], node)) return;

@@ -18,13 +18,15 @@ SceneModule Module() {
         .registerScene = [](const ContentOptions& options) -> std::size_t {
             const std::filesystem::path folder =
                 options.levelsDir.empty() ? options.assetsDir / "levels" : options.levelsDir;
-            auto levels = LoadLevelImages(folder);
+            std::vector<std::filesystem::path> files;
+            auto levels = LoadLevelImages(folder, &files);
             // An empty --levels folder is the executable's error to report (exit 2).
             if (levels.empty() && options.levelsDir.empty())
                 engine::Debug::LogError("no level image in " + folder.string() +
                                         "; the runner plays an empty road");
+            if (options.watchLevels) engine::Debug::Log("watching the level images of " + folder.string());
             const std::size_t count = levels.size();
-            Register(std::move(levels));
+            Register(std::move(levels), options.watchLevels ? std::move(files) : decltype(files){});
             return count;
         },
         .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {

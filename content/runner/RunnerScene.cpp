@@ -9,6 +9,7 @@
 #include "content/common/SoundSet.h"
 #include "content/generated/ObstacleShapes.h"
 #include "content/runner/LevelFiles.h"
+#include "content/runner/LevelWatcher.h"
 #include "content/runner/PoolWarmUp.h"
 #include "content/runner/RunnerEffects.h"
 #include "content/runner/RunnerEnemies.h"
@@ -139,24 +140,30 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
 
 } // namespace
 
-Levels LoadLevelImages(const std::filesystem::path& folder) {
+Levels LoadLevelImages(const std::filesystem::path& folder, std::vector<std::filesystem::path>* loaded) {
     std::vector<std::string> skipped;
     Levels levels;
-    for (auto& level : LoadLevelFolder(folder, skipped))
+    for (auto& level : LoadLevelFolder(folder, skipped)) {
         levels.push_back(std::move(level.image));
+        if (loaded) loaded->push_back(std::move(level.path));
+    }
     for (const std::string& why : skipped)
         engine::Debug::LogError("level image skipped: " + why);
     return levels;
 }
 
-void Register(Levels levels) {
+void Register(Levels levels, std::vector<std::filesystem::path> watched) {
     auto look = std::make_shared<const SceneLook>(MakeSceneLook());
     RegisterEnemyTemplates(*look);
     // The start decor shows a generated shape; RegisterAll has made them unless a test
     // registers this scene alone.
     if (!engine::Resources::Has(generated::TorusPath)) generated::RegisterObstacleShapes();
-    engine::SceneManager::Register(SceneName,
-                                   [look, levels = std::move(levels)] { BuildScene(*look, levels); });
+    engine::SceneManager::Register(
+        SceneName, [look, levels = std::move(levels), watched = std::move(watched)] {
+            BuildScene(*look, levels);
+            if (!watched.empty())
+                GameObject::Create("LevelWatcher").AddComponent<LevelWatcher>().Watch(watched);
+        });
 }
 
 } // namespace content::runner

@@ -69,6 +69,7 @@ struct WebDriver::Impl {
     std::unique_ptr<GlesContext> context;
     std::unique_ptr<ScreenTarget> target; // after the context: destroyed before it
     double lastFrameMs = 0;               // 0: the next frame is a first one
+    double owedMs = 0;                    // steady frames: real time not yet run (may be negative)
     double frameCostMs = 0;               // the last Step's time in the runtime's frame
     std::chrono::steady_clock::time_point frameEnd;
     bool hidden = false;
@@ -254,8 +255,15 @@ bool WebDriver::Step() {
     if (!d.context || Quitting()) return false;
     const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     const double now = emscripten_get_now();
-    const float dt = d.lastFrameMs == 0 ? 1.0f / static_cast<float>(fps)
-                                        : static_cast<float>((now - d.lastFrameMs) / 1000.0);
+    const float dt = d.lastFrameMs == 0 || d.options.steadyFrames
+                         ? 1.0f / static_cast<float>(fps)
+                         : static_cast<float>((now - d.lastFrameMs) / 1000.0);
+    if (d.options.steadyFrames) {
+        const double frameMs = 1000.0 / fps;
+        d.owedMs = d.lastFrameMs == 0
+                       ? 0
+                       : std::clamp(d.owedMs + (now - d.lastFrameMs) - frameMs, -frameMs, frameMs);
+    }
     d.lastFrameMs = now;
     d.UpdateCanvasSize();
     d.context->MakeCurrent();
@@ -263,6 +271,14 @@ bool WebDriver::Step() {
     d.frameCostMs = emscripten_get_now() - now;
     d.frameEnd = std::chrono::steady_clock::now();
     return true;
+}
+
+bool WebDriver::FrameDue() const {
+    const Impl& d = *_impl;
+    if (!d.options.steadyFrames || d.lastFrameMs == 0) return true;
+    const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+    // Half a frame owed is enough: a display at the target rate, jitter and all, runs every one.
+    return d.owedMs + (emscripten_get_now() - d.lastFrameMs) >= 500.0 / fps;
 }
 
 std::chrono::steady_clock::time_point WebDriver::LastPresentEnd() const {

@@ -21,6 +21,9 @@ namespace engine {
 
 struct WebDriverOptions {
     std::string title = "Stack Run";
+    /// Every frame advances one frame's time (a recorded session, which plays again the same);
+    /// on a display faster than the target rate some animation frames then run none.
+    bool steadyFrames = false;
 };
 
 class WebDriver {
@@ -40,6 +43,9 @@ public:
     /// One frame with the time since the previous one (1/60 s for the first and after a pause).
     /// False (and no frame) once the game asked to quit.
     bool Step();
+    /// Whether this animation frame should run a frame (always, but with steadyFrames on a
+    /// display faster than the target rate).
+    [[nodiscard]] bool FrameDue() const;
     /// Whether the game asked to quit.
     [[nodiscard]] bool Quitting() const;
     /// Seconds the last Step spent in the runtime's frame (the browser presents afterwards).

@@ -377,7 +377,7 @@ bool WindowedDriver::Step() {
 
     const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     const Impl::Clock::time_point start = Impl::Clock::now();
-    const float dt = d.lastFrame == Impl::Clock::time_point{}
+    const float dt = d.lastFrame == Impl::Clock::time_point{} || d.options.steadyFrames
                          ? 1.0f / static_cast<float>(fps)
                          : std::chrono::duration<float>(start - d.lastFrame).count();
     d.lastFrame = start;

@@ -23,6 +23,9 @@ struct WindowedDriverOptions {
     int height = Screen::kDefaultHeight;
     bool resizable = true;
     bool vsync = false;
+    /// Every frame advances one frame's time (1 / the target rate), whatever it really took, so
+    /// a recorded session plays again the same without a window.
+    bool steadyFrames = false;
 };
 
 class WindowedDriver {

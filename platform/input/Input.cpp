@@ -57,6 +57,12 @@ void InputSystem::OnInput() {
     _pointerDown = _pointerUp = false;
     _frameEvents.clear();
     for (const Queued& q : _queue) {
+        if (_listener) {
+            if (q.kind == Queued::Kind::Pointer)
+                _listener->OnPointerEvent(q.pointer);
+            else
+                _listener->OnKeyEvent(q.key, q.kind == Queued::Kind::KeyDown);
+        }
         switch (q.kind) {
         case Queued::Kind::KeyDown:
             if (!_held[Index(q.key)]) {

@@ -28,6 +28,14 @@ struct PointerEvent {
     Vector2 position;
 };
 
+/// Sees every raw event as the input phase applies it (a recorder of the session's input).
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void OnKeyEvent(KeyCode key, bool down) = 0;
+    virtual void OnPointerEvent(const PointerEvent& event) = 0;
+};
+
 class InputSystem final : public Subsystem {
 public:
     /// Registers itself with `runtime` (as its input service, first in the input phase).
@@ -43,6 +51,9 @@ public:
     void QueuePointerDown(Vector2 position);
     void QueuePointerMove(Vector2 position);
     void QueuePointerUp(Vector2 position);
+    /// Every event of every source passes here, so one listener hears all of them (not owned;
+    /// null to stop).
+    void SetListener(InputListener* listener) { _listener = listener; }
 
     // ---- state of the current frame ----
     [[nodiscard]] bool Key(KeyCode key) const { return _held[Index(key)]; }
@@ -83,6 +94,7 @@ private:
     float _horizontal = 0, _vertical = 0;
     std::vector<Queued> _queue;
     std::vector<PointerEvent> _frameEvents;
+    InputListener* _listener = nullptr;
 };
 
 /// Static reads of the current runtime's input (all false / zero when it has none).

@@ -66,11 +66,31 @@ TEST(Script, ParsesCommandsSortedByFrameAndReportsTheBadLine) {
 
     for (const char* bad : {"at x tap", "tap 3", "at 1 jump", "at 1 key Nope", "at 1 keydown",
                             "at 1 keyup Q E", "at 1 keydown Nope", "at 1 drag", "at 1 tap 5", "at 1 drag nan",
-                            "at 1 drag inf", "at 1 drag 2 -inf", "at 1 tap nan 3"}) {
+                            "at 1 drag inf", "at 1 drag 2 -inf", "at 1 tap nan 3", "at 1 move 3",
+                            "at 1 release 3", "at 1 focus maybe", "at 1 pause", "seed 3"}) {
         const auto b = ParseScript(std::string("at 0 tap\n") + bad);
         EXPECT_EQ(b.error.rfind("line 2: ", 0), 0u) << bad << " -> " << b.error;
         EXPECT_TRUE(b.commands.empty());
     }
+}
+
+TEST(Script, ARecordingsHeaderNamesItsSessionAndNeedsItsVersionAndScene) {
+    const auto r = ParseScript("# made\nversion 1.2\nscene Hole\nseed 4000000000\nlevel 3\nscreen 540 960\n"
+                               "frames 77\nat 2 move 10.5 20\nat 3 focus off\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.recording.has_value());
+    EXPECT_EQ(r.recording->version, "1.2");
+    EXPECT_EQ(r.recording->scene, "Hole");
+    EXPECT_EQ(r.recording->seed, 4000000000u);
+    EXPECT_EQ(r.recording->level, 3);
+    EXPECT_EQ(r.recording->screenWidth, 540);
+    EXPECT_EQ(r.recording->frames, 77);
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].action, ScriptAction::Move);
+    EXPECT_FALSE(ParseScript("at 0 tap\n").recording.has_value());
+    for (const char* bad : {"version 1\nat 0 tap\n", "scene Hole\n", "version 1\nscene Hole\nlevel 0\n",
+                            "version 1\nscene Hole\nscreen 5\n", "version 1\nscene Hole\nseed -1\n"})
+        EXPECT_NE(ParseScript(bad).error, "") << bad;
 }
 
 class ScriptPlayback : public enginetest::EngineTest {

@@ -2,6 +2,7 @@
 
 #include "content/runner/LevelFiles.h"
 #include "content/runner/levels/LevelCheck.h"
+#include "content/runner/levels/LevelGenerator.h"
 #include "content/runner/levels/LevelPreview.h"
 #include "content/runner/levels/LevelSource.h"
 #include "content/runner/levels/Playtest.h"
@@ -38,6 +39,10 @@ PlaytestResult RunnerLevelKit::Playtest(const std::vector<std::filesystem::path>
         result.allWon =
             result.allWon && level.error.empty() && (level.won > 0 || options.policy != BotPolicy::Bot);
     return result;
+}
+
+GenerateResult RunnerLevelKit::Generate(const GenerateRequest& request, const PlayFunction& play) const {
+    return GenerateLevel(request, play);
 }
 
 } // namespace content::runner

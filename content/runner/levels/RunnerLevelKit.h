@@ -18,6 +18,8 @@ public:
     [[nodiscard]] PlaytestResult Playtest(const std::vector<std::filesystem::path>& files,
                                           const PlaytestOptions& options,
                                           const PlayFunction& play) const override;
+    [[nodiscard]] GenerateResult Generate(const GenerateRequest& request,
+                                          const PlayFunction& play) const override;
 };
 
 } // namespace content::runner

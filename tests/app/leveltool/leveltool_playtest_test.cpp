@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Script.h"
 #include "app/leveltool/LevelTool.h"
 #include "app/leveltool/PlaySession.h"
 #include "content/runner/levels/LevelSource.h"
@@ -14,6 +15,7 @@
 #include "game/level/LevelTiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PngEncoder.h"
+#include "tests/app/AppProcess.h"
 
 namespace fs = std::filesystem;
 using engine::Color32;
@@ -199,4 +201,32 @@ TEST(Playtest, TheBotWinsEveryShippedLevel) {
         << out.str() << err.str();
     EXPECT_EQ(out.str().find("NEVER WON"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("0020.png     won 1 of 1"), std::string::npos) << out.str();
+}
+
+TEST(Playtest, RecordKeepsOneRecordingPerRunThatPlaysTheLostRunAgain) {
+    const fs::path dir = TempDir("record");
+    fs::create_directories(dir / "levels");
+    WriteDrowningLevel(dir / "levels" / "0001.png");
+    std::ostringstream out, err;
+    EXPECT_EQ(leveltool::RunLevelTool({"playtest", (dir / "levels").string(), "--seeds", "2", "--record",
+                                       (dir / "recordings").string()},
+                                      out, err),
+              1)
+        << out.str() << err.str();
+    for (const char* name : {"levels-level1-seed1.rec", "levels-level1-seed2.rec"}) {
+        SCOPED_TRACE(name);
+        const fs::path rec = dir / "recordings" / name;
+        std::ifstream in(rec);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto parsed = stackrun::ParseScript(text);
+        ASSERT_TRUE(parsed.recording.has_value()) << text;
+        EXPECT_EQ(parsed.recording->scene, "Runner");
+        const auto watched =
+            apptest::RunStackrun({"--headless", "--levels", (dir / "levels").string(), "--script",
+                                  rec.string(), "--data-dir", (dir / "data").string(), "--mute"});
+        EXPECT_EQ(watched.exitCode, 0) << watched.err;
+        EXPECT_NE(watched.out.find("run 1: level 1 failed"), std::string::npos) << watched.out;
+        fs::remove_all(dir / "data");
+    }
+    fs::remove_all(dir);
 }
