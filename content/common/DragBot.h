@@ -23,7 +23,7 @@ class DragBot : public SceneBot {
 public:
     /// `pressHeight`: where the finger goes down, as a fraction of the screen's height from the
     /// bottom (clear of the screens' buttons).
-    DragBot(engine::InputSystem& input, float pressHeight, BotChoice choice = {})
+    DragBot(engine::InputSystem& input, float pressHeight, const BotChoice& choice = {})
         : _input(input)
         , _pressHeight(pressHeight)
         , _policy(choice.policy)

@@ -10,7 +10,7 @@ namespace content::hole {
 
 class HoleBot final : public DragBot {
 public:
-    explicit HoleBot(engine::InputSystem& input, BotChoice choice = {})
+    explicit HoleBot(engine::InputSystem& input, const BotChoice& choice = {})
         : DragBot(input, 0.5f, choice) {}
 
 private:

@@ -15,9 +15,9 @@ namespace content::menu {
 
 class ChooserBot final : public SceneBot {
 public:
-    ChooserBot(engine::InputSystem& input, BotChoice choice)
+    ChooserBot(engine::InputSystem& input, const BotChoice& choice)
         : _input(input)
-        , _choice(std::move(choice)) {}
+        , _choice(choice) {}
     void BeforeFrame(int frame) override;
 
     /// Frames it looks at the chooser before its first tap.

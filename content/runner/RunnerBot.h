@@ -13,7 +13,7 @@ namespace content::runner {
 
 class RunnerBot final : public DragBot {
 public:
-    explicit RunnerBot(engine::InputSystem& input, BotChoice choice = {})
+    explicit RunnerBot(engine::InputSystem& input, const BotChoice& choice = {})
         : DragBot(input, 0.35f, choice) {}
 
 private:
