@@ -160,6 +160,8 @@ public:
             if (at < last) SetPlace(*list[at], at);
         }
         SetPlace(*body, -1);
+        // The collision world's part, as Bullet's own does: the dynamics world's would come back here.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
         btCollisionWorld::removeCollisionObject(body);
     }
 
