@@ -2,8 +2,8 @@
 // physics and tweens; no rendering), the same frame on level 3 stretched to N times its length
 // (it should cost what is near the runner, not the level's length), laying out level 3 as the
 // deferred load does, a whole level start (reset, load, the first physics step) on level 3
-// stretched to N times its tiles, up to the largest level the game accepts, and the start and
-// frames of the largest level the limits let the game play.
+// stretched to N times its tiles, up to the largest level the game accepts, closing the game on
+// such a level, and the start and frames of the largest level the limits let the game play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -339,6 +339,32 @@ void BM_RunnerFrameOnTheLargestLevel(benchmark::State& state) {
     MeasureFrames(state, world);
 }
 BENCHMARK(BM_RunnerFrameOnTheLargestLevel)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// Closing the game on a laid-out level: the scene's objects, then the services (the physics
+// world with every body still in it), on level 3 stretched as above. It should cost what the
+// level holds, no more.
+void BM_LevelUnload(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<RunnerWorld>();
+        world->Step();
+        world->Step();
+        LevelLoader* loader = LevelLoader::_instance.Get();
+        engine::GameObject* managers = engine::GameObject::Find("Managers");
+        GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
+        if (!loader || !manager || loader->levels.size() < 3 || !loader->levels[2]) {
+            state.SkipWithError("no runner scene with level 3");
+            break;
+        }
+        loader->levels[2] = Stretched(*loader->levels[2], static_cast<int>(state.range(0)));
+        manager->ResetGame();
+        world->runtime.Frame(1.0f / 60);
+        world->runtime.Frame(1.0f / 60);
+        state.ResumeTiming();
+        world.reset();
+    }
+}
+BENCHMARK(BM_LevelUnload)->Arg(1)->Arg(16)->Arg(kLargestStretch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

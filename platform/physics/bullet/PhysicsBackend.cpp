@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -137,14 +138,31 @@ public:
     void addRigidBody(btRigidBody* body) override {
         Restore();
         btDiscreteDynamicsWorld::addRigidBody(body);
+        NoteAdded(body);
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         Restore();
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        NoteAdded(body);
     }
+    // Bullet's own searches the list of moving bodies from its start for every body it removes,
+    // so a level start's clean-up grew with the square of the level. The same removal (the last
+    // body takes the removed one's place) from the place each body keeps of itself.
     void removeRigidBody(btRigidBody* body) override {
         Restore();
-        btDiscreteDynamicsWorld::removeRigidBody(body);
+        btAlignedObjectArray<btRigidBody*>& list = m_nonStaticRigidBodies;
+        int at = PlaceOf(*body);
+        if (at < 0 || at >= list.size() || list[at] != body) at = list.findLinearSearch(body);
+        if (at < list.size()) {
+            const int last = list.size() - 1;
+            list.swap(at, last);
+            list.pop_back();
+            if (at < last) SetPlace(*list[at], at);
+        }
+        SetPlace(*body, -1);
+        // The collision world's part, as Bullet's own does: the dynamics world's would come back here.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+        btCollisionWorld::removeCollisionObject(body);
     }
 
     /// `object` may change from now on (woken, or in a pair): back in the lists Bullet walks.
@@ -161,6 +179,18 @@ public:
     }
 
 private:
+    // A body's place in the whole list of moving bodies rides in its user pointer, which the
+    // backend uses for nothing else.
+    static int PlaceOf(const btCollisionObject& body) {
+        return static_cast<int>(reinterpret_cast<std::intptr_t>(body.getUserPointer())) - 1;
+    }
+    static void SetPlace(btCollisionObject& body, int at) {
+        body.setUserPointer(reinterpret_cast<void*>(static_cast<std::intptr_t>(at) + 1));
+    }
+    void NoteAdded(btRigidBody* body) {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        if (last >= 0 && m_nonStaticRigidBodies[last] == body) SetPlace(*body, last);
+    }
     [[nodiscard]] bool Idle(const btCollisionObject& object) const {
         const int role = object.getUserIndex2();
         return (role & kRoleMotion) != kRoleDynamic && object.getUserIndex() >= 0 &&

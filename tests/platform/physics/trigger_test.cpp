@@ -595,3 +595,43 @@ TEST_F(Triggers, IdleObjectsCostAStepNothingAndStillMeetWhatComes) {
     EXPECT_EQ(Count(entries, "volume.enter", "Box5"), 0);
     EXPECT_EQ(Count(entries, "volume.enter", "Coin4"), 0) << "the coins off its way stay untouched";
 }
+
+// Kinematic bodies go in any order (the first, the last, one from the middle, several in one
+// frame, between new ones): the others keep stepping, fall asleep, answer queries and wake when
+// moved.
+TEST_F(Triggers, KinematicBodiesDestroyedInAnyOrderLeaveTheOthersWhole) {
+    std::vector<GameObject*> coins;
+    const auto add = [&] {
+        const float z = 3.0f * static_cast<float>(coins.size());
+        coins.push_back(&Ball("Coin" + std::to_string(coins.size()), {0, 0, z}, 0.4f, Body::Kinematic, true));
+    };
+    for (int i = 0; i < 10; ++i)
+        add();
+    Steps(2);
+    const auto destroy = [&](std::initializer_list<std::size_t> gone) {
+        for (std::size_t i : gone) {
+            Destroy(*coins[i]);
+            coins[i] = nullptr;
+        }
+        Steps(1);
+    };
+    destroy({0}); // the last one takes its place
+    add();
+    add();
+    Steps(1);
+    destroy({9}); // the one that moved, its old place now a new one's
+    destroy({11});
+    destroy({4});
+    destroy({2, 6, 3});
+    Steps(180);
+    EXPECT_EQ(world.ColliderCount(), 5u);
+    EXPECT_EQ(world.SteppedObjects(), 0u) << "every body left fell asleep";
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 5, 3.0f * static_cast<float>(i)}, {0, -1, 0}, hit);
+        EXPECT_EQ(found, coins[i] != nullptr) << "coin " << i;
+    }
+    coins[5]->AddComponent<Mover>(Vector3(0.01f, 0, 0));
+    Steps(2);
+    EXPECT_EQ(world.SteppedObjects(), 1u);
+}
