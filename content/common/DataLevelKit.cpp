@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "game/common/Limits.h"
+#include "platform/storage/DataFiles.h"
+#include "platform/storage/JsonReader.h"
 #include "platform/storage/JsonUtility.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +89,20 @@ std::string Format(const DataPlaytestReport& report) {
 }
 
 } // namespace
+
+bool HoldsDataLevels(const fs::path& folder, std::string_view member) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (files.empty()) return false;
+    const auto bytes = engine::DataFiles::ReadFile(*std::min_element(files.begin(), files.end()),
+                                                   limits::DataLevelFileBytes);
+    if (!bytes) return false;
+    const auto& data = bytes.Value();
+    engine::JsonReader json(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    return json.Ok() && json.ExpectObject() && json.EnterMember(member);
+}
 
 Finding DataLevelError(std::string kind, std::string message) {
     Finding finding;

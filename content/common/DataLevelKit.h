@@ -64,6 +64,11 @@ protected:
     [[nodiscard]] virtual Findings FindingsOf(const std::filesystem::path& file) const = 0;
 };
 
+/// Whether `folder` holds a game's level files: its first JSON file (in name order) is an
+/// object with the member that game's files are made of ("sets", "pieces"). Every game reads
+/// --levels, and each takes only its own.
+[[nodiscard]] bool HoldsDataLevels(const std::filesystem::path& folder, std::string_view member);
+
 /// An error finding.
 [[nodiscard]] Finding DataLevelError(std::string kind, std::string message);
 

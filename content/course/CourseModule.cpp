@@ -19,7 +19,7 @@ SceneModule Module() {
         .registerScene = [](const ContentOptions& options) -> std::size_t {
             // A --levels folder of course files plays instead of the shipped ones.
             std::vector<std::string> skipped;
-            const bool given = !options.levelsDir.empty() && !ListCourseLevelFiles(options.levelsDir).empty();
+            const bool given = !options.levelsDir.empty() && HoldsDataLevels(options.levelsDir, "pieces");
             auto levels =
                 LoadCourseLevels(given ? options.levelsDir : options.assetsDir / LevelsFolder, skipped);
             for (const std::string& why : skipped)
