@@ -24,7 +24,6 @@ constexpr int kMostAcross = 16;
 constexpr int kMostCubes = 4000;
 constexpr float kRoadLeft = RoadCentreX - RoadWidth / 2;
 constexpr float kRoadRight = RoadCentreX + RoadWidth / 2;
-constexpr float kPitch = CubeSize + 0.06f;
 
 constexpr std::array<std::string_view, 7> kShapes{"rows",   "block",    "pyramid", "coins",
                                                   "crates", "carousel", "wheel"};
@@ -220,7 +219,7 @@ engine::Result<HoleLevel> ParseHoleLevel(std::string_view text, std::string_view
     long long cubes = 0;
     for (std::size_t i = 0; i < level.sets.size(); ++i) {
         if (std::string why = Refusal(level.sets[i]); !why.empty())
-            return R::Failure(at + ": sets[" + std::to_string(i) + "]." + why);
+            return R::Failure(at + ": sets[" + std::to_string(i) + "]." += why);
         cubes += CubesOf(level.sets[i]);
     }
     if (cubes > kMostCubes)
