@@ -28,12 +28,9 @@ int NumberInName(const fs::path& file) {
 
 // The slot a file plays in: its place among the JSON files of its folder, or 0.
 int SlotOf(const fs::path& file) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::vector<fs::path> files;
+    const std::vector<fs::path> files =
+        ListDataLevelFiles(file.has_parent_path() ? file.parent_path() : fs::path("."));
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
     for (std::size_t i = 0; i < files.size(); ++i)
         if (fs::equivalent(files[i], file, ec)) return static_cast<int>(i) + 1;
     return 0;
@@ -90,14 +87,19 @@ std::string Format(const DataPlaytestReport& report) {
 
 } // namespace
 
-bool HoldsDataLevels(const fs::path& folder, std::string_view member) {
+std::vector<fs::path> ListDataLevelFiles(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool HoldsDataLevels(const fs::path& folder, std::string_view member) {
+    const std::vector<fs::path> files = ListDataLevelFiles(folder);
     if (files.empty()) return false;
-    const auto bytes = engine::DataFiles::ReadFile(*std::min_element(files.begin(), files.end()),
-                                                   limits::DataLevelFileBytes);
+    const auto bytes = engine::DataFiles::ReadFile(files.front(), limits::DataLevelFileBytes);
     if (!bytes) return false;
     const auto& data = bytes.Value();
     engine::JsonReader json(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

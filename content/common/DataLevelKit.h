@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/common/LevelKit.h"
+#include "game/common/Limits.h"
 
 namespace content {
 
@@ -63,6 +64,43 @@ protected:
     /// naming the file, the entry and the field.
     [[nodiscard]] virtual Findings FindingsOf(const std::filesystem::path& file) const = 0;
 };
+
+/// The JSON files of a folder, in name order (the order they are played in).
+[[nodiscard]] std::vector<std::filesystem::path> ListDataLevelFiles(const std::filesystem::path& folder);
+
+/// The levels of a folder, in name order, read by `read` (a Result<Level> from a path) and
+/// judged by `problems` (the lines that keep a level from being played). A file that fails is
+/// logged in `skipped` and the built-in level of its slot plays instead (past them, it is left out).
+template <class Level, class Read, class Problems>
+[[nodiscard]] std::vector<Level> LoadDataLevels(const std::filesystem::path& folder,
+                                                const std::vector<Level>& builtIn, Read read,
+                                                Problems problems, std::vector<std::string>& skipped) {
+    std::vector<Level> levels;
+    for (const std::filesystem::path& file : ListDataLevelFiles(folder)) {
+        if (levels.size() == static_cast<std::size_t>(limits::LevelFiles)) {
+            skipped.push_back(file.string() + " and the files after it: a folder plays at most " +
+                              std::to_string(limits::LevelFiles) + " levels");
+            break;
+        }
+        auto level = read(file);
+        std::string why = level ? std::string() : level.Error();
+        if (level)
+            if (const std::vector<std::string> found = problems(level.Value()); !found.empty())
+                why = file.string() + ": " + found.front();
+        if (why.empty()) {
+            levels.push_back(std::move(level).Value());
+            continue;
+        }
+        const std::size_t slot = levels.size();
+        if (slot < builtIn.size()) {
+            skipped.push_back(why + "; the built-in level " + std::to_string(slot + 1) + " plays instead");
+            levels.push_back(builtIn[slot]);
+        } else {
+            skipped.push_back(why + "; the file is left out");
+        }
+    }
+    return levels;
+}
 
 /// Whether `folder` holds a game's level files: its first JSON file (in name order) is an
 /// object with the member that game's files are made of ("sets", "pieces"). Every game reads

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "content/common/DataLevelKit.h"
 #include "game/common/Limits.h"
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonReader.h"
@@ -90,15 +92,6 @@ std::string PieceName(const std::vector<Piece>& pieces, std::size_t i) {
 }
 
 } // namespace
-
-std::vector<fs::path> ListCourseLevelFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 engine::Result<CourseLevel> ParseCourseLevel(std::string_view text, std::string_view file) {
     using R = engine::Result<CourseLevel>;
@@ -187,32 +180,7 @@ std::vector<std::string> CourseLevelProblems(const CourseLevel& level) {
 }
 
 std::vector<CourseLevel> LoadCourseLevels(const fs::path& folder, std::vector<std::string>& skipped) {
-    const std::vector<CourseLevel> builtIn = BuiltInCourseLevels();
-    std::vector<CourseLevel> levels;
-    for (const fs::path& file : ListCourseLevelFiles(folder)) {
-        if (levels.size() == static_cast<std::size_t>(limits::LevelFiles)) {
-            skipped.push_back(file.string() + " and the files after it: a folder plays at most " +
-                              std::to_string(limits::LevelFiles) + " levels");
-            break;
-        }
-        auto read = ReadCourseLevel(file);
-        std::string why = read ? std::string() : read.Error();
-        if (read)
-            if (const auto problems = CourseLevelProblems(read.Value()); !problems.empty())
-                why = file.string() + ": " + problems.front();
-        if (why.empty()) {
-            levels.push_back(std::move(read).Value());
-            continue;
-        }
-        const std::size_t slot = levels.size();
-        if (slot < builtIn.size()) {
-            skipped.push_back(why + "; the built-in level " + std::to_string(slot + 1) + " plays instead");
-            levels.push_back(builtIn[slot]);
-        } else {
-            skipped.push_back(why + "; the file is left out");
-        }
-    }
-    return levels;
+    return LoadDataLevels(folder, BuiltInCourseLevels(), ReadCourseLevel, CourseLevelProblems, skipped);
 }
 
 } // namespace content::course

@@ -21,9 +21,6 @@ namespace content::course {
 /// Where the shipped level files lie inside the assets folder.
 inline constexpr const char* LevelsFolder = "course/levels";
 
-/// The JSON files of a folder, in name order.
-[[nodiscard]] std::vector<std::filesystem::path> ListCourseLevelFiles(const std::filesystem::path& folder);
-
 /// The level `text` describes; `file` names it in errors.
 [[nodiscard]] engine::Result<CourseLevel> ParseCourseLevel(std::string_view text, std::string_view file);
 /// The level a file holds (within the size limit of a level file).

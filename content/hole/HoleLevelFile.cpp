@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "content/common/DataLevelKit.h"
 #include "content/hole/HoleLevels.h"
 #include "content/hole/HoleTemplates.h"
 #include "game/common/Limits.h"
@@ -251,42 +252,8 @@ std::vector<std::string> HoleLevelProblems(const HoleLevel& level) {
     return problems;
 }
 
-std::vector<fs::path> ListHoleLevelFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::vector<HoleLevel> LoadHoleLevels(const fs::path& folder, std::vector<std::string>& skipped) {
-    const std::vector<HoleLevel> builtIn = BuiltInHoleLevels();
-    std::vector<HoleLevel> levels;
-    for (const fs::path& file : ListHoleLevelFiles(folder)) {
-        if (levels.size() == static_cast<std::size_t>(limits::LevelFiles)) {
-            skipped.push_back(file.string() + " and the files after it: a folder plays at most " +
-                              std::to_string(limits::LevelFiles) + " levels");
-            break;
-        }
-        auto read = ReadHoleLevel(file);
-        std::string why = read ? std::string() : read.Error();
-        if (read)
-            if (const auto problems = HoleLevelProblems(read.Value()); !problems.empty())
-                why = file.string() + ": " + problems.front();
-        if (why.empty()) {
-            levels.push_back(std::move(read).Value());
-            continue;
-        }
-        const std::size_t slot = levels.size();
-        if (slot < builtIn.size()) {
-            skipped.push_back(why + "; the built-in level " + std::to_string(slot + 1) + " plays instead");
-            levels.push_back(builtIn[slot]);
-        } else {
-            skipped.push_back(why + "; the file is left out");
-        }
-    }
-    return levels;
+    return LoadDataLevels(folder, BuiltInHoleLevels(), ReadHoleLevel, HoleLevelProblems, skipped);
 }
 
 engine::TemplateRef BuildSet(const std::shared_ptr<const HoleLook>& look, const HoleSet& s) {

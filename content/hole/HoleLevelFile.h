@@ -74,9 +74,6 @@ inline constexpr const char* LevelsFolder = "hole/levels";
 /// next one's stretch of road. One line each ("kind: message"), naming the set.
 [[nodiscard]] std::vector<std::string> HoleLevelProblems(const HoleLevel& level);
 
-/// The JSON files of a folder, in name order.
-[[nodiscard]] std::vector<std::filesystem::path> ListHoleLevelFiles(const std::filesystem::path& folder);
-
 /// The levels of a folder, in name order. A file that cannot be read or played is logged in
 /// `skipped` and the built-in level of its slot plays instead (past them, it is left out).
 [[nodiscard]] std::vector<HoleLevel> LoadHoleLevels(const std::filesystem::path& folder,

@@ -125,7 +125,7 @@ TEST(CourseLevelFile, TheShippedFilesPassCheckAndBeginWithTodaysLevels) {
         EXPECT_TRUE(SamePieces(levels[i], builtIn[i])) << "level " << i + 1;
     }
     const CourseLevelKit kit;
-    for (const fs::path& file : ListCourseLevelFiles(folder))
+    for (const fs::path& file : content::ListDataLevelFiles(folder))
         EXPECT_TRUE(kit.Check(file, -1).Passed()) << file;
 }
 

@@ -93,7 +93,7 @@ TEST(HoleLevelFile, TheShippedFilesPassCheckAndBeginWithTodaysLevels) {
         EXPECT_EQ(engine::JsonUtility::ToJson(levels[i]), engine::JsonUtility::ToJson(builtIn[i]))
             << "level " << i + 1;
     const HoleLevelKit kit;
-    for (const fs::path& file : ListHoleLevelFiles(folder))
+    for (const fs::path& file : content::ListDataLevelFiles(folder))
         EXPECT_TRUE(kit.Check(file, -1).Passed()) << file;
 }
 
