@@ -65,11 +65,23 @@ CourseLevel Everything() {
              At(K::Finish, 98)}};
 }
 
+std::vector<CourseLevel>& Played() {
+    static std::vector<CourseLevel> levels = BuiltInCourseLevels();
+    return levels;
+}
+
 } // namespace
 
+std::vector<CourseLevel> BuiltInCourseLevels() {
+    return {FirstSteps(), Skills(), Everything()};
+}
+
 const std::vector<CourseLevel>& CourseLevels() {
-    static const std::vector<CourseLevel> levels{FirstSteps(), Skills(), Everything()};
-    return levels;
+    return Played();
+}
+
+void UseCourseLevels(std::vector<CourseLevel> levels) {
+    Played() = levels.empty() ? BuiltInCourseLevels() : std::move(levels);
 }
 
 std::vector<Gap> GapsOf(const CourseLevel& level) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace content::course {
@@ -43,7 +44,7 @@ struct Piece {
 };
 
 struct CourseLevel {
-    const char* name = "";
+    std::string name;
     std::vector<Piece> pieces;
 };
 
@@ -61,8 +62,13 @@ inline constexpr float DashGap = 4.5f;
 /// The course character's running speed, units per second.
 inline constexpr float CourseRunningSpeed = 6;
 
-/// The shipped levels, first to last.
+/// The levels built into the game (the fallback when the level files cannot be read).
+[[nodiscard]] std::vector<CourseLevel> BuiltInCourseLevels();
+/// The levels the scene plays, first to last: the built-in ones until UseCourseLevels.
 [[nodiscard]] const std::vector<CourseLevel>& CourseLevels();
+/// Plays `levels` from now on (the level files read at registration); an empty list keeps
+/// the built-in levels.
+void UseCourseLevels(std::vector<CourseLevel> levels);
 /// The gaps of a level, in z order.
 [[nodiscard]] std::vector<Gap> GapsOf(const CourseLevel& level);
 /// The z of a level's finish line.

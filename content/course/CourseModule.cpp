@@ -1,8 +1,11 @@
 #include "content/course/CourseModule.h"
 
 #include "content/course/CourseBot.h"
+#include "content/course/CourseLevelFile.h"
+#include "content/course/CourseLevelKit.h"
 #include "content/course/CourseRecord.h"
 #include "content/course/CourseScene.h"
+#include "platform/core/Debug.h"
 
 namespace content::course {
 
@@ -13,9 +16,20 @@ SceneModule Module() {
                  .title = "COURSE",
                  .line = "run, jump and dash to the flag",
                  .color = engine::Color(0.3f, 0.82f, 0.42f, 1)},
-        .registerScene = [](const ContentOptions&) -> std::size_t {
+        .registerScene = [](const ContentOptions& options) -> std::size_t {
+            // A --levels folder of course files plays instead of the shipped ones.
+            std::vector<std::string> skipped;
+            const bool given = !options.levelsDir.empty() && HoldsDataLevels(options.levelsDir, "pieces");
+            auto levels =
+                LoadCourseLevels(given ? options.levelsDir : options.assetsDir / LevelsFolder, skipped);
+            for (const std::string& why : skipped)
+                engine::Debug::LogError("course level: " + why);
+            if (levels.empty())
+                engine::Debug::LogError("no course level file could be played; the built-in levels play");
+            const std::size_t played = given ? levels.size() : 0;
+            UseCourseLevels(std::move(levels));
             Register();
-            return 0;
+            return played;
         },
         // The course's bot runs, jumps and dashes by its own judgement whatever the choice.
         .makeBot = [](engine::InputSystem& input, const BotChoice&) -> std::unique_ptr<SceneBot> {
@@ -23,7 +37,7 @@ SceneModule Module() {
         },
         .writeRecord = [](engine::JsonWriter& json) { json.Field("course", ReadCourseRecord()); },
         .progressFolder = "course",
-        .levels = nullptr,
+        .levels = std::make_shared<CourseLevelKit>(),
     };
 }
 

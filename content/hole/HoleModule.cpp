@@ -1,8 +1,10 @@
 #include "content/hole/HoleModule.h"
 
 #include "content/hole/HoleBot.h"
+#include "content/hole/HoleLevelKit.h"
 #include "content/hole/HoleRecord.h"
 #include "content/hole/HoleScene.h"
+#include "platform/core/Debug.h"
 
 namespace content::hole {
 
@@ -13,16 +15,25 @@ SceneModule Module() {
                  .title = "HOLE",
                  .line = "swallow the road, grow the hole",
                  .color = engine::Color(0.47f, 0.32f, 0.95f, 1)},
-        .registerScene = [](const ContentOptions&) -> std::size_t {
-            Register();
-            return 0;
+        .registerScene = [](const ContentOptions& options) -> std::size_t {
+            // A --levels folder of hole files plays instead of the shipped ones.
+            std::vector<std::string> skipped;
+            const bool given = !options.levelsDir.empty() && HoldsDataLevels(options.levelsDir, "sets");
+            auto levels =
+                LoadHoleLevels(given ? options.levelsDir : options.assetsDir / LevelsFolder, skipped);
+            for (const std::string& why : skipped)
+                engine::Debug::LogError("hole level: " + why);
+            if (levels.empty())
+                engine::Debug::LogError("no hole level file could be played; the built-in levels play");
+            Register(levels);
+            return given ? levels.size() : 0;
         },
         .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {
             return std::make_unique<HoleBot>(input, choice);
         },
         .writeRecord = [](engine::JsonWriter& json) { json.Field("hole", ReadHoleRecord()); },
         .progressFolder = "hole",
-        .levels = nullptr,
+        .levels = std::make_shared<HoleLevelKit>(),
     };
 }
 

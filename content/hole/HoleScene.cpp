@@ -222,10 +222,10 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
 
 } // namespace
 
-void Register() {
+void Register(const std::vector<HoleLevel>& levels) {
     auto look = MakeLook();
     RegisterPoolTemplates(look);
-    auto settings = MakeSettings(look);
+    auto settings = MakeSettings(look, levels.empty() ? BuiltInHoleLevels() : levels);
     auto finish = FinishTemplate(look);
     engine::SceneManager::Register(SceneName,
                                    [look, settings, finish] { BuildScene(look, settings, finish); });

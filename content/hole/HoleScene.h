@@ -3,6 +3,9 @@
 // Reaching the finish wins the level; swallowed coins bank coins.
 #pragma once
 
+#include <vector>
+
+#include "content/hole/HoleLevelFile.h"
 #include "game/common/Names.h"
 
 namespace content::hole {
@@ -17,8 +20,8 @@ inline constexpr const char* ManagersName = "Managers"; ///< carries the GameMan
 inline constexpr float HoleAhead = 7.0f;
 
 /// Registers the pooled templates (call before the framework's start-up hook, so the element
-/// pools find them) and the scene under SceneName.
-void Register();
+/// pools find them) and the scene under SceneName, playing `levels`.
+void Register(const std::vector<HoleLevel>& levels = BuiltInHoleLevels());
 
 /// The figures of the hole scene's current run; `present` is false outside the scene.
 struct HoleFigures {

@@ -22,6 +22,12 @@ inline constexpr int LevelObjects = LevelPixels;
 /// Level files one folder may hand in (twenty ship).
 inline constexpr int LevelFiles = 1000;
 
+/// A level of the hole or the course as a JSON file, bytes (a shipped one is a few kilobytes),
+/// the entries it may list (obstacle sets, pieces) and how far along the road they may lie.
+inline constexpr std::uint64_t DataLevelFileBytes = std::uint64_t{256} * 1024;
+inline constexpr int DataLevelEntries = 1000;
+inline constexpr float DataLevelLength = 5000;
+
 /// The decor image a generated field is laid from (one block a pixel).
 inline constexpr int DecorSide = 256;
 inline constexpr int DecorPixels = 64 * 64;

@@ -193,7 +193,7 @@ TEST_F(CourseE2E, TheAutoplayBotFinishesEveryLevelOnSeveralSeeds) {
         ASSERT_EQ(r.runs.size(), 6u);
         for (std::size_t i = 0; i < r.runs.size(); ++i) {
             EXPECT_EQ(r.runs[i].outcome, "succeeded") << "run " << i + 1;
-            EXPECT_EQ(r.runs[i].level, static_cast<int>(i % 3) + 1);
+            EXPECT_EQ(r.runs[i].level, static_cast<int>(i) + 1); // six shipped levels, each once
             EXPECT_GE(r.runs[i].stars, 2) << "the bot finishes near the par, run " << i + 1;
         }
         EXPECT_EQ(r.storedLevel, 6);

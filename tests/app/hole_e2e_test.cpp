@@ -168,3 +168,28 @@ TEST_F(HoleE2E, AScriptThatOnlyTapsLosesARunWithinTheFirstThreeLevels) {
     EXPECT_LE(lost->level, 3);
     EXPECT_LE(played.storedLevel, 2);
 }
+
+namespace {
+
+TEST_F(HoleE2E, ABrokenLevelFileIsNamedAndItsSlotPlaysTheBuiltInLevel) {
+    const std::string levels = dir + "/levels";
+    std::filesystem::create_directories(levels);
+    std::ofstream(levels + "/0001.json") << R"({"sets": [{"shape": "coins", "count": 4}]})";
+    std::ofstream(levels + "/0002.json") << R"({"sets": [{"shape": "coins", "count": 4}, {"shape": "hat"}]})";
+    const RenderingChild rendering;
+    const auto r =
+        RunStackrun({"--headless", "--scene", "Hole", "--autoplay", "--levels", levels, "--data-dir",
+                     dir + "/data", "--frames", "2400", "--report", dir + "/report.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ErrorLines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find("0002.json: sets[1].shape: unknown shape \"hat\""), std::string::npos) << r.err;
+    const auto played = ReadReport(dir + "/report.json");
+    ASSERT_GE(played.runs.size(), 2u);
+    EXPECT_EQ(played.runs[0].outcome, "succeeded");
+    // One set of coins is a short road: the file was played, not the shipped first level.
+    EXPECT_LT(played.runs[0].endFrame - played.runs[0].startFrame, 800);
+    EXPECT_EQ(played.runs[1].level, 2);
+    EXPECT_GT(played.runs[1].hits, 60) << "the built-in second level, with its sets";
+}
+
+} // namespace
