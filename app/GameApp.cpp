@@ -88,6 +88,7 @@ bool CanOpenWindow(std::string* why) {
     (void)why;
     return true;
 #else
+    if (!engine::WindowProbe::RoomForWindow(why)) return false;
     if (engine::WindowProbe::AddressSpaceLimited() && !std::getenv(engine::WindowProbe::ChildVariable)) {
         const std::filesystem::path self = ExecutablePath();
         if (!self.empty()) return engine::WindowProbe::CanOpenWindowInChild(self, why);

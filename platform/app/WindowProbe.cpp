@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/app/DisplayProbe.h"
@@ -56,6 +57,17 @@ bool WindowProbe::CanOpenWindow(std::string* why) {
 bool WindowProbe::AddressSpaceLimited() {
     rlimit limit{};
     return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+bool WindowProbe::RoomForWindow(std::string* why) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= MinWindowAddressSpace)
+        return true;
+    if (why)
+        *why = "the address-space limit (" + std::to_string(limit.rlim_cur >> 20) + " MiB) is below the " +
+               std::to_string(MinWindowAddressSpace >> 20) + " MiB a window's GL driver is given";
+    return false;
 }
 
 bool WindowProbe::CanOpenWindowInChild(const std::filesystem::path& executable, std::string* why) {
