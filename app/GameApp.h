@@ -16,6 +16,7 @@
 #include "app/Script.h"
 #include "content/common/RunTracker.h"
 #include "content/common/SceneBot.h"
+#include "content/common/UiOverlaps.h"
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/PictureWriter.h"
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<ScriptPlayer> _script;
     std::unique_ptr<content::SceneBot> _bot;
     content::RunTracker _tracker;
+    content::UiOverlaps _overlaps;
     std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
     std::unique_ptr<engine::SoftwareBackend> _pictureRenderer; // made with the first run picture
     engine::PictureWriter _pictureWriter;                      // before the pictures it reports into

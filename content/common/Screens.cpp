@@ -45,11 +45,13 @@ void BuildStart(Transform& screens, const ScreenTexts& texts) {
     GameObject& logo = Node(T(screen), "Logo", Top, {0, -274}, {900, 520});
     AddPicture(Node(T(logo), "Cubes", Centre, {0, 110}, {240, 240}), Color::White(), art::CubeStack());
     ShadowedLabel(T(logo), "Title", Centre, {0, -110}, {900, 180}, texts.title, {.size = 150});
-    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}), texts.tagline,
+    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -232}, {900, 70}), texts.tagline,
                            {.size = 40, .color = Color(1, 1, 1, 0.85f), .bold = false});
     start.logo = logo.AddComponent<Torvane::Core::Base>();
 
-    ShadowedLabel(T(screen), "TapToStart", Bottom, {0, 780}, {1000, 110}, "TAP TO START", {.size = 68});
+    // A band under the prompt, so it reads over the road, the grass and the sky alike.
+    AddPanel(Node(T(screen), "TapToStartBand", Bottom, {0, 1000}, {1080, 140}), kShade, 0);
+    ShadowedLabel(T(screen), "TapToStart", Bottom, {0, 1000}, {1000, 110}, "TAP TO START", {.size = 68});
     GameObject& track = Node(T(screen), "SwipeTrack", Bottom, {35, 560}, {480, 16});
     AddPanel(track, Color(1, 1, 1, 0.55f), 8);
     GameObject& left = Node(T(screen), "ChevronLeft", Bottom, {-240, 560}, {64, 64});
@@ -57,7 +59,8 @@ void BuildStart(Transform& screens, const ScreenTexts& texts) {
     left.GetTransform().SetLocalEulerAngles({0, 0, 180});
     AddPicture(Node(T(screen), "ChevronRight", Bottom, {310, 560}, {64, 64}), Color(1, 1, 1, 0.8f),
                art::Chevron());
-    GameObject& finger = Node(T(screen), "Finger", Bottom, {-140, 470}, {170, 226});
+    // Under the track, clear of the chevrons, as it slides along.
+    GameObject& finger = Node(T(screen), "Finger", Bottom, {-140, 414}, {170, 226});
     AddPicture(finger, Color::White(), art::Finger());
     start.finger = finger.AddComponent<Torvane::Core::Base>();
     AddSceneChooserButton(T(screen));
@@ -86,8 +89,9 @@ void BuildGame(Transform& screens, HudTexts& hud) {
     hud.game = game;
 
     GameObject& bar = Node(T(screen), "LevelBar", Top, {0, -260}, {800, 140});
-    AddPanel(Node(T(bar), "Track", Centre, {0, 0}, {500, 46}), kShade, 23);
-    GameObject& fill = Node(T(bar), "Fill", Centre, {0, 0}, {500, 46});
+    // Between the discs, not under their rims.
+    AddPanel(Node(T(bar), "Track", Centre, {0, 0}, {480, 46}), kShade, 23);
+    GameObject& fill = Node(T(bar), "Fill", Centre, {0, 0}, {480, 46});
     engine::Image& progress = AddPanel(fill, kOrange, 23);
     progress.type = engine::ImageType::Filled;
     progress.fillMethod = engine::FillMethod::Horizontal;

@@ -33,7 +33,8 @@ void Start::OnStartShowing() {
 void Start::AnimateLogo() {
     Torvane::Core::Base* part = logo.Get();
     if (!part) return;
-    part->SetPositionY(300);
+    // It rises a little into place: dropping in from above the screen it swept over the HUD.
+    part->SetPositionY(-354);
     part->Sequence({part->MoveY(-274, 0.5f).SetEase(engine::Ease::OutBack)});
 }
 
