@@ -12,6 +12,7 @@
 #include "game/screens/Fail.h"
 #include "game/screens/Game.h"
 #include "game/screens/Start.h"
+#include "game/screens/Store.h"
 #include "game/screens/Succeed.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -29,12 +30,13 @@ const Color kPurple(0.47f, 0.32f, 0.95f, 1);
 const Color kNavy(0.22f, 0.27f, 0.45f, 1);
 const Color kShade(0.04f, 0.05f, 0.12f, 0.45f);
 
-void BuildHud(Transform& canvas, HudTexts& hud) {
+GameObject& BuildHud(Transform& canvas, HudTexts& hud) {
     GameObject& pill = Node(canvas, "CoinCounter", TopRight, {-190, -100}, {300, 100});
     AddPanel(pill, kShade, 50);
     AddPicture(Node(T(pill), "CoinIcon", Centre, {-100, 0}, {76, 76}), Color::White(), art::Coin());
     hud.txtCoinAmount = AddLabel<engine::RichText>(
         Node(T(pill), "txtCoinAmount", Centre, {36, 0}, {200, 100}), "0", {.size = 56});
+    return pill;
 }
 
 void BuildStart(Transform& screens, const ScreenTexts& texts) {
@@ -176,14 +178,18 @@ HudTexts BuildScreens(const ScreenTexts& texts) {
     Transform& canvas = canvasObject.GetTransform();
     HudTexts hud;
     hud.canvas = canvas;
-    BuildHud(canvas, hud);
+    GameObject& coinCounter = BuildHud(canvas, hud);
 
     GameObject& screens = Stretch(canvas, "Screens");
     BuildStart(T(screens), texts);
     BuildGame(T(screens), hud);
     BuildFail(T(screens), texts);
     BuildSucceed(T(screens), hud, texts);
-    if (texts.store) BuildStore(T(screens));
+    if (texts.store) {
+        BuildStore(T(screens));
+        if (auto* store = screens.GetComponentInChildren<Gulfway::UI::Store>(true))
+            store->hudCoins = engine::Ref<GameObject>(coinCounter);
+    }
     // Last, so that outside a scene build (where it wakes at once) it finds every screen.
     screens.AddComponent<Torvane::UI::CanvasManager>();
 

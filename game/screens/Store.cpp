@@ -31,12 +31,14 @@ void Store::Unsubscribe() {
 }
 
 void Store::OnStartShowing() {
+    if (hudCoins) hudCoins->SetActive(false);
     if (coinsText) coinsText->SetText(CoinManager::GetCoinsCount());
     if (textInfo) textInfo->SetFade(0);
     OnSelectBallSkins();
 }
 
 void Store::OnStartHiding() {
+    if (hudCoins) hudCoins->SetActive(true);
     Events::CloseStore.Call();
 }
 

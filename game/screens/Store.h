@@ -16,6 +16,7 @@
 #include "game/screens/StoreButton.h"
 #include "game/screens/TextHolder.h"
 #include "game/skins/SkinInfo.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
 namespace Gulfway::UI {
@@ -25,6 +26,8 @@ public:
     engine::Ref<TextHolder> coinsText;             ///< the balance with its coin icon
     engine::Ref<Torvane::UI::BaseText> textInfo;   ///< the info line
     std::vector<engine::Ref<StoreButton>> buttons; ///< skin buttons, in display order
+    /// The HUD's coin counter, put away while the store (which shows its own balance) is up.
+    engine::Ref<engine::GameObject> hudCoins;
 
     void Subscribe() override;
     void Unsubscribe() override;
