@@ -85,7 +85,7 @@ Torvane::UI::BaseText& LevelDisc(Transform& parent, const char* name, float x, C
     return number.AddComponent<Torvane::UI::BaseText>();
 }
 
-void BuildGame(Transform& screens, HudTexts& hud) {
+void BuildGame(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     GameObject& screen = Stretch(screens, "GameScreen");
     auto& game = screen.AddComponent<Gulfway::UI::Game>();
     hud.game = game;
@@ -104,6 +104,9 @@ void BuildGame(Transform& screens, HudTexts& hud) {
 
     hud.txtScore = AddLabel<engine::RichText>(Node(T(screen), "txtScore", Top, {0, -400}, {400, 120}), "0",
                                               {.size = 84});
+    if (texts.scoreCaption)
+        AddLabel<engine::Text>(Node(T(screen), "ScoreCaption", Top, {0, -506}, {400, 50}), texts.scoreCaption,
+                               {.size = 34, .color = Color(1, 1, 1, 0.85f)});
 }
 
 void BuildFail(Transform& screens, const ScreenTexts& texts) {
@@ -138,15 +141,19 @@ void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     GameObject& background = Stretch(T(screen), "Background");
     succeed.background = AddPicture(background, Color(0.02f, 0.03f, 0.08f, 0));
 
-    GameObject& multiplier = Node(T(screen), "MultiplierPanel", Centre, {0, 330}, {720, 330});
+    // Tall enough for the line that says how the pay-out was made under the caption.
+    GameObject& multiplier = Node(T(screen), "MultiplierPanel", Centre, {0, 320}, {720, 420});
     AddPanel(multiplier, Color(0.08f, 0.1f, 0.22f, 0.9f), 48);
-    ShadowedLabel(T(multiplier), "Title", Centre, {0, 250}, {1000, 110}, "LEVEL COMPLETE!",
+    ShadowedLabel(T(multiplier), "Title", Centre, {0, 270}, {1000, 110}, "LEVEL COMPLETE!",
                   {.size = 84, .color = kGold});
     hud.successMultiplierText =
         AddLabel<engine::RichText>(Node(T(multiplier), "successMultiplierText", Centre, {0, 10}, {680, 180}),
                                    "1X", {.size = 160, .color = kOrange});
     AddLabel<engine::Text>(Node(T(multiplier), "Caption", Centre, {0, -115}, {680, 60}),
                            texts.multiplierCaption, {.size = 42, .color = Color(1, 1, 1, 0.75f)});
+    hud.successPayoutText =
+        AddLabel<engine::RichText>(Node(T(multiplier), "successPayoutText", Centre, {0, -168}, {680, 56}), "",
+                                   {.size = 38, .color = kGold});
     succeed.multiplierPanel = multiplier.GetTransform();
 
     GameObject& coins = Node(T(screen), "CoinPanel", Centre, {0, -30}, {720, 210});
@@ -167,6 +174,7 @@ void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     GameObject& hint = Node(T(screen), "TapToContinue", Centre, {0, -560}, {1000, 120});
     AddLabel<engine::Text>(hint, "TAP TO CONTINUE", {.size = 66});
     succeed.tapToContinue = hint.AddComponent<Torvane::Core::Base>();
+    succeed.hudCoins = engine::Ref<engine::TextBase>(hud.txtCoinAmount.Get());
 }
 
 } // namespace
@@ -182,7 +190,7 @@ HudTexts BuildScreens(const ScreenTexts& texts) {
 
     GameObject& screens = Stretch(canvas, "Screens");
     BuildStart(T(screens), texts);
-    BuildGame(T(screens), hud);
+    BuildGame(T(screens), hud, texts);
     BuildFail(T(screens), texts);
     BuildSucceed(T(screens), hud, texts);
     if (texts.store) {
@@ -192,6 +200,8 @@ HudTexts BuildScreens(const ScreenTexts& texts) {
     }
     // Last, so that outside a scene build (where it wakes at once) it finds every screen.
     screens.AddComponent<Torvane::UI::CanvasManager>();
+    // Drawn over the screens: the win's dim background would hide the pay-out counting in.
+    coinCounter.GetTransform().SetAsLastSibling();
 
     if (texts.store) AddSkins(GameObject::Create("Skins"));
     return hud;

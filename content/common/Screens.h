@@ -20,7 +20,8 @@ struct HudTexts {
     engine::Ref<engine::RichText> txtTotalScore;         ///< the succeed screen's coin panel
     engine::Ref<engine::RichText> successMultiplierText; ///< the succeed screen's multiplier panel
     engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
-    engine::Ref<Gulfway::UI::Game> game;                 ///< the in-game screen (its progress bar)
+    engine::Ref<engine::RichText> successPayoutText; ///< how the pay-out was made (its words by the scene)
+    engine::Ref<Gulfway::UI::Game> game;             ///< the in-game screen (its progress bar)
 };
 
 /// The words a scene puts on the shared screens, and whether it has the store.
@@ -30,6 +31,7 @@ struct ScreenTexts {
     const char* multiplierCaption = "MULTIPLIER";   ///< under the succeed screen's big number
     const char* coinCaption = "TOTAL COINS";        ///< under the succeed screen's coin count
     const char* failHint = "your tower fell apart"; ///< under the fail screen's title
+    const char* scoreCaption = nullptr;             ///< what the in-game centre number counts
     /// The line under it when the runner broke, by BreakCause: an obstacle took the last cube,
     /// a wall, the water, off the road (nullptr: failHint).
     std::array<const char*, 4> failLines{};

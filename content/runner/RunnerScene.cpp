@@ -96,7 +96,8 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     Part(GameObject::Create("Scenery").GetTransform(), "Ground", look.box, look.ground, {1.5f, -0.5f, 300},
          {600, 0.1f, 800});
 
-    HudTexts hud = BuildScreens({.failLines = {"an obstacle took your last cube", "you ran into a wall",
+    HudTexts hud = BuildScreens({.scoreCaption = "HITS",
+                                 .failLines = {"an obstacle took your last cube", "you ran into a wall",
                                                "your tower sank in the water", "you ran off the road"}});
     BuildPauseMenu(*hud.canvas, gameManager);
     UI& ui = WireHud(hud);
