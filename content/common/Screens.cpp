@@ -51,9 +51,12 @@ void BuildStart(Transform& screens, const ScreenTexts& texts) {
                            {.size = 40, .color = Color(1, 1, 1, 0.85f), .bold = false});
     start.logo = logo.AddComponent<Torvane::Core::Base>();
 
-    // A band under the prompt, so it reads over the road, the grass and the sky alike.
-    AddPanel(Node(T(screen), "TapToStartBand", Bottom, {0, 1000}, {1080, 140}), kShade, 0);
-    ShadowedLabel(T(screen), "TapToStart", Bottom, {0, 1000}, {1000, 110}, "TAP TO START", {.size = 68});
+    // The level that comes, on a pill, over the prompt.
+    GameObject& levelPill = Node(T(screen), "NextLevel", Bottom, {0, 1110}, {300, 76});
+    AddPanel(levelPill, kShade, 38);
+    start.levelText = AddLabel<engine::Text>(Node(T(levelPill), "Label", Centre, {0, 0}, {300, 76}),
+                                             "LEVEL 1", {.size = 46, .color = kGold});
+    OutlinedLabel(T(screen), "TapToStart", Bottom, {0, 1000}, {1000, 110}, "TAP TO START", {.size = 68});
     GameObject& track = Node(T(screen), "SwipeTrack", Bottom, {35, 560}, {480, 16});
     AddPanel(track, Color(1, 1, 1, 0.55f), 8);
     GameObject& left = Node(T(screen), "ChevronLeft", Bottom, {-240, 560}, {64, 64});
@@ -128,6 +131,7 @@ void BuildFail(Transform& screens, const ScreenTexts& texts) {
     for (std::size_t i = 0; i < texts.failLines.size(); ++i)
         if (texts.failLines[i]) fail.causeLines[i] = texts.failLines[i];
 
+    AddPanel(Node(T(screen), "TapToRestartBand", Centre, {0, -560}, {1080, 150}), kShade, 0);
     GameObject& restart = Node(T(screen), "TapToRestart", Centre, {0, -560}, {1000, 120});
     AddLabel<engine::Text>(restart, "TAP TO RESTART", {.size = 66, .color = Color(1, 1, 1, 0)});
     fail.tapToRestartText = restart.AddComponent<Torvane::Core::Base>();

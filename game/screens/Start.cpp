@@ -1,6 +1,9 @@
 #include "game/screens/Start.h"
 
+#include <string>
+
 #include "framework/Events.h"
+#include "game/flow/LevelsManager.h"
 #include "platform/tween/Ease.h"
 
 using Torvane::Events;
@@ -26,6 +29,7 @@ void Start::OnShowStore() {
 }
 
 void Start::OnStartShowing() {
+    if (levelText) levelText->SetText("LEVEL " + std::to_string(LevelsManager::GetCurrentLevelIndex() + 1));
     AnimateLogo();
     AnimateFinger();
 }
