@@ -5,7 +5,6 @@
 #include <string>
 
 #include "content/generated/BlackField.h"
-#include "content/generated/ObstacleShapes.h"
 #include "content/runner/RunnerLayers.h"
 #include "framework/Events.h"
 #include "game/flow/GameManager.h"
@@ -15,10 +14,7 @@
 #include "game/stack/ScaleX.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
 
@@ -44,17 +40,6 @@ int HitPointsOf(const GameObject& wall) {
     double value = 1;
     engine::ParseFloat(text.data(), text.data() + text.size(), value);
     return static_cast<int>(value);
-}
-
-// Decor keeps the looks of a template and none of its physics.
-void StripPhysics(Transform& t) {
-    GameObject& go = t.GetGameObject();
-    go.SetLayer(layers::Decor);
-    if (auto* body = go.GetComponent<engine::Rigidbody>()) engine::DestroyImmediate(*body);
-    while (auto* collider = go.GetComponent<engine::Collider>())
-        engine::DestroyImmediate(*collider);
-    for (std::size_t i = 0; i < t.ChildCount(); ++i)
-        StripPhysics(t.GetChild(i));
 }
 
 } // namespace
@@ -163,14 +148,6 @@ void BuildEffects(const SceneLook& look, const RunnerRig& rig) {
              {2.2f, 0.3f, 0.1f});
         Part(fan.GetTransform(), "Blade", look.box, look.separatorStripe, Vector3::Zero(),
              {0.3f, 2.2f, 0.1f});
-    }
-    // The generated torus, upright beside the road past the arch, spinning about the road's axis.
-    if (auto torus = engine::Resources::LoadTemplate(generated::TorusPath)) {
-        GameObject& ring = torus->Instantiate(&d);
-        ring.SetName(torus->Name());
-        ring.GetTransform().SetLocalPosition({-11.0f, 2.4f, archZ + 20.0f});
-        StripPhysics(ring.GetTransform());
-        ring.AddComponent<Rotator>().speed = 0.6f;
     }
     // Chevron fields on the ground either side of the road, pointing the way.
     engine::TemplateRef block = generated::MakeDecorBlock(look.dark);

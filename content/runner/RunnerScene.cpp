@@ -178,7 +178,7 @@ Levels LoadLevelImages(const std::filesystem::path& folder) {
 void Register(Levels levels) {
     auto look = std::make_shared<const SceneLook>(MakeSceneLook());
     RegisterEnemyTemplates(*look);
-    // The start decor shows a generated shape; RegisterAll has made them unless a test
+    // The generated shapes belong to the game's content; RegisterAll has made them unless a test
     // registers this scene alone.
     if (!engine::Resources::Has(generated::TorusPath)) generated::RegisterObstacleShapes();
     engine::SceneManager::Register(SceneName,

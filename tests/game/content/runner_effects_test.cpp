@@ -167,9 +167,8 @@ TEST_F(RunnerEffects, TheStartDecorHasNoColliderAndShowsTheGeneratedFieldsAndSha
         }
     }
     EXPECT_EQ(fields, 2);
-    const Transform* ring = decor.Find(Resources::LoadTemplate(content::generated::TorusPath)->Name());
-    ASSERT_NE(ring, nullptr);
-    EXPECT_GT(ring->ChildCount(), 40u);
+    // The spinning ring of cubes once stood on the grass of every level, a stray that read as noise.
+    EXPECT_EQ(decor.Find(Resources::LoadTemplate(content::generated::TorusPath)->Name()), nullptr);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
 }
 
