@@ -20,6 +20,8 @@ void Store::Subscribe() {
     Events::SkinUnlockFailed += {this, &Store::OnSkinUnlockFailed};
     Events::BallSkinUnlocked += {this, &Store::OnSkinUnlocked};
     Events::HoleSkinUnlocked += {this, &Store::OnSkinUnlocked};
+    Events::BallSkinSelected += {this, &Store::OnSkinSelected};
+    Events::HoleSkinSelected += {this, &Store::OnSkinSelected};
 }
 
 void Store::Unsubscribe() {
@@ -28,6 +30,8 @@ void Store::Unsubscribe() {
     Events::SkinUnlockFailed -= {this, &Store::OnSkinUnlockFailed};
     Events::BallSkinUnlocked -= {this, &Store::OnSkinUnlocked};
     Events::HoleSkinUnlocked -= {this, &Store::OnSkinUnlocked};
+    Events::BallSkinSelected -= {this, &Store::OnSkinSelected};
+    Events::HoleSkinSelected -= {this, &Store::OnSkinSelected};
 }
 
 void Store::OnStartShowing() {
@@ -44,11 +48,13 @@ void Store::OnStartHiding() {
 
 void Store::OnSelectBallSkins() {
     Events::RequestClickSound.Call();
+    _showingHoles = false;
     SelectSkins(SkinManager::GetBallSkins());
 }
 
 void Store::OnSelectHoleSkins() {
     Events::RequestClickSound.Call();
+    _showingHoles = true;
     SelectSkins(SkinManager::GetHoleSkins());
 }
 
@@ -66,6 +72,17 @@ void Store::OnSkinUnlockFailed() {
 
 void Store::OnSkinUnlocked(int) {
     UpdateInfoText("Skin unlocked!");
+}
+
+void Store::OnSkinSelected(int) {
+    UpdatePreview();
+}
+
+void Store::UpdatePreview() {
+    engine::Image* picture = preview.Get();
+    if (!picture) return;
+    picture->sprite =
+        (_showingHoles ? SkinManager::GetHoleCurrentSkin() : SkinManager::GetBallCurrentSkin()).storeIcon;
 }
 
 void Store::UpdateInfoText(std::string text) {
@@ -93,6 +110,7 @@ void Store::SelectSkins(const std::vector<SkinInfo>& skins) {
             button->GetGameObject().SetActive(false);
         }
     }
+    UpdatePreview();
 }
 
 } // namespace Gulfway::UI
