@@ -1,5 +1,6 @@
 #include "game/screens/Succeed.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -72,13 +73,12 @@ void Succeed::CountCoinsIn() {
     const int balance = CoinManager::GetCoinsCount();
     if (balance <= shown) return;
     engine::Ref<engine::TextBase> target(counter);
-    _panelTweens[5] =
-        engine::Tweens::Float(static_cast<float>(shown), static_cast<float>(balance), 1.0f,
-                              [target](float value) {
-                                  if (engine::TextBase* text = target.Get())
-                                      text->SetText(std::to_string(static_cast<int>(value + 0.5f)));
-                              })
-            .SetEase(engine::Ease::OutQuad);
+    _panelTweens[5] = engine::Tweens::Float(static_cast<float>(shown), static_cast<float>(balance), 1.0f,
+                                            [target](float value) {
+                                                if (engine::TextBase* text = target.Get())
+                                                    text->SetText(std::to_string(std::lround(value)));
+                                            })
+                          .SetEase(engine::Ease::OutQuad);
 }
 
 void Succeed::AnimateTapToContinue() {
