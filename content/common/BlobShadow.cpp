@@ -56,7 +56,11 @@ void BlobShadow::Follow() {
         _renderer = engine::Ref<engine::Renderer>(renderer);
     }
     const engine::Transform* followed = target.Get();
-    const bool shown = followed && followed->GetGameObject().ActiveInHierarchy();
+    if (!followed) {
+        engine::Destroy(GetGameObject()); // its target is gone for good (a character rebuilt per run)
+        return;
+    }
+    const bool shown = followed->GetGameObject().ActiveInHierarchy();
     if (renderer) renderer->SetEnabled(shown);
     if (!shown) return;
     const engine::Vector3 at = followed->Position();

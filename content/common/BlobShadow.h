@@ -2,7 +2,8 @@
 // a jumping player), so its height and where it stands read at a glance without real shadows.
 // The disc is an object of its own: it takes its target's place on the ground each LateUpdate,
 // neither its height nor its turn, and narrows as the target rises. It hides while the target
-// is inactive or gone. Every game builds its shadows with AddBlobShadow.
+// is inactive and goes when the target is destroyed. Every game builds its shadows with
+// AddBlobShadow.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,5 +1,5 @@
 // The blob shadow: on the ground under its target wherever it goes, narrower as the target
-// rises, hidden while the target is away.
+// rises, hidden while the target is away, gone with it.
 #include <gtest/gtest.h>
 
 #include "content/common/BlobShadow.h"
@@ -12,7 +12,7 @@ using engine::Vector3;
 
 class BlobShadowTest : public enginetest::EngineTest {};
 
-TEST_F(BlobShadowTest, LiesUnderItsTargetNarrowsAsItRisesAndHidesWhileItIsAway) {
+TEST_F(BlobShadowTest, LiesUnderItsTargetNarrowsAsItRisesAndHidesWhileItIsAwayAndGoesWithIt) {
     GameObject& runner = GameObject::Create("Runner");
     runner.GetTransform().SetPosition({2, 0.5f, 7});
     content::BlobShadow& shadow = content::AddBlobShadow(runner.GetTransform(), 1.0f, 0.0f, 0.5f);
@@ -34,7 +34,8 @@ TEST_F(BlobShadowTest, LiesUnderItsTargetNarrowsAsItRisesAndHidesWhileItIsAway) 
     runner.SetActive(true);
     Frames(1);
     EXPECT_TRUE(renderer->Enabled());
+    const engine::Ref<GameObject> shadowObject(shadow.GetGameObject());
     engine::DestroyImmediate(runner);
-    Frames(1);
-    EXPECT_FALSE(renderer->Enabled()) << "no shadow of nothing";
+    Frames(2);
+    EXPECT_FALSE(shadowObject) << "a shadow of nothing goes too";
 }
