@@ -29,6 +29,7 @@
 #include "platform/storage/DataFiles.h"
 #include "platform/storage/JsonUtility.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/UiSystem.h"
 #include "template/settings/GenerationManager.h"
 
 namespace stackrun {
@@ -37,6 +38,7 @@ namespace {
 constexpr int kAutoplayRuns = 6; // runs a headless autoplay plays when no frame count is given
 constexpr int kAutoplayMaxFrames = 60 * 60 * 12;
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kOverlapSampleFrames = 3;
 constexpr int kRunPictureFrame = 120;    // frames into a run its autoplay picture is taken
 constexpr int kUnsavedRetryFrames = 600; // how often refused settings writes are tried again
 
@@ -379,6 +381,11 @@ bool GameSession::Step() {
     if (_recorder) _recorder->NoteApplication(_runtime.App().focused, _runtime.App().paused);
     const std::size_t before = _tracker.Runs().size();
     _tracker.Observe(_frame);
+    // Every third frame: a layout costs a walk of the canvases, and an overlap a player could see
+    // lasts longer than a twentieth of a second.
+    if (_frame % kOverlapSampleFrames == 0)
+        if (engine::UiSystem* ui = engine::UiSystem::Find())
+            _overlaps.Sample(*ui, engine::Screen::Width(), engine::Screen::Height());
     if ((_options.autoplay || _replaying) && !_window) {
         if (_options.runPictures) {
             CaptureRunPicture();
@@ -484,6 +491,7 @@ bool GameSession::WriteAudio(const std::filesystem::path& path) const {
 bool GameSession::WriteReport(const std::filesystem::path& path) const {
     Report report = BuildReport(_frame, _tracker, _log.Entries());
     report.frameTimes = _frameTimes->Summary();
+    report.uiOverlaps = _overlaps.Pairs();
     report.frameTimes.startToFirstFrameUs = _startToFirstFrameUs;
     report.frameTimes.startMeasuredFrom = LaunchClock::FromLauncher() ? "launcher" : "main";
     const std::string text = engine::JsonUtility::ToJson(report) + "\n";

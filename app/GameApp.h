@@ -17,6 +17,7 @@
 #include "app/Script.h"
 #include "content/common/RunTracker.h"
 #include "content/common/SceneBot.h"
+#include "content/common/UiOverlaps.h"
 #include "platform/app/EngineServices.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/PictureWriter.h"
@@ -113,6 +114,7 @@ private:
     bool _replaying = false;             // the script is a recording
     std::unique_ptr<content::SceneBot> _bot;
     content::RunTracker _tracker;
+    content::UiOverlaps _overlaps;
     std::unique_ptr<FrameTimes> _frameTimes = std::make_unique<FrameTimes>(); // 200 KB of buckets
     std::unique_ptr<engine::SoftwareBackend> _pictureRenderer; // made with the first run picture
     engine::PictureWriter _pictureWriter;                      // before the pictures it reports into

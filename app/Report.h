@@ -52,6 +52,8 @@ using AnalyticsReports = std::vector<ReportAnalytics>;
     FIELD(int, objects, 0) /* scene objects alive at the end */                                              \
     /* frames in which the runner's head was outside the picture or under a HUD element */                   \
     FIELD(int, runnerOffScreenFrames, 0)                                                                     \
+    /* pairs of shown UI elements that overlapped on a sampled frame ("a/path & b/path") */                  \
+    FIELD(Strings, uiOverlaps, {})                                                                           \
     FIELD(RunRecords, runs, {})                                                                              \
     FIELD(Strings, log, {})                                                                                  \
     FIELD(AnalyticsReports, analytics, {})                                                                   \

@@ -3,7 +3,8 @@
 // (it should cost what is near the runner, not the level's length), laying out level 3 as the
 // deferred load does, a whole level start (reset, load, the first physics step) on level 3
 // stretched to N times its tiles, up to the largest level the game accepts, closing the game on
-// such a level, and the start and frames of the largest level the limits let the game play.
+// such a level, the start and frames of the largest level the limits let the game play, and one
+// look for overlapping UI elements on the mid-run frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "content/Content.h"
+#include "content/common/UiOverlaps.h"
 #include "content/runner/LevelFiles.h"
 #include "content/runner/RunnerBot.h"
 #include "framework/AutoLoader.h"
@@ -30,6 +32,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -96,6 +99,31 @@ void BM_RunnerFrame(benchmark::State& state) {
     MeasureFrames(state, world);
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+
+// One look for overlapping UI elements (the report's uiOverlaps) on the same mid-run frame: its
+// peer is BM_RunnerFrame above; the session samples every third frame.
+void BM_UiOverlapSample(benchmark::State& state) {
+    RunnerWorld world;
+    for (int i = 0; i < 4000; ++i) {
+        world.Step();
+        Player* p = Player::GetInstance();
+        if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
+    }
+    engine::UiSystem* ui = engine::UiSystem::Find();
+    if (!ui) {
+        state.SkipWithError("no UI system");
+        return;
+    }
+    content::UiOverlaps overlaps;
+    overlaps.Sample(*ui, 540, 960); // the buffers grow once
+    benchsupport::AllocationScope allocations;
+    for (auto _ : state)
+        overlaps.Sample(*ui, 540, 960);
+    const auto sampleAllocations = static_cast<double>(allocations.Count());
+    state.counters["allocs"] = benchmark::Counter(sampleAllocations, benchmark::Counter::kAvgIterations);
+    state.counters["pairs"] = static_cast<double>(overlaps.Pairs().size());
+}
+BENCHMARK(BM_UiOverlapSample)->Unit(benchmark::kMicrosecond);
 // The same 20,000 frames of play every time, so two builds compare like with like.
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 

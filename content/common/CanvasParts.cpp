@@ -53,4 +53,17 @@ engine::Text& ShadowedLabel(engine::Transform& parent, std::string_view name, en
     return AddLabel<engine::Text>(Node(parent, name, anchor, position, size), std::move(text), style);
 }
 
+engine::Text& OutlinedLabel(engine::Transform& parent, std::string_view name, engine::Vector2 anchor,
+                            engine::Vector2 position, engine::Vector2 size, std::string text,
+                            const LabelStyle& style) {
+    LabelStyle outline = style;
+    outline.color = engine::Color(0.05f, 0.05f, 0.12f, 0.8f * style.color.a);
+    const float o = std::max(3.0f, style.size * 0.05f);
+    const engine::Vector2 offsets[] = {{-o, -o}, {o, -o}, {-o, o}, {o, o}};
+    for (const engine::Vector2& d : offsets)
+        AddLabel<engine::Text>(Node(parent, std::string(name) + "Outline", anchor, position + d, size), text,
+                               outline);
+    return AddLabel<engine::Text>(Node(parent, name, anchor, position, size), std::move(text), style);
+}
+
 } // namespace content::parts

@@ -47,6 +47,11 @@ struct LabelStyle {
     bool bold = true;
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
 };
+/// A label over four dark copies of itself a little to each side: it reads on any background
+/// without a band that would hide the scene.
+engine::Text& OutlinedLabel(engine::Transform& parent, std::string_view name, engine::Vector2 anchor,
+                            engine::Vector2 position, engine::Vector2 size, std::string text,
+                            const LabelStyle& style);
 /// A one-line text that is not a hit target (T: engine::Text or engine::RichText).
 template <class T>
 T& AddLabel(engine::GameObject& go, std::string text, const LabelStyle& style) {

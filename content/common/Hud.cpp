@@ -14,6 +14,7 @@ UI& WireHud(const HudTexts& hud) {
     ui.txtTotalScore = hud.txtTotalScore;
     ui.successMultiplierText = hud.successMultiplierText;
     ui.successCoinAmount = hud.successCoinAmount;
+    ui.successPayoutText = hud.successPayoutText;
     return ui;
 }
 

@@ -75,7 +75,8 @@ void BuildPauseMenu(Transform& canvas, engine::Ref<GameManager> gameManager, boo
 
     GameObject& overlay = Stretch(T(root), "Overlay");
     AddPicture(overlay, kDim).raycastTarget = true; // nothing under the overlay takes a press
-    GameObject& panel = Node(T(overlay), "Panel", Centre, {0, 0}, {760, 1040});
+    // Low enough to leave the score above it in view.
+    GameObject& panel = Node(T(overlay), "Panel", Centre, {0, -40}, {760, 1040});
     AddPanel(panel, kPanel, 56);
     ShadowedLabel(T(panel), "Title", Centre, {0, 390}, {700, 140}, "PAUSED", {.size = 110});
     LabelledButton(T(panel), "Resume", Centre, {0, 190}, {560, 150}, kGreen, "RESUME", 64, [self] {

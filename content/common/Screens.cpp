@@ -12,6 +12,7 @@
 #include "game/screens/Fail.h"
 #include "game/screens/Game.h"
 #include "game/screens/Start.h"
+#include "game/screens/Store.h"
 #include "game/screens/Succeed.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -29,12 +30,13 @@ const Color kPurple(0.47f, 0.32f, 0.95f, 1);
 const Color kNavy(0.22f, 0.27f, 0.45f, 1);
 const Color kShade(0.04f, 0.05f, 0.12f, 0.45f);
 
-void BuildHud(Transform& canvas, HudTexts& hud) {
+GameObject& BuildHud(Transform& canvas, HudTexts& hud) {
     GameObject& pill = Node(canvas, "CoinCounter", TopRight, {-190, -100}, {300, 100});
     AddPanel(pill, kShade, 50);
     AddPicture(Node(T(pill), "CoinIcon", Centre, {-100, 0}, {76, 76}), Color::White(), art::Coin());
     hud.txtCoinAmount = AddLabel<engine::RichText>(
         Node(T(pill), "txtCoinAmount", Centre, {36, 0}, {200, 100}), "0", {.size = 56});
+    return pill;
 }
 
 void BuildStart(Transform& screens, const ScreenTexts& texts) {
@@ -45,11 +47,16 @@ void BuildStart(Transform& screens, const ScreenTexts& texts) {
     GameObject& logo = Node(T(screen), "Logo", Top, {0, -274}, {900, 520});
     AddPicture(Node(T(logo), "Cubes", Centre, {0, 110}, {240, 240}), Color::White(), art::CubeStack());
     ShadowedLabel(T(logo), "Title", Centre, {0, -110}, {900, 180}, texts.title, {.size = 150});
-    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -215}, {900, 70}), texts.tagline,
+    AddLabel<engine::Text>(Node(T(logo), "Tagline", Centre, {0, -232}, {900, 70}), texts.tagline,
                            {.size = 40, .color = Color(1, 1, 1, 0.85f), .bold = false});
     start.logo = logo.AddComponent<Torvane::Core::Base>();
 
-    ShadowedLabel(T(screen), "TapToStart", Bottom, {0, 780}, {1000, 110}, "TAP TO START", {.size = 68});
+    // The level that comes, on a pill, over the prompt.
+    GameObject& levelPill = Node(T(screen), "NextLevel", Bottom, {0, 1110}, {300, 76});
+    AddPanel(levelPill, kShade, 38);
+    start.levelText = AddLabel<engine::Text>(Node(T(levelPill), "Label", Centre, {0, 0}, {300, 76}),
+                                             "LEVEL 1", {.size = 46, .color = kGold});
+    OutlinedLabel(T(screen), "TapToStart", Bottom, {0, 1000}, {1000, 110}, "TAP TO START", {.size = 68});
     GameObject& track = Node(T(screen), "SwipeTrack", Bottom, {35, 560}, {480, 16});
     AddPanel(track, Color(1, 1, 1, 0.55f), 8);
     GameObject& left = Node(T(screen), "ChevronLeft", Bottom, {-240, 560}, {64, 64});
@@ -57,7 +64,8 @@ void BuildStart(Transform& screens, const ScreenTexts& texts) {
     left.GetTransform().SetLocalEulerAngles({0, 0, 180});
     AddPicture(Node(T(screen), "ChevronRight", Bottom, {310, 560}, {64, 64}), Color(1, 1, 1, 0.8f),
                art::Chevron());
-    GameObject& finger = Node(T(screen), "Finger", Bottom, {-140, 470}, {170, 226});
+    // Under the track, clear of the chevrons, as it slides along.
+    GameObject& finger = Node(T(screen), "Finger", Bottom, {-140, 414}, {170, 226});
     AddPicture(finger, Color::White(), art::Finger());
     start.finger = finger.AddComponent<Torvane::Core::Base>();
     AddSceneChooserButton(T(screen));
@@ -80,14 +88,15 @@ Torvane::UI::BaseText& LevelDisc(Transform& parent, const char* name, float x, C
     return number.AddComponent<Torvane::UI::BaseText>();
 }
 
-void BuildGame(Transform& screens, HudTexts& hud, bool score) {
+void BuildGame(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     GameObject& screen = Stretch(screens, "GameScreen");
     auto& game = screen.AddComponent<Gulfway::UI::Game>();
     hud.game = game;
 
     GameObject& bar = Node(T(screen), "LevelBar", Top, {0, -260}, {800, 140});
-    AddPanel(Node(T(bar), "Track", Centre, {0, 0}, {500, 46}), kShade, 23);
-    GameObject& fill = Node(T(bar), "Fill", Centre, {0, 0}, {500, 46});
+    // Between the discs, not under their rims.
+    AddPanel(Node(T(bar), "Track", Centre, {0, 0}, {480, 46}), kShade, 23);
+    GameObject& fill = Node(T(bar), "Fill", Centre, {0, 0}, {480, 46});
     engine::Image& progress = AddPanel(fill, kOrange, 23);
     progress.type = engine::ImageType::Filled;
     progress.fillMethod = engine::FillMethod::Horizontal;
@@ -96,9 +105,12 @@ void BuildGame(Transform& screens, HudTexts& hud, bool score) {
     game.currentLevelText = LevelDisc(T(bar), "CurrentLevel", -310, kOrange);
     game.nextLevelText = LevelDisc(T(bar), "NextLevel", 310, kNavy);
 
-    if (!score) return;
+    if (!texts.score) return;
     hud.txtScore = AddLabel<engine::RichText>(Node(T(screen), "txtScore", Top, {0, -400}, {400, 120}), "0",
                                               {.size = 84});
+    if (texts.scoreCaption)
+        AddLabel<engine::Text>(Node(T(screen), "ScoreCaption", Top, {0, -506}, {400, 50}), texts.scoreCaption,
+                               {.size = 34, .color = Color(1, 1, 1, 0.85f)});
 }
 
 void BuildFail(Transform& screens, const ScreenTexts& texts) {
@@ -120,6 +132,7 @@ void BuildFail(Transform& screens, const ScreenTexts& texts) {
     for (std::size_t i = 0; i < texts.failLines.size(); ++i)
         if (texts.failLines[i]) fail.causeLines[i] = texts.failLines[i];
 
+    AddPanel(Node(T(screen), "TapToRestartBand", Centre, {0, -560}, {1080, 150}), kShade, 0);
     GameObject& restart = Node(T(screen), "TapToRestart", Centre, {0, -560}, {1000, 120});
     AddLabel<engine::Text>(restart, "TAP TO RESTART", {.size = 66, .color = Color(1, 1, 1, 0)});
     fail.tapToRestartText = restart.AddComponent<Torvane::Core::Base>();
@@ -160,9 +173,10 @@ void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     GameObject& background = Stretch(T(screen), "Background");
     succeed.background = AddPicture(background, Color(0.02f, 0.03f, 0.08f, 0));
 
-    GameObject& multiplier = Node(T(screen), "MultiplierPanel", Centre, {0, 330}, {720, 330});
+    // Tall enough for the line that says how the pay-out was made under the caption.
+    GameObject& multiplier = Node(T(screen), "MultiplierPanel", Centre, {0, 320}, {720, 420});
     AddPanel(multiplier, Color(0.08f, 0.1f, 0.22f, 0.9f), 48);
-    ShadowedLabel(T(multiplier), "Title", Centre, {0, 250}, {1000, 110}, "LEVEL COMPLETE!",
+    ShadowedLabel(T(multiplier), "Title", Centre, {0, 270}, {1000, 110}, "LEVEL COMPLETE!",
                   {.size = 84, .color = kGold});
     hud.successMultiplierText =
         AddLabel<engine::RichText>(Node(T(multiplier), "successMultiplierText", Centre, {0, 10}, {680, 180}),
@@ -170,6 +184,9 @@ void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
     hud.successCaption =
         AddLabel<engine::Text>(Node(T(multiplier), "Caption", Centre, {0, -115}, {680, 60}),
                                texts.multiplierCaption, {.size = 42, .color = Color(1, 1, 1, 0.75f)});
+    hud.successPayoutText =
+        AddLabel<engine::RichText>(Node(T(multiplier), "successPayoutText", Centre, {0, -168}, {680, 56}), "",
+                                   {.size = 38, .color = kGold});
     succeed.multiplierPanel = multiplier.GetTransform();
 
     GameObject& coins = Node(T(screen), "CoinPanel", Centre, {0, -30}, {720, 210});
@@ -188,6 +205,7 @@ void BuildSucceed(Transform& screens, HudTexts& hud, const ScreenTexts& texts) {
         AddLabel<engine::RichText>(Node(T(coins), "successCoinAmount", Centre, {60, -62}, {460, 50}),
                                    texts.coinCaption, {.size = 36, .color = Color(1, 1, 1, 0.7f)});
     AddSucceedHint(T(screen), succeed);
+    succeed.hudCoins = engine::Ref<engine::TextBase>(hud.txtCoinAmount.Get());
 }
 
 } // namespace
@@ -199,16 +217,23 @@ HudTexts BuildScreens(const ScreenTexts& texts) {
     Transform& canvas = canvasObject.GetTransform();
     HudTexts hud;
     hud.canvas = canvas;
-    if (texts.coins) BuildHud(canvas, hud);
+    // Within this build only: the counter is drawn over the screens once they are made.
+    GameObject* coinCounter = texts.coins ? &BuildHud(canvas, hud) : nullptr;
 
     GameObject& screens = Stretch(canvas, "Screens");
     BuildStart(T(screens), texts);
-    BuildGame(T(screens), hud, texts.score);
+    BuildGame(T(screens), hud, texts);
     BuildFail(T(screens), texts);
     BuildSucceed(T(screens), hud, texts);
-    if (texts.store) BuildStore(T(screens));
+    if (texts.store) {
+        BuildStore(T(screens));
+        if (auto* store = screens.GetComponentInChildren<Gulfway::UI::Store>(true); store && coinCounter)
+            store->hudCoins = engine::Ref<GameObject>(*coinCounter);
+    }
     // Last, so that outside a scene build (where it wakes at once) it finds every screen.
     screens.AddComponent<Torvane::UI::CanvasManager>();
+    // Drawn over the screens: the win's dim background would hide the pay-out counting in.
+    if (coinCounter) coinCounter->GetTransform().SetAsLastSibling();
 
     if (texts.store) AddSkins(GameObject::Create("Skins"));
     return hud;

@@ -22,8 +22,9 @@ struct HudTexts {
     engine::Ref<engine::RichText> successMultiplierText; ///< the succeed screen's multiplier panel
     engine::Ref<engine::RichText> successCoinAmount;     ///< the coin panel's caption
     engine::Ref<engine::Text> successCaption;            ///< the words under the big number
-    engine::Ref<Gulfway::UI::Game> game;                 ///< the in-game screen (its progress bar)
-    engine::Ref<LevelStars> stars;                       ///< the succeed screen's stars (if asked for)
+    engine::Ref<engine::RichText> successPayoutText; ///< how the pay-out was made (its words by the scene)
+    engine::Ref<Gulfway::UI::Game> game;             ///< the in-game screen (its progress bar)
+    engine::Ref<LevelStars> stars;                   ///< the succeed screen's stars (if asked for)
 };
 
 /// The words a scene puts on the shared screens, and whether it has the store.
@@ -33,6 +34,7 @@ struct ScreenTexts {
     const char* multiplierCaption = "MULTIPLIER";   ///< under the succeed screen's big number
     const char* coinCaption = "TOTAL COINS";        ///< under the succeed screen's coin count
     const char* failHint = "your tower fell apart"; ///< under the fail screen's title
+    const char* scoreCaption = nullptr;             ///< what the in-game centre number counts
     /// The line under it when the runner broke, by BreakCause: an obstacle took the last cube,
     /// a wall, the water, off the road (nullptr: failHint).
     std::array<const char*, 4> failLines{};

@@ -122,7 +122,14 @@ void BuildStore(Transform& screens) {
             render->PaintAhead(picture);
     }
 
-    GameObject& info = Node(T(screen), "InfoText", Bottom, {0, 300}, {1000, 100});
+    // The lower third shows the skin in use, large, on a panel of its own.
+    GameObject& shown = Node(T(screen), "Preview", Bottom, {0, 190}, {820, 280});
+    AddPanel(shown, Color(0, 0, 0, 0.3f), 48);
+    store.preview = AddPicture(Node(T(shown), "Picture", Centre, {-220, 0}, {230, 230}), Color::White());
+    AddLabel<engine::Text>(Node(T(shown), "Caption", Centre, {150, 0}, {440, 90}), "IN USE",
+                           {.size = 64, .color = kGold});
+
+    GameObject& info = Node(T(screen), "InfoText", Bottom, {0, 420}, {1000, 100});
     AddLabel<engine::Text>(info, "", {.size = 60, .color = Color(kGold.r, kGold.g, kGold.b, 0)});
     store.textInfo = info.AddComponent<Torvane::UI::BaseText>();
 }

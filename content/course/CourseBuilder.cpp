@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/common/BlobShadow.h"
 #include "content/course/CourseControls.h"
 #include "content/course/CourseParts.h"
 #include "content/course/CoursePieces.h"
@@ -103,6 +104,7 @@ void CourseBuilder::OnGamePostReset() {
         movement->Heading = _root->GetTransform();
 
     Transform& t = _character.object->GetTransform();
+    AddBlobShadow(t, 0.7f, 0.0f, CourseStart.y); // it goes with the character
     if (Gulfway::CameraHolder* chase = chaseCamera.Get()) chase->Target = t;
     if (CourseView* v = view.Get()) v->Follow(t);
     if (Gulfway::UI::HelpUI* overlay = help.Get()) overlay->Player = _character.movement.Get();

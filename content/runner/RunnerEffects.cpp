@@ -5,7 +5,6 @@
 #include <string>
 
 #include "content/generated/BlackField.h"
-#include "content/generated/ObstacleShapes.h"
 #include "content/runner/RunnerLayers.h"
 #include "framework/Events.h"
 #include "game/flow/GameManager.h"
@@ -15,11 +14,10 @@
 #include "game/stack/ScaleX.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 
 namespace content::runner {
@@ -46,17 +44,6 @@ int HitPointsOf(const GameObject& wall) {
     return static_cast<int>(value);
 }
 
-// Decor keeps the looks of a template and none of its physics.
-void StripPhysics(Transform& t) {
-    GameObject& go = t.GetGameObject();
-    go.SetLayer(layers::Decor);
-    if (auto* body = go.GetComponent<engine::Rigidbody>()) engine::DestroyImmediate(*body);
-    while (auto* collider = go.GetComponent<engine::Collider>())
-        engine::DestroyImmediate(*collider);
-    for (std::size_t i = 0; i < t.ChildCount(); ++i)
-        StripPhysics(t.GetChild(i));
-}
-
 } // namespace
 
 void CoinSpin::OnEnable() {
@@ -65,6 +52,29 @@ void CoinSpin::OnEnable() {
     // RotateCoin turns towards (0, 180, 0); from where the last turn stopped (a half turn)
     // that is no turn at all, so it starts again from no turn.
     _spin->Restart();
+}
+
+void StartArch::Awake() {
+    Torvane::Events::GameStart += {this, &StartArch::OnGameStart};
+    Torvane::Events::GamePostReset += {this, &StartArch::OnGamePostReset};
+}
+
+void StartArch::OnDestroy() {
+    Torvane::Events::GameStart -= {this, &StartArch::OnGameStart};
+    Torvane::Events::GamePostReset -= {this, &StartArch::OnGamePostReset};
+    _sink.Kill(false);
+}
+
+void StartArch::OnGameStart() {
+    _sink.Kill(false);
+    _sink = engine::Tweens::MoveLocalY(GetTransform(), -SinkDepth, SinkSeconds).SetEase(engine::Ease::InQuad);
+}
+
+void StartArch::OnGamePostReset() {
+    _sink.Kill(false);
+    Transform& t = GetTransform();
+    const Vector3 p = t.LocalPosition();
+    t.SetLocalPosition({p.x, 0, p.z});
 }
 
 void FragmentBursts::Awake() {
@@ -139,9 +149,12 @@ void BuildEffects(const SceneLook& look, const RunnerRig& rig) {
     b.tower = rig.orvoPlayer;
 
     GameObject& decor = GameObject::Create(StartDecorName);
-    Transform& d = decor.GetTransform();
+    Transform& decorRoot = decor.GetTransform();
     // An arch over the start, well above the runner, with a bar pulsing under its top.
     constexpr float archZ = 16.0f;
+    GameObject& arch = GameObject::Create(StartArchName, decorRoot);
+    arch.AddComponent<StartArch>();
+    Transform& d = arch.GetTransform();
     Part(d, "PostLeft", look.box, look.white, {-6.4f, 4.0f, archZ}, {0.6f, 8.0f, 0.6f});
     Part(d, "PostRight", look.box, look.white, {9.4f, 4.0f, archZ}, {0.6f, 8.0f, 0.6f});
     Part(d, "Top", look.box, look.dark, {1.5f, 8.2f, archZ}, {16.4f, 0.5f, 0.6f});
@@ -164,19 +177,11 @@ void BuildEffects(const SceneLook& look, const RunnerRig& rig) {
         Part(fan.GetTransform(), "Blade", look.box, look.separatorStripe, Vector3::Zero(),
              {0.3f, 2.2f, 0.1f});
     }
-    // The generated torus, upright beside the road past the arch, spinning about the road's axis.
-    if (auto torus = engine::Resources::LoadTemplate(generated::TorusPath)) {
-        GameObject& ring = torus->Instantiate(&d);
-        ring.SetName(torus->Name());
-        ring.GetTransform().SetLocalPosition({-11.0f, 2.4f, archZ + 20.0f});
-        StripPhysics(ring.GetTransform());
-        ring.AddComponent<Rotator>().speed = 0.6f;
-    }
     // Chevron fields on the ground either side of the road, pointing the way.
     engine::TemplateRef block = generated::MakeDecorBlock(look.dark);
     // The field shrinks to 0.4 about its origin: these put it at x = -9 and 12, on the ground.
-    generated::BuildBlackField({-15.0f, -0.75f, 4.0f}, block, &d);
-    generated::BuildBlackField({20.0f, -0.75f, 4.0f}, block, &d);
+    generated::BuildBlackField({-15.0f, -0.75f, 4.0f}, block, &decorRoot);
+    generated::BuildBlackField({20.0f, -0.75f, 4.0f}, block, &decorRoot);
 }
 
 } // namespace content::runner

@@ -5,7 +5,7 @@
 //     fragments (CubeExplosion) that fly on the layer nothing meets and go away by
 //     themselves (DestroyByTime); a reset clears any still flying.
 //   "StartDecor": an arch over the start with a pulsing bar (ScaleX) and two fans (Rotator),
-//     a spinning ring of cubes (the generated torus), and two black chevron fields
+//     which sinks into the ground as a run starts (StartArch), and two black chevron fields
 //     (BlackGenerator) beside the road. Decor has no collider the runner can meet.
 //
 // None of this changes a run: the game's code never looks at any of it.
@@ -19,12 +19,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
+#include "platform/tween/Tween.h"
 
 namespace content::runner {
 
 /// Names of the objects this builds.
 inline constexpr const char* BurstsName = "Bursts";
 inline constexpr const char* StartDecorName = "StartDecor";
+inline constexpr const char* StartArchName = "Arch";
 
 /// Seconds a fragment flies before it is destroyed.
 inline constexpr float FragmentLifetime = 2.0f;
@@ -45,6 +47,23 @@ public:
 
 private:
     engine::Ref<RotateCoin> _spin;
+};
+
+/// The start's arch: it sinks out of sight as a run starts, since the camera rides high over
+/// it and its top bar would sweep down the whole picture; a reset stands it up again.
+class StartArch : public engine::Component {
+public:
+    static constexpr float SinkDepth = 10.5f; ///< below the ground, fans and all
+    static constexpr float SinkSeconds = 0.5f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnGameStart();
+    void OnGamePostReset();
+
+    engine::Tween _sink;
 };
 
 /// The scene's bursts of fragments; the one instance is found by its object, "Bursts".

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/common/BlobShadow.h"
 #include "content/runner/RunnerLayers.h"
 #include "game/common/Names.h"
 #include "game/flow/Player.h"
@@ -151,6 +152,8 @@ RunnerRig BuildRunner(const SceneLook& look) {
     effects.GetTransform().SetLocalPosition({0, -0.46f, 2.0f});
     for (const char* name : {"Ring0", "Ring1"})
         Part(effects.GetTransform(), name, look.ring, look.ringGlow, Vector3::Zero(), Vector3::Zero());
+    // The tower's foot on the road (the effects point stands there), whatever its height.
+    AddBlobShadow(effects.GetTransform(), 1.3f, 0.04f, 0.0f);
 
     Volume(p, "RoadDown", layers::TowerSink, {1.5f, -30.62f, 2.0f}, {14, 59.76f, 8})
         .AddComponent<RoadDownKiller>();

@@ -94,7 +94,8 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     Part(GameObject::Create("Scenery").GetTransform(), "Ground", look.box, look.ground, {1.5f, -0.5f, 300},
          {600, 0.1f, 800});
 
-    HudTexts hud = BuildScreens({.failLines = {"an obstacle took your last cube", "you ran into a wall",
+    HudTexts hud = BuildScreens({.scoreCaption = "HITS",
+                                 .failLines = {"an obstacle took your last cube", "you ran into a wall",
                                                "your tower sank in the water", "you ran off the road"}});
     BuildPauseMenu(*hud.canvas, gameManager);
     UI& ui = WireHud(hud);
@@ -155,7 +156,7 @@ Levels LoadLevelImages(const std::filesystem::path& folder, std::vector<std::fil
 void Register(Levels levels, std::vector<std::filesystem::path> watched) {
     auto look = std::make_shared<const SceneLook>(MakeSceneLook());
     RegisterEnemyTemplates(*look);
-    // The start decor shows a generated shape; RegisterAll has made them unless a test
+    // The generated shapes belong to the game's content; RegisterAll has made them unless a test
     // registers this scene alone.
     if (!engine::Resources::Has(generated::TorusPath)) generated::RegisterObstacleShapes();
     engine::SceneManager::Register(

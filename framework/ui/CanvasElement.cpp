@@ -32,6 +32,11 @@ void CanvasElement::InstantShow() {
 
 void CanvasElement::Hide() {
     if (!GetGameObject().ActiveSelf()) return;
+    // A delay of none would still leave the element up for a frame, over the screen that follows.
+    if (hideTime <= 0) {
+        InstantHide();
+        return;
+    }
     StopCoroutines();
     OnStartHiding();
     hideCoroutine = DelayAction(

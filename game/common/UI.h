@@ -25,6 +25,7 @@ public:
     engine::Ref<engine::Transform> redBorder;
     engine::Ref<engine::RichText> successMultiplierText;
     engine::Ref<engine::RichText> successCoinAmount;
+    engine::Ref<engine::RichText> successPayoutText; ///< "6 HITS x 4X = 24 COINS"
 
     void Awake() override;
 

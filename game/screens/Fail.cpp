@@ -41,13 +41,15 @@ void Fail::OnStartShowing() {
     }
     if (!hint) return;
     engine::Ref<Torvane::Core::Base> pulsing(hint);
-    hint->Sequence({hint->Delay(0.7f), hint->OnFinish([pulsing] {
-                        Torvane::Core::Base* part = pulsing.Get();
-                        if (!part) return;
-                        part->Sequence({part->Fade(1, 0.4f).SetEase(engine::Ease::InSine),
-                                        part->Fade(0, 0.6f).SetEase(engine::Ease::InSine)})
-                            .SetLoops(-1, engine::LoopType::Restart);
-                    })});
+    // It pulses between full and a little dimmer, never so faint that it cannot be read.
+    hint->Sequence(
+        {hint->Delay(0.7f), hint->Fade(1, 0.4f).SetEase(engine::Ease::InSine), hint->OnFinish([pulsing] {
+             Torvane::Core::Base* part = pulsing.Get();
+             if (!part) return;
+             part->Sequence({part->Fade(0.6f, 0.6f).SetEase(engine::Ease::InSine),
+                             part->Fade(1, 0.4f).SetEase(engine::Ease::InSine)})
+                 .SetLoops(-1, engine::LoopType::Restart);
+         })});
 }
 
 } // namespace Gulfway::UI

@@ -1,6 +1,9 @@
 #include "game/screens/Start.h"
 
+#include <string>
+
 #include "framework/Events.h"
+#include "game/flow/LevelsManager.h"
 #include "platform/tween/Ease.h"
 
 using Torvane::Events;
@@ -26,6 +29,7 @@ void Start::OnShowStore() {
 }
 
 void Start::OnStartShowing() {
+    if (levelText) levelText->SetText("LEVEL " + std::to_string(LevelsManager::GetCurrentLevelIndex() + 1));
     AnimateLogo();
     AnimateFinger();
 }
@@ -33,7 +37,8 @@ void Start::OnStartShowing() {
 void Start::AnimateLogo() {
     Torvane::Core::Base* part = logo.Get();
     if (!part) return;
-    part->SetPositionY(300);
+    // It rises a little into place: dropping in from above the screen it swept over the HUD.
+    part->SetPositionY(-354);
     part->Sequence({part->MoveY(-274, 0.5f).SetEase(engine::Ease::OutBack)});
 }
 

@@ -20,6 +20,8 @@ void Store::Subscribe() {
     Events::SkinUnlockFailed += {this, &Store::OnSkinUnlockFailed};
     Events::BallSkinUnlocked += {this, &Store::OnSkinUnlocked};
     Events::HoleSkinUnlocked += {this, &Store::OnSkinUnlocked};
+    Events::BallSkinSelected += {this, &Store::OnSkinSelected};
+    Events::HoleSkinSelected += {this, &Store::OnSkinSelected};
 }
 
 void Store::Unsubscribe() {
@@ -28,25 +30,31 @@ void Store::Unsubscribe() {
     Events::SkinUnlockFailed -= {this, &Store::OnSkinUnlockFailed};
     Events::BallSkinUnlocked -= {this, &Store::OnSkinUnlocked};
     Events::HoleSkinUnlocked -= {this, &Store::OnSkinUnlocked};
+    Events::BallSkinSelected -= {this, &Store::OnSkinSelected};
+    Events::HoleSkinSelected -= {this, &Store::OnSkinSelected};
 }
 
 void Store::OnStartShowing() {
+    if (hudCoins) hudCoins->SetActive(false);
     if (coinsText) coinsText->SetText(CoinManager::GetCoinsCount());
     if (textInfo) textInfo->SetFade(0);
     OnSelectBallSkins();
 }
 
 void Store::OnStartHiding() {
+    if (hudCoins) hudCoins->SetActive(true);
     Events::CloseStore.Call();
 }
 
 void Store::OnSelectBallSkins() {
     Events::RequestClickSound.Call();
+    _showingHoles = false;
     SelectSkins(SkinManager::GetBallSkins());
 }
 
 void Store::OnSelectHoleSkins() {
     Events::RequestClickSound.Call();
+    _showingHoles = true;
     SelectSkins(SkinManager::GetHoleSkins());
 }
 
@@ -64,6 +72,17 @@ void Store::OnSkinUnlockFailed() {
 
 void Store::OnSkinUnlocked(int) {
     UpdateInfoText("Skin unlocked!");
+}
+
+void Store::OnSkinSelected(int) {
+    UpdatePreview();
+}
+
+void Store::UpdatePreview() {
+    engine::Image* picture = preview.Get();
+    if (!picture) return;
+    picture->sprite =
+        (_showingHoles ? SkinManager::GetHoleCurrentSkin() : SkinManager::GetBallCurrentSkin()).storeIcon;
 }
 
 void Store::UpdateInfoText(std::string text) {
@@ -91,6 +110,7 @@ void Store::SelectSkins(const std::vector<SkinInfo>& skins) {
             button->GetGameObject().SetActive(false);
         }
     }
+    UpdatePreview();
 }
 
 } // namespace Gulfway::UI

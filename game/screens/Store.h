@@ -16,7 +16,9 @@
 #include "game/screens/StoreButton.h"
 #include "game/screens/TextHolder.h"
 #include "game/skins/SkinInfo.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
 
 namespace Gulfway::UI {
 
@@ -25,6 +27,10 @@ public:
     engine::Ref<TextHolder> coinsText;             ///< the balance with its coin icon
     engine::Ref<Torvane::UI::BaseText> textInfo;   ///< the info line
     std::vector<engine::Ref<StoreButton>> buttons; ///< skin buttons, in display order
+    /// The HUD's coin counter, put away while the store (which shows its own balance) is up.
+    engine::Ref<engine::GameObject> hudCoins;
+    /// A large picture of the skin in use of the kind shown (the tab's), under the grid.
+    engine::Ref<engine::Image> preview;
 
     void Subscribe() override;
     void Unsubscribe() override;
@@ -42,8 +48,12 @@ private:
     void OnCoinCountChanged();
     void OnSkinUnlockFailed();
     void OnSkinUnlocked(int index);
+    void OnSkinSelected(int index);
+    void UpdatePreview();
     void UpdateInfoText(std::string text);
     void SelectSkins(const std::vector<SkinInfo>& skins);
+
+    bool _showingHoles = false; // which tab is up
 };
 
 } // namespace Gulfway::UI

@@ -67,7 +67,12 @@ void StoreButton::OnLocked() {
 
 void StoreButton::SetLook(float scale, std::string caption, bool locked) {
     GetTransform().SetLocalScale({scale, scale, scale});
-    if (infoText) infoText->SetText(std::move(caption));
+    if (infoText) {
+        infoText->SetText(std::move(caption));
+        // The caption keeps one size on every tile: "selected" reads like a price or "unlocked".
+        const float back = 1.0f / scale;
+        infoText->GetTransform().SetLocalScale({back, back, back});
+    }
     if (skinImage) skinImage->sprite = skinInfo.storeIcon;
     if (lockImage) lockImage->SetActive(locked);
     if (coinImage) coinImage->SetActive(locked);

@@ -1,6 +1,11 @@
 #include "game/screens/Succeed.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "framework/Events.h"
+#include "game/flow/CoinManager.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 
@@ -58,6 +63,22 @@ void Succeed::OnCoinPanelShown() {
     if (tapToContinue)
         _panelTweens[4] = engine::Tweens::Scale(tapToContinue->GetTransform(), engine::Vector3::One(), 0.4f)
                               .SetEase(engine::Ease::Linear);
+    CountCoinsIn();
+}
+
+void Succeed::CountCoinsIn() {
+    engine::TextBase* counter = hudCoins.Get();
+    if (!counter) return;
+    const int shown = std::atoi(counter->GetText().c_str());
+    const int balance = CoinManager::GetCoinsCount();
+    if (balance <= shown) return;
+    engine::Ref<engine::TextBase> target(counter);
+    _panelTweens[5] = engine::Tweens::Float(static_cast<float>(shown), static_cast<float>(balance), 1.0f,
+                                            [target](float value) {
+                                                if (engine::TextBase* text = target.Get())
+                                                    text->SetText(std::to_string(std::lround(value)));
+                                            })
+                          .SetEase(engine::Ease::OutQuad);
 }
 
 void Succeed::AnimateTapToContinue() {

@@ -1,6 +1,7 @@
 // Succeed: the succeed screen, shown when a level is won and hidden at the reset. The
 // background darkens from 2 s, the multiplier panel pops in at 2.5 s, the coin panel at 3 s,
-// and once it is in (3.4 s) the tap-to-continue hint grows and pulses. The next button stays
+// and once it is in (3.4 s) the tap-to-continue hint grows and pulses while the HUD's coin
+// counter counts up to the balance, so the pay-out is seen going in. The next button stays
 // at scale 0.
 //
 // Notes:
@@ -17,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace Gulfway::UI {
 
@@ -27,6 +29,7 @@ public:
     engine::Ref<engine::Transform> coinPanel;
     engine::Ref<engine::Transform> nextButton;
     engine::Ref<Torvane::Core::Base> tapToContinue;
+    engine::Ref<engine::TextBase> hudCoins; ///< the HUD's coin counter
 
     void Subscribe() override;
     void Unsubscribe() override;
@@ -40,9 +43,11 @@ private:
     void EndAnimations();
     void AnimateTapToContinue();
     void OnCoinPanelShown();
+    /// The HUD counter counts from what it shows up to the balance (the pay-out is banked already).
+    void CountCoinsIn();
 
     /// The direct tweens of the latest show.
-    std::array<engine::Tween, 5> _panelTweens{};
+    std::array<engine::Tween, 6> _panelTweens{};
 };
 
 } // namespace Gulfway::UI

@@ -186,8 +186,13 @@ void CubeEnabler::FinishLevel() {
     if (UI* ui = UI::In()) {
         if (ui->successMultiplierText) ui->successMultiplierText->SetText(std::to_string(n) + "X");
         const int coins = IntegerOf(ui->txtCoinAmount.Get());
-        const int total = coins + IntegerOf(ui->txtScore.Get()) * n;
+        const int hits = IntegerOf(ui->txtScore.Get());
+        const int total = coins + hits * n;
         if (ui->txtTotalScore) ui->txtTotalScore->SetText(std::to_string(total));
+        // What was multiplied by what: a panel reading "4X" over "0" explains itself.
+        if (ui->successPayoutText)
+            ui->successPayoutText->SetText(std::to_string(hits) + (hits == 1 ? " HIT x " : " HITS x ") +
+                                           std::to_string(n) + "X = " + std::to_string(hits * n) + " COINS");
         Gulfway::CoinManager::ChangeCoinsCount(total - coins);
     }
     Torvane::Events::LevelFinished.Call();

@@ -2,6 +2,7 @@
 // across process starts, read back from the JSON report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +36,10 @@ std::size_t CountLog(const stackrun::Report& r, const std::string& text) {
     for (const auto& line : r.log)
         n += line.find(text) != std::string::npos;
     return n;
+}
+
+std::size_t CountSounds(const stackrun::Report& r, const std::string& clip) {
+    return static_cast<std::size_t>(std::count(r.sounds.begin(), r.sounds.end(), clip));
 }
 
 // Cubes straight ahead in the runner's lane (the second row), then the finish.
@@ -147,4 +152,53 @@ TEST_F(RunnerE2E, TheSummaryNamesItsFiguresAsTheReportDoesAndSaysWhereProgressSt
               std::string::npos)
         << second.out;
     EXPECT_EQ(cut.coins, ReadReport(dir + "/second.json").coins) << "the balance when the run was cut short";
+}
+
+TEST_F(RunnerE2E, NoScreenOfTheRunnerShowsTwoElementsOverOneAnother) {
+    WriteLevels(dir + "/levels", {kStraightWin, kWallAhead});
+    // Screen points have their origin at the bottom left of the 540 x 960 picture.
+    const std::string pause = "at 90 tap 55 910\n", store = "at 40 tap 270 115\n",
+                      close = "at 120 tap 485 890\n";
+    struct Case {
+        const char* screen;
+        std::string script;
+        int frames;
+        const char* phase;
+    };
+    const Case cases[] = {
+        {"start", "", 200, "ready"},
+        {"run", "at 30 tap\n", 200, "running"},
+        {"pause", "at 30 tap\n" + pause, 200, "running"},
+        {"win", "at 30 tap\n", 2400, "succeeded"},
+        {"store", store, 200, "ready"},
+        {"start after the store", store + close, 200, "ready"},
+    };
+    float runZ = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const auto r =
+            RunStackrun({"--headless", "--levels", dir + "/levels", "--data-dir", dir + "/" + c.screen,
+                         "--script", Script(c.script + "at 99999 tap\n"), "--frames",
+                         std::to_string(c.frames), "--report", dir + "/report.json", "--mute"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto report = ReadReport(dir + "/report.json");
+        EXPECT_EQ(report.phase, c.phase);
+        EXPECT_EQ(report.uiOverlaps, std::vector<std::string>{});
+        const std::string screen = c.screen;
+        if (screen == "run") runZ = report.playerZ;
+        if (screen == "pause") {
+            EXPECT_LT(report.playerZ, runZ - 1) << "the pause menu stopped the run";
+        }
+        if (screen == "store") {
+            EXPECT_GE(CountSounds(report, "click"), 2u) << "the store opened";
+        }
+    }
+    // The loss screen, on the wall level (the second).
+    const auto r = RunStackrun({"--headless", "--levels", dir + "/levels", "--level", "2", "--data-dir",
+                                dir + "/loss", "--script", Script("at 30 tap\n"), "--frames", "400",
+                                "--report", dir + "/report.json", "--mute"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto loss = ReadReport(dir + "/report.json");
+    EXPECT_EQ(loss.phase, "failed");
+    EXPECT_EQ(loss.uiOverlaps, std::vector<std::string>{});
 }

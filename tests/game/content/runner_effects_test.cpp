@@ -68,6 +68,31 @@ protected:
     }
 };
 
+TEST_F(RunnerEffects, TheStartArchSinksAsARunStartsAndStandsAgainAfterAResetMidSink) {
+    const Transform& arch = Named(content::runner::StartArchName).GetTransform();
+    const auto y = [&] { return arch.LocalPosition().y; };
+    EXPECT_EQ(y(), 0);
+    for (const bool midSink : {false, true}) {
+        SCOPED_TRACE(midSink ? "lost mid-sink" : "sunk");
+        Tap();
+        Frames(midSink ? 10 : 40);
+        if (midSink) {
+            EXPECT_LT(y(), 0);
+            EXPECT_GT(y(), -content::runner::StartArch::SinkDepth);
+        } else {
+            EXPECT_FLOAT_EQ(y(), -content::runner::StartArch::SinkDepth)
+                << "out of sight well before the runner is under it";
+        }
+        Player::GetInstance()->GameOver();
+        driver.RunSeconds(1.0f);
+        Tap(); // the reset
+        Frames(3);
+        EXPECT_EQ(y(), 0) << "standing for the next start";
+        Frames(40);
+        EXPECT_EQ(y(), 0) << "and no sinking left running";
+    }
+}
+
 TEST_F(RunnerEffects, CoinsTurnAndTurnAgainWhenTheirPoolLendsThemForTheNextRun) {
     ASSERT_EQ(LentCount("CoinsHolder"), 4u);
     for (float turn : CoinTurns(1.25f))
@@ -167,9 +192,8 @@ TEST_F(RunnerEffects, TheStartDecorHasNoColliderAndShowsTheGeneratedFieldsAndSha
         }
     }
     EXPECT_EQ(fields, 2);
-    const Transform* ring = decor.Find(Resources::LoadTemplate(content::generated::TorusPath)->Name());
-    ASSERT_NE(ring, nullptr);
-    EXPECT_GT(ring->ChildCount(), 40u);
+    // The spinning ring of cubes once stood on the grass of every level, a stray that read as noise.
+    EXPECT_EQ(decor.Find(Resources::LoadTemplate(content::generated::TorusPath)->Name()), nullptr);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0u);
 }
 

@@ -1,11 +1,14 @@
 // The analytics report of a win carries that run's total (after its pay-out), run after run;
-// a loss reports what the total text holds.
+// a loss reports what the total text holds; the win panel says how the pay-out was made and the
+// HUD counter counts it in.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "content/runner/levels/LevelSource.h"
 #include "game/common/UI.h"
+#include "game/flow/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "tests/game/level/RunnerTestKit.h"
@@ -45,4 +48,46 @@ TEST_F(WinReport, EachWinReportsItsOwnTotal) {
     }
     EXPECT_EQ(FinishedScores(services->analyticsRecord), totals);
     EXPECT_NE(totals[0], totals[1]);
+}
+
+TEST_F(WinReport, ThePanelSaysHowThePayOutWasMadeAndTheCounterCountsItInEvenWhenCutShort) {
+    // A tall tower and one weak wall: the gun scores hits, the tower survives, the finish pays.
+    auto parsed = content::runner::ParseLevelSource("..................................\n"
+                                                    ".cccccccccc.........1..........F..\n"
+                                                    "..................................\n"
+                                                    "..................................\n",
+                                                    "a wall to shoot");
+    ASSERT_TRUE(parsed.Ok());
+    const std::shared_ptr<const engine::Texture> level = parsed.Value();
+    LoadRunner({level, level});
+    for (const bool waitForTheCount : {true, false}) {
+        SCOPED_TRACE(waitForTheCount ? "counted in" : "tapped on mid-count");
+        Frames(3);
+        const int before = Gulfway::CoinManager::GetCoinsCount();
+        Tap();
+        ASSERT_GT(driver.RunUntil([] { return GameManager::isGameSucceed; }, 60 * 40), 0);
+        UI& ui = *UI::In();
+        const int hits = std::stoi(ui.txtScore->GetText());
+        ASSERT_GT(hits, 0) << "the wall was shot at";
+        const std::string multiplier = ui.successMultiplierText->GetText(); // "1X"
+        const int n = std::stoi(multiplier);
+        EXPECT_EQ(ui.successPayoutText->GetText(), std::to_string(hits) +
+                                                       (hits == 1 ? " HIT x " : " HITS x ") + multiplier +
+                                                       " = " + std::to_string(hits * n) + " COINS");
+        const int balance = Gulfway::CoinManager::GetCoinsCount();
+        EXPECT_EQ(balance, before + hits * n);
+        const int shownAtTheWin = std::stoi(ui.txtCoinAmount->GetText());
+        EXPECT_LT(shownAtTheWin, balance) << "the counter has not jumped to the new balance";
+        Frames(60 * 3 + 30); // the coin panel is in at 3.4 s; the count is half way
+        const int midCount = std::stoi(ui.txtCoinAmount->GetText());
+        EXPECT_GE(midCount, shownAtTheWin);
+        EXPECT_LE(midCount, balance);
+        if (waitForTheCount) {
+            Frames(90);
+            EXPECT_EQ(ui.txtCoinAmount->GetText(), std::to_string(balance));
+        }
+        Tap(); // on to the next level, whatever the count
+        Frames(90);
+        EXPECT_EQ(ui.txtCoinAmount->GetText(), std::to_string(balance)) << "a reset shows the balance";
+    }
 }

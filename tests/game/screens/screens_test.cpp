@@ -90,11 +90,11 @@ TEST_F(Screens, EachScreenShowsAtItsMomentOfTheCycleAndTheOthersHide) {
     EXPECT_EQ(leftSubscribed, 0u) << "every screen, shown or not, unhooks when the scene goes";
 }
 
-TEST_F(Screens, TheLogoDropsInAndTheFingerSwipesToAndFro) {
+TEST_F(Screens, TheLogoRisesInAndTheFingerSwipesToAndFro) {
     LoadLevels();
     Base& logo = Part(Find<Gulfway::UI::Start>(), "Logo");
     Base& finger = Part(Find<Gulfway::UI::Start>(), "Finger");
-    EXPECT_EQ(logo.GetPositionY(), 300);
+    EXPECT_EQ(logo.GetPositionY(), -354) << "a little below its place, not above the HUD";
     EXPECT_EQ(finger.GetPositionX(), -140);
     std::vector<double> t;
     std::vector<float> logoY, fingerX;
@@ -103,7 +103,8 @@ TEST_F(Screens, TheLogoDropsInAndTheFingerSwipesToAndFro) {
         logoY.push_back(logo.GetPositionY());
         fingerX.push_back(finger.GetPositionX());
     });
-    EXPECT_LT(*std::min_element(logoY.begin(), logoY.end()), -274.5f) << "OutBack overshoots";
+    EXPECT_GT(*std::max_element(logoY.begin(), logoY.end()), -273.5f) << "OutBack overshoots";
+    EXPECT_LT(*std::max_element(logoY.begin(), logoY.end()), -260.0f) << "by a little, clear of the HUD";
     for (std::size_t i = 0; i < t.size(); ++i)
         if (t[i] >= 0.52) {
             EXPECT_FLOAT_EQ(logoY[i], -274) << "in place from 0.5 s";
@@ -113,7 +114,7 @@ TEST_F(Screens, TheLogoDropsInAndTheFingerSwipesToAndFro) {
     EXPECT_NEAR(Extreme(t, fingerX, 1.5, 3, false), 2.6, 0.04) << "and back, 1.3 s each way";
 }
 
-TEST_F(Screens, TheInGameScreenCountsLevelsFromOneAndItsBarFollowsTheRunner) {
+TEST_F(Screens, TheStartAndInGameScreensCountLevelsFromOneAndTheBarFollowsTheRunner) {
     for (const auto& [stored, current, next] :
          std::vector<std::tuple<int, std::string, std::string>>{{0, "1", "2"}, {1, "2", "3"}}) {
         SCOPED_TRACE(stored);
@@ -122,6 +123,8 @@ TEST_F(Screens, TheInGameScreenCountsLevelsFromOneAndItsBarFollowsTheRunner) {
         LoadLevels(3);
         if (!GameObject::Find("Finish")) GameObject::Create("Finish").GetTransform().SetPosition({0, 0, 60});
         Frames(2);
+        EXPECT_EQ(Find<Gulfway::UI::Start>().levelText->GetText(), "LEVEL " + current)
+            << "the start names it";
         auto& game = Find<Gulfway::UI::Game>();
         Image& bar = *game.progressBar;
         bar.SetFillAmount(0.7f); // what a previous run left
@@ -171,9 +174,12 @@ TEST_F(Screens, TheFailScreenFadesInAndPulsesItsHintInRealTimeDuringSlowMotion) 
         if (t[i] >= 0.53) {
             EXPECT_FLOAT_EQ(line[i], 1) << t[i];
         }
+        if (t[i] >= 1.1) {
+            EXPECT_GE(hint[i], 0.6f - 1e-4f) << "once in, the hint stays readable: " << t[i];
+        }
     }
     EXPECT_NEAR(Extreme(t, hint, 0.8, 1.5, true), 1.1, 0.04) << "in over 0.4 s";
-    EXPECT_NEAR(Extreme(t, hint, 1.2, 1.9, false), 1.7, 0.04) << "out over 0.6 s";
+    EXPECT_NEAR(Extreme(t, hint, 1.2, 1.9, false), 1.7, 0.04) << "down over 0.6 s";
     EXPECT_NEAR(Extreme(t, hint, 1.8, 2.5, true), 2.1, 0.04) << "a 1.0 s period";
 }
 

@@ -1,8 +1,10 @@
 // The store in the runner, driven by taps where a player would press: opening from the start
 // screen, the tabs over six buttons, the three looks, buying in order, too few coins, the
-// info line's flashes, closing, and a bought skin on the road after a restart.
+// info line's flashes, closing, the skin in use shown large, and a bought skin on the road after
+// a restart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,8 @@ protected:
         if (b.lockImage->ActiveSelf()) look += " lock";
         if (b.coinImage->ActiveSelf()) look += " coin";
         if (b.skinImage->sprite != b.GetSkinInfo().storeIcon || !b.skinImage->sprite) look += " (wrong icon)";
+        const float captionSize = b.infoText->GetTransform().LocalScale().x * b.GetTransform().LocalScale().x;
+        if (std::abs(captionSize - 1.0f) > 1e-4f) look += " (caption grown)";
         return look;
     }
     std::vector<std::string> Looks() {
@@ -128,8 +132,10 @@ TEST_F(StoreTest, OpeningShowsTheBalanceAndTheBallTabAndTheHoleTabFillsAllSixBut
     EXPECT_EQ(Looks(),
               (std::vector<std::string>{"selected x1.2", "100 x1.0 lock coin", "200 x1.0 lock coin",
                                         "300 x1.0 lock coin", "500 x1.0 lock coin", "800 x1.0 lock coin"}));
+    EXPECT_EQ(Store().preview->sprite, SkinManager::GetHoleCurrentSkin().storeIcon) << "the road's in use";
     Press(Child(Store(), "TowerTab"));
     EXPECT_EQ(Look(4), "-");
+    EXPECT_EQ(Store().preview->sprite, SkinManager::GetBallCurrentSkin().storeIcon);
 
     // An empty corner of the backdrop, away from every button.
     services->input.QueuePointerDown({20, 20});
@@ -147,6 +153,7 @@ TEST_F(StoreTest, BuyingGrantsAndSelectsBeforeItTakesTheCoinsAndDressesTheTower)
     EXPECT_EQ(Balance(), "50");
     EXPECT_EQ(Looks()[0], "unlocked x1.0");
     EXPECT_EQ(Looks()[1], "selected x1.2");
+    EXPECT_EQ(Store().preview->sprite, SkinManager::GetBallSkin(1).storeIcon) << "the skin in use, large";
     EXPECT_EQ(InfoLine(), "Skin unlocked!");
     EXPECT_EQ(content::GetSkinMaterials().ball->MainTexture(), SkinManager::GetBallSkin(1).skinTexture);
     EXPECT_EQ(PlayerPrefs::GetString("Skins"), R"({"array":[0,5,1]})");

@@ -1,0 +1,92 @@
+#include "content/common/BlobShadow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Mathf.h"
+#include "platform/render/Renderer.h"
+
+namespace content {
+namespace {
+
+engine::MeshPtr MakeDisc(int segments) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "BlobShadow";
+    mesh->vertices.push_back(engine::Vector3::Zero());
+    mesh->normals.push_back(engine::Vector3::Up());
+    mesh->uv.push_back({0.5f, 0.5f});
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
+        const float c = std::cos(a), s = std::sin(a);
+        mesh->vertices.push_back({0.5f * c, 0, 0.5f * s});
+        mesh->normals.push_back(engine::Vector3::Up());
+        mesh->uv.push_back({0.5f + 0.5f * c, 0.5f + 0.5f * s});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto rim = static_cast<std::uint32_t>(1 + i);
+        // Wound as the engine's upward plane: the disc faces +y.
+        mesh->indices.insert(mesh->indices.end(), {rim, 0u, rim + 1});
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+} // namespace
+
+const engine::MaterialPtr& BlobShadowMaterial() {
+    static const engine::MaterialPtr material = [] {
+        auto m =
+            std::make_shared<engine::Material>(engine::ShaderKind::Transparent, engine::Color(0, 0, 0, 0.3f));
+        m->name = "BlobShadow";
+        return m;
+    }();
+    return material;
+}
+
+const engine::MeshPtr& BlobShadowMesh() {
+    static const engine::MeshPtr mesh = MakeDisc(24);
+    return mesh;
+}
+
+void BlobShadow::Follow() {
+    engine::Renderer* renderer = _renderer.Get();
+    if (!renderer) {
+        renderer = GetComponent<engine::Renderer>();
+        _renderer = engine::Ref<engine::Renderer>(renderer);
+    }
+    const engine::Transform* followed = target.Get();
+    if (!followed) {
+        engine::Destroy(GetGameObject()); // its target is gone for good (a character rebuilt per run)
+        return;
+    }
+    const bool shown = followed->GetGameObject().ActiveInHierarchy();
+    if (renderer) renderer->SetEnabled(shown);
+    if (!shown) return;
+    const engine::Vector3 at = followed->Position();
+    const float height = std::max(0.0f, at.y - groundY - lift);
+    const float size = 2.0f * radius * std::max(0.35f, halfAtHeight / (halfAtHeight + height));
+    engine::Transform& t = GetTransform();
+    // A little over the surface, so the road never shows through it.
+    t.SetPosition({at.x, groundY + 0.02f, at.z});
+    t.SetLocalScale({size, 1, size});
+}
+
+void BlobShadow::LateUpdate() {
+    Follow();
+}
+
+BlobShadow& AddBlobShadow(engine::Transform& target, float radius, float groundY, float lift) {
+    engine::GameObject& go = engine::GameObject::Create("Shadow " + target.GetGameObject().Name());
+    go.AddComponent<engine::MeshFilter>(BlobShadowMesh());
+    go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(BlobShadowMaterial());
+    auto& shadow = go.AddComponent<BlobShadow>();
+    shadow.target = engine::Ref<engine::Transform>(target);
+    shadow.radius = radius;
+    shadow.groundY = groundY;
+    shadow.lift = lift;
+    shadow.Follow();
+    return shadow;
+}
+
+} // namespace content
