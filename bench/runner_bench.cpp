@@ -204,6 +204,23 @@ std::shared_ptr<const engine::Texture> Stretched(const engine::Texture& level, i
 // the game accepts (follows the limit).
 constexpr int kLargestStretch = (limits::LevelColumns - 6) / kStretchColumns;
 
+// The scene's GameManager (on "Managers"), or null.
+GameManager* Manager() {
+    engine::GameObject* managers = engine::GameObject::Find("Managers");
+    return managers ? managers->GetComponent<GameManager>() : nullptr;
+}
+
+// The level loader when the runner scene is up with a level 3 to stretch; else the benchmark is
+// skipped and null.
+LevelLoader* LoaderWithLevel3(benchmark::State& state) {
+    LevelLoader* loader = LevelLoader::_instance.Get();
+    if (!loader || !Manager() || loader->levels.size() < 3 || !loader->levels[2]) {
+        state.SkipWithError("no runner scene with level 3");
+        return nullptr;
+    }
+    return loader;
+}
+
 // The steady frame of a level `range(0)` times as long as level 3's start: only frames with the
 // runner between z = 30 and 240 (inside the first 90 columns at every length) are timed; past
 // them, or when the run ends, the game is reset and played up to z = 30 again, untimed. A frame
@@ -213,13 +230,9 @@ void BM_RunnerFrameByLength(benchmark::State& state) {
     RunnerWorld world;
     world.Step();
     world.Step();
-    LevelLoader* loader = LevelLoader::_instance.Get();
-    engine::GameObject* managers = engine::GameObject::Find("Managers");
-    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
-    if (!loader || !manager || loader->levels.size() < 3 || !loader->levels[2]) {
-        state.SkipWithError("no runner scene with level 3");
-        return;
-    }
+    LevelLoader* loader = LoaderWithLevel3(state);
+    if (!loader) return;
+    GameManager* manager = Manager();
     // Every level the stretched one, so a won run plays it again.
     const auto level = Stretched(*loader->levels[2], static_cast<int>(state.range(0)), true);
     for (auto& l : loader->levels)
@@ -269,13 +282,9 @@ void BM_LevelStart(benchmark::State& state) {
     RunnerWorld world;
     world.Step();
     world.Step();
-    LevelLoader* loader = LevelLoader::_instance.Get();
-    engine::GameObject* managers = engine::GameObject::Find("Managers");
-    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
-    if (!loader || !manager || loader->levels.size() < 3 || !loader->levels[2]) {
-        state.SkipWithError("no runner scene with level 3");
-        return;
-    }
+    LevelLoader* loader = LoaderWithLevel3(state);
+    if (!loader) return;
+    GameManager* manager = Manager();
     loader->levels[2] = Stretched(*loader->levels[2], static_cast<int>(state.range(0)));
     for (int i = 0; i < 3; ++i) { // the first stretched load and its physics step, untimed
         manager->ResetGame();
@@ -335,8 +344,7 @@ void BM_LevelStartOfTheLargestLevel(benchmark::State& state) {
     RunnerWorld world;
     world.Step();
     world.Step();
-    engine::GameObject* managers = engine::GameObject::Find("Managers");
-    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
+    GameManager* manager = Manager();
     if (!manager || !UseLargestLevel(state)) return;
     for (int i = 0; i < 3; ++i) {
         manager->ResetGame();
@@ -354,8 +362,7 @@ BENCHMARK(BM_LevelStartOfTheLargestLevel)->Unit(benchmark::kMicrosecond);
 void BM_RunnerFrameOnTheLargestLevel(benchmark::State& state) {
     RunnerWorld world;
     world.Step();
-    engine::GameObject* managers = engine::GameObject::Find("Managers");
-    GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
+    GameManager* manager = Manager();
     if (!manager || !UseLargestLevel(state)) return;
     manager->ResetGame();
     for (int i = 0; i < 4000; ++i) {
@@ -377,13 +384,9 @@ void BM_LevelUnload(benchmark::State& state) {
         auto world = std::make_unique<RunnerWorld>();
         world->Step();
         world->Step();
-        LevelLoader* loader = LevelLoader::_instance.Get();
-        engine::GameObject* managers = engine::GameObject::Find("Managers");
-        GameManager* manager = managers ? managers->GetComponent<GameManager>() : nullptr;
-        if (!loader || !manager || loader->levels.size() < 3 || !loader->levels[2]) {
-            state.SkipWithError("no runner scene with level 3");
-            break;
-        }
+        LevelLoader* loader = LoaderWithLevel3(state);
+        if (!loader) break;
+        GameManager* manager = Manager();
         loader->levels[2] = Stretched(*loader->levels[2], static_cast<int>(state.range(0)));
         manager->ResetGame();
         world->runtime.Frame(1.0f / 60);

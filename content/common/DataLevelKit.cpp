@@ -41,12 +41,7 @@ DataPlaytestRun PlayOnce(const fs::path& folder, int slot, std::uint32_t seed, c
     DataPlaytestRun result;
     result.seed = seed;
     std::string error;
-    auto session = play({.levelsDir = folder,
-                         .startLevel = slot,
-                         .seed = seed,
-                         .maxFrames = options.maxFrames,
-                         .policy = options.policy},
-                        error);
+    auto session = play(RunRequest(options, folder, slot, seed), error);
     if (!session) {
         result.outcome = "error: " + error;
         return result;

@@ -74,6 +74,17 @@ struct PlaytestOptions {
     BotPolicy policy = BotPolicy::Bot; ///< who plays: the bot, or a finger that shows what a level asks
 };
 
+/// The session one playtest run asks for: the level in its slot, on a seed, played as `options` say.
+[[nodiscard]] inline PlayRequest RunRequest(const PlaytestOptions& options,
+                                            const std::filesystem::path& folder, int slot,
+                                            std::uint32_t seed) {
+    return {.levelsDir = folder,
+            .startLevel = slot,
+            .seed = seed,
+            .maxFrames = options.maxFrames,
+            .policy = options.policy};
+}
+
 /// A level made to order (the level tool's generate).
 struct GenerateRequest {
     int difficulty = 1; ///< 1..10

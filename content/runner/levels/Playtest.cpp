@@ -58,12 +58,7 @@ PlaytestRun PlayOnce(const engine::Texture& level, const std::filesystem::path& 
     result.seed = seed;
     engine::LogCapture log;
     std::string error;
-    auto session = play({.levelsDir = folder,
-                         .startLevel = slot,
-                         .seed = seed,
-                         .maxFrames = options.maxFrames,
-                         .policy = options.policy},
-                        error);
+    auto session = play(RunRequest(options, folder, slot, seed), error);
     if (!session) {
         result.outcome = "error: " + error;
         return result;
