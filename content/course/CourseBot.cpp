@@ -51,6 +51,8 @@ void CourseBot::BeforeFrame(int frame) {
         _progressFrame = frame;
         _detours = 0;
         _detourUntil = -1;
+        _nextMove = frame;
+        _randomX = 0;
     }
     const int waited = frame - _phaseSince;
     if (phase == GamePhase::Ready || phase == GamePhase::Succeeded || phase == GamePhase::Failed) {
@@ -63,8 +65,32 @@ void CourseBot::BeforeFrame(int frame) {
         }
         return;
     }
+    if (_policy == BotPolicy::None) return;
     const CourseSnapshot s = content::course::ReadCourse();
-    if (s.present) Run(s);
+    if (!s.present) return;
+    if (_policy == BotPolicy::Random)
+        Flail(s);
+    else
+        Run(s);
+}
+
+void CourseBot::Flail(const CourseSnapshot& s) {
+    if (_frame >= _nextMove) {
+        // Between a quarter of a second and two seconds, as often as a person might act.
+        _nextMove = _frame + 15 + static_cast<int>(_random() % 106u);
+        switch (_random() % 3u) {
+        case 0:
+            Key(engine::KeyCode::Space);
+            break;
+        case 1:
+            Key(engine::KeyCode::F);
+            break;
+        default:
+            _randomX = std::uniform_real_distribution<float>(-2.5f, 2.5f)(_random);
+            break;
+        }
+    }
+    Steer(s.position.x, _randomX);
 }
 
 void CourseBot::WatchProgress(const CourseSnapshot& s) {

@@ -5,8 +5,11 @@
 // down before the next gap. A fall returns it to the last checkpoint, and it tries again. A run
 // that gets no further down the track for 10 s (pressed against a bumper, falling at the same
 // gap) makes it try something else: a jump and another line across the track for a while, and
-// after two such tries a new start of the level.
+// after two such tries a new start of the level. Asked for another policy it never judges: it
+// only taps, or jumps, dashes and drags to a new line at moments drawn from the seed.
 #pragma once
+
+#include <random>
 
 #include "content/common/SceneBot.h"
 #include "content/course/CourseScene.h"
@@ -17,8 +20,10 @@ namespace content::course {
 
 class CourseBot final : public SceneBot {
 public:
-    explicit CourseBot(engine::InputSystem& input)
-        : _input(input) {}
+    explicit CourseBot(engine::InputSystem& input, const BotChoice& choice = {})
+        : _input(input)
+        , _policy(choice.policy)
+        , _random(choice.seed) {}
     void BeforeFrame(int frame) override;
 
     /// Frames it waits after a win before tapping on (the succeed screen animates).
@@ -28,6 +33,8 @@ public:
 
 private:
     void Run(const content::course::CourseSnapshot& s);
+    /// A random finger's run: a jump, a dash or a new line to steer to, now and then.
+    void Flail(const content::course::CourseSnapshot& s);
     void Steer(float x, float targetX);
     [[nodiscard]] float TargetX(const content::course::CourseSnapshot& s) const;
     /// Notes how far the run has come; when it has come no further for a while, starts a detour.
@@ -37,6 +44,10 @@ private:
     void Key(engine::KeyCode key) { _input.QueueKeyTap(key); }
 
     engine::InputSystem& _input;
+    BotPolicy _policy;
+    std::mt19937 _random; // its own, so the game's random numbers are the same whoever plays
+    int _nextMove = 0;    // a random finger's next move, in frames
+    float _randomX = 0;   // the line a random finger steers to
     int _frame = 0;
     int _phaseSince = 0;
     int _startJitter = -1;

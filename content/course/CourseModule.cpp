@@ -31,9 +31,8 @@ SceneModule Module() {
             Register();
             return played;
         },
-        // The course's bot runs, jumps and dashes by its own judgement whatever the choice.
-        .makeBot = [](engine::InputSystem& input, const BotChoice&) -> std::unique_ptr<SceneBot> {
-            return std::make_unique<CourseBot>(input);
+        .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {
+            return std::make_unique<CourseBot>(input, choice);
         },
         .writeRecord = [](engine::JsonWriter& json) { json.Field("course", ReadCourseRecord()); },
         .progressFolder = "course",

@@ -21,9 +21,11 @@ namespace {
 constexpr float kLookAhead = 14.0f;          // world units ahead of the hole the bot weighs
 constexpr float kMinX = -3.0f, kMaxX = 6.0f; // the hole's steering range
 constexpr float kReach = 1.4f;               // how far to the side a catch still counts
-// How far to the side a bomb must pass: the catching volume at its largest, half a cube and a
-// margin for the steering's lag.
-constexpr float kBombClear = 2.6f;
+// How far to the side a bomb must pass: the catching volume in the quick-catch enlargement
+// (at the hole's first size; what the hole has grown during the level widens it), then half a
+// cube and a margin for the steering's lag.
+constexpr float kMouthAtLargest = 1.875f;
+constexpr float kBombMargin = 0.725f;
 constexpr float kBombPenalty = 100.0f;
 
 struct Target {
@@ -72,7 +74,8 @@ std::vector<Target> Targets() {
 
 } // namespace
 
-float HoleTargetX(float holeX, float holeZ) {
+float HoleTargetX(float holeX, float holeZ, float holeScale) {
+    const float bombClear = kMouthAtLargest * holeScale + kBombMargin;
     const std::vector<Target> targets = Targets();
     const std::vector<engine::Vector3> bombs = Bombs();
     auto score = [&](float x) {
@@ -88,13 +91,13 @@ float HoleTargetX(float holeX, float holeZ) {
         // there, is out; the closer, the worse.
         for (const engine::Vector3& b : bombs) {
             const float ahead = b.z - holeZ;
-            if (ahead < -kBombClear || ahead > kLookAhead) continue;
+            if (ahead < -bombClear || ahead > kLookAhead) continue;
             const float side = std::fabs(b.x - x);
             const bool crosses = (b.x - holeX) * (b.x - x) < 0;
             if (crosses)
                 sum -= 2 * kBombPenalty;
-            else if (side < kBombClear)
-                sum -= kBombPenalty * (2.0f - side / kBombClear);
+            else if (side < bombClear)
+                sum -= kBombPenalty * (2.0f - side / bombClear);
         }
         return sum - 0.05f * std::fabs(x - holeX); // no wandering over nothing
     };
@@ -111,7 +114,7 @@ void HoleBot::Steer() {
     engine::GameObject* hole = _hole.Get();
     if (!hole) return;
     const engine::Vector3 at = hole->GetTransform().Position();
-    const float dx = HoleTargetX(at.x, at.z) - at.x;
+    const float dx = HoleTargetX(at.x, at.z, hole->GetTransform().LocalScale().x) - at.x;
     if (std::fabs(dx) < 0.1f) return;
     DragBy(std::clamp(dx, -1.5f, 1.5f));
 }

@@ -17,8 +17,9 @@ private:
     void Steer() override;
 };
 
-/// The x the hole should head for when it stands at (holeX, holeZ): the best-weighted spot of
-/// the road among the obstacles still to swallow, a little ahead of it.
-[[nodiscard]] float HoleTargetX(float holeX, float holeZ);
+/// The x the hole should head for when it stands at (holeX, holeZ), grown to `holeScale` of its
+/// first size: the best-weighted spot of the road among the obstacles still to swallow, a
+/// little ahead of it, clear of every bomb by the hole's own size.
+[[nodiscard]] float HoleTargetX(float holeX, float holeZ, float holeScale = 1);
 
 } // namespace content::hole

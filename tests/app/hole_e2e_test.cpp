@@ -1,7 +1,7 @@
 // The hole scene played through the executable: a scripted first level won and stored, its
 // progress kept apart from the runner's, a screenshot showing the cut hole and the obstacles
-// on the road, the bot winning every shipped level on several seeds, banking coins on each, and a
-// player who only taps losing a run to a bomb.
+// on the road, the bot winning every shipped level on several seeds, banking coins on each, and
+// the mined long road from a fresh start, and a player who only taps losing a run to a bomb.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +149,23 @@ TEST_F(HoleE2E, TheBotWinsEveryShippedLevelOnSeveralSeeds) {
             balance = played.runs[i].coins;
         }
         EXPECT_EQ(ErrorLines(r.err), 0u) << r.err;
+    }
+}
+
+// Started at the long road, the hole reaches its mined rows at its most growth: the bot once
+// kept a berth fit for the first size and swallowed the bomb there on every seed.
+TEST_F(HoleE2E, TheBotWinsTheMinedLongRoadStartedFresh) {
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(seed);
+        const std::string data = dir + "/fresh" + seed, report = dir + "/fresh" + seed + ".json";
+        const auto r =
+            RunStackrun({"--headless", "--scene", "Hole", "--autoplay", "--no-pictures", "--level", "5",
+                         "--seed", seed, "--data-dir", data, "--frames", "2100", "--report", report});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto played = ReadReport(report);
+        ASSERT_FALSE(played.runs.empty());
+        EXPECT_EQ(played.runs[0].level, 5);
+        EXPECT_EQ(played.runs[0].outcome, "succeeded");
     }
 }
 

@@ -1,6 +1,7 @@
 // The hole's and the course's level files through the level tool: check passes the shipped
 // ones and names the file, entry and field of a broken one; playtest plays the file it is
-// given (a short level is won sooner than the first shipped one) with the scene's bot.
+// given (a short level is won sooner than the first shipped one) with the scene's bot, or with
+// a finger that only taps (losing every shipped level from the third on) or drags by its seed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "app/leveltool/LevelTool.h"
+#include "content/common/DataLevelKit.h"
 #include "platform/storage/JsonUtility.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +91,39 @@ TEST(DataLevels, PlaytestPlaysTheGivenFileWithTheScenesBot) {
         }
         EXPECT_GT(frames[1], 0);
         EXPECT_LT(frames[1], frames[0]) << "the short level was played, not the shipped one";
+        fs::remove_all(dir);
+    }
+}
+
+TEST(DataLevels, APolicyChoosesWhoPlaysTheShippedLevels) {
+    for (const Scene& scene : kScenes) {
+        SCOPED_TRACE(scene.name);
+        const fs::path shipped = fs::path(STACKRUN_SOURCE_DIR) / "assets" / scene.folder;
+        const fs::path dir = TempDir(std::string("policy_") + scene.name);
+        int plays = 0;
+        const auto play = [&](const char* policy) {
+            const fs::path report = dir / ("report" + std::to_string(++plays) + ".json");
+            std::ostringstream out, err;
+            EXPECT_EQ(
+                leveltool::RunLevelTool({"--scene", scene.name, "playtest", shipped.string(), "--policy",
+                                         policy, "--seeds", "2", "--report", report.string()},
+                                        out, err),
+                0)
+                << out.str() << err.str();
+            std::ifstream in(report);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string noneText = play("none"), randomText = play("random");
+        const auto none = engine::JsonUtility::FromJson<content::DataPlaytestReport>(noneText);
+        EXPECT_EQ(none.policy, "none");
+        ASSERT_GE(none.levels.size(), 6u);
+        for (std::size_t i = 2; i < none.levels.size(); ++i)
+            EXPECT_EQ(none.levels[i].won, 0) << "no input loses " << none.levels[i].file;
+        // The random finger acts: its runs are not those of one that never steers, and they
+        // repeat on their seeds.
+        EXPECT_NE(randomText, noneText);
+        EXPECT_EQ(engine::JsonUtility::FromJson<content::DataPlaytestReport>(randomText).policy, "random");
+        EXPECT_EQ(play("random"), randomText);
         fs::remove_all(dir);
     }
 }
