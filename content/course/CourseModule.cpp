@@ -1,6 +1,6 @@
 #include "content/course/CourseModule.h"
 
-#include "content/common/DataLevelWatcher.h"
+#include "content/common/LevelFileWatcher.h"
 #include "content/course/CourseBot.h"
 #include "content/course/CourseLevelFile.h"
 #include "content/course/CourseLevelKit.h"

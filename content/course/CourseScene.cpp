@@ -5,8 +5,8 @@
 
 #include "content/common/CameraRig.h"
 #include "content/common/CanvasParts.h"
-#include "content/common/DataLevelWatcher.h"
 #include "content/common/Hud.h"
+#include "content/common/LevelFileWatcher.h"
 #include "content/common/PauseMenu.h"
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
@@ -176,7 +176,7 @@ void WatchLevels(const std::vector<std::filesystem::path>& watched) {
                 level.reset();
             }
     };
-    GameObject::Create("LevelWatcher").AddComponent<DataLevelWatcher>().Watch(watched, stage, apply);
+    GameObject::Create("LevelWatcher").AddComponent<LevelFileWatcher>().Watch(watched, stage, apply);
 }
 
 } // namespace

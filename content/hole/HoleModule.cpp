@@ -1,6 +1,6 @@
 #include "content/hole/HoleModule.h"
 
-#include "content/common/DataLevelWatcher.h"
+#include "content/common/LevelFileWatcher.h"
 #include "content/hole/HoleBot.h"
 #include "content/hole/HoleLevelKit.h"
 #include "content/hole/HoleRecord.h"

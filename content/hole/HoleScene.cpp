@@ -6,8 +6,8 @@
 
 #include "content/common/CameraRig.h"
 #include "content/common/CanvasParts.h"
-#include "content/common/DataLevelWatcher.h"
 #include "content/common/Hud.h"
+#include "content/common/LevelFileWatcher.h"
 #include "content/common/Parts.h"
 #include "content/common/PauseMenu.h"
 #include "content/common/Screens.h"
@@ -249,7 +249,7 @@ void WatchLevels(const std::shared_ptr<const HoleLook>& look,
                 sets.reset();
             }
     };
-    GameObject::Create("LevelWatcher").AddComponent<DataLevelWatcher>().Watch(watched, stage, apply);
+    GameObject::Create("LevelWatcher").AddComponent<LevelFileWatcher>().Watch(watched, stage, apply);
 }
 
 } // namespace

@@ -90,9 +90,9 @@ TEST_P(DataWatch, ALevelFileRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTh
 
     // Broken edits: text that is no JSON, then a level that cannot be played.
     Rewrite(levels / "0002.json", "{\"sets\": [");
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0002.json changed on disk but cannot be played"); }));
+    ASSERT_TRUE(stepUntil([&] { return log.Contains("0002.json changed on disk but cannot be read"); }));
     Rewrite(levels / "0003.json", c.brokenLevel);
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0003.json changed on disk but cannot be played"); }));
+    ASSERT_TRUE(stepUntil([&] { return log.Contains("0003.json changed on disk but cannot be read"); }));
     EXPECT_TRUE(log.Contains(c.brokenLine)) << "the file, the entry and the field are named";
     const std::size_t runsBefore = session->Runs().Runs().size();
     ASSERT_TRUE(stepUntil([&] { return session->Runs().Runs().size() >= runsBefore + 1; }));

@@ -1,4 +1,4 @@
-#include "content/common/DataLevelWatcher.h"
+#include "content/common/LevelFileWatcher.h"
 
 #include <system_error>
 
@@ -13,7 +13,7 @@ constexpr auto kLookEvery = std::chrono::seconds(1);
 
 } // namespace
 
-void DataLevelWatcher::Watch(std::vector<std::filesystem::path> files, Stage stage, Apply apply) {
+void LevelFileWatcher::Watch(std::vector<std::filesystem::path> files, Stage stage, Apply apply) {
     _files.clear();
     for (auto& file : files) {
         std::error_code ec;
@@ -25,7 +25,7 @@ void DataLevelWatcher::Watch(std::vector<std::filesystem::path> files, Stage sta
     _lastLook = std::chrono::steady_clock::now();
 }
 
-void DataLevelWatcher::Update() {
+void LevelFileWatcher::Update() {
     const auto now = std::chrono::steady_clock::now();
     if (now - _lastLook >= kLookEvery && _stage) {
         _lastLook = now;
@@ -37,7 +37,7 @@ void DataLevelWatcher::Update() {
             watched.time = time;
             const std::string name = watched.file.filename().string();
             if (const std::string why = _stage(watched.file, slot); !why.empty()) {
-                engine::Debug::LogError("level " + name + " changed on disk but cannot be played (" + why +
+                engine::Debug::LogError("level " + name + " changed on disk but cannot be read (" + why +
                                         "); the old level is kept");
                 continue;
             }

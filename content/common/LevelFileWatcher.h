@@ -1,8 +1,8 @@
-// DataLevelWatcher: with --watch, a JSON game's level files are looked at once a second of
-// real time; one that changed is read again by the game's own loader and held until a run
-// ends, then laid in before the reset that lays the next run out. An edit that does not read
-// or play is reported (the loader's line names the file, the entry and the field) and the old
-// level stays.
+// LevelFileWatcher: with --watch, a game's level files are looked at once a second of real
+// time; one that changed is read again by the game's own loader and held until a run ends,
+// then laid in before the reset that lays the next run out, so a designer sees an edit without
+// restarting. An edit that does not read or play is reported (with the loader's reason) and
+// the old level stays.
 #pragma once
 
 #include <chrono>
@@ -15,7 +15,7 @@
 
 namespace content {
 
-class DataLevelWatcher final : public engine::Component {
+class LevelFileWatcher final : public engine::Component {
 public:
     /// Reads `file` again for its slot and holds the level; the reason it cannot be played,
     /// or empty once it is held.
