@@ -37,8 +37,10 @@ void LevelFileWatcher::Update() {
             watched.time = time;
             const std::string name = watched.file.filename().string();
             if (const std::string why = _stage(watched.file, slot); !why.empty()) {
-                engine::Debug::LogError("level " + name + " changed on disk but cannot be read (" + why +
-                                        "); the old level is kept");
+                std::string line = "level " + name + " changed on disk but cannot be read (";
+                line += why;
+                line += "); the old level is kept";
+                engine::Debug::LogError(line);
                 continue;
             }
             _anyPending = true;
