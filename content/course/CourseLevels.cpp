@@ -84,6 +84,10 @@ void UseCourseLevels(std::vector<CourseLevel> levels) {
     Played() = levels.empty() ? BuiltInCourseLevels() : std::move(levels);
 }
 
+void UseCourseLevel(std::size_t slot, CourseLevel level) {
+    if (slot < Played().size()) Played()[slot] = std::move(level);
+}
+
 std::vector<Gap> GapsOf(const CourseLevel& level) {
     std::vector<Piece> grounds;
     for (const Piece& p : level.pieces)

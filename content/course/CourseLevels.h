@@ -69,6 +69,9 @@ inline constexpr float CourseRunningSpeed = 6;
 /// Plays `levels` from now on (the level files read at registration); an empty list keeps
 /// the built-in levels.
 void UseCourseLevels(std::vector<CourseLevel> levels);
+/// Plays `level` in `slot` from the next reset on (a level file read again); a slot past the
+/// list is ignored.
+void UseCourseLevel(std::size_t slot, CourseLevel level);
 /// The gaps of a level, in z order.
 [[nodiscard]] std::vector<Gap> GapsOf(const CourseLevel& level);
 /// The z of a level's finish line.

@@ -1,5 +1,6 @@
 #include "content/course/CourseModule.h"
 
+#include "content/common/LevelFileWatcher.h"
 #include "content/course/CourseBot.h"
 #include "content/course/CourseLevelFile.h"
 #include "content/course/CourseLevelKit.h"
@@ -20,15 +21,20 @@ SceneModule Module() {
             // A --levels folder of course files plays instead of the shipped ones.
             std::vector<std::string> skipped;
             const bool given = !options.levelsDir.empty() && HoldsDataLevels(options.levelsDir, "pieces");
-            auto levels =
-                LoadCourseLevels(given ? options.levelsDir : options.assetsDir / LevelsFolder, skipped);
+            const std::filesystem::path folder = given ? options.levelsDir : options.assetsDir / LevelsFolder;
+            auto levels = LoadCourseLevels(folder, skipped);
             for (const std::string& why : skipped)
                 engine::Debug::LogError("course level: " + why);
             if (levels.empty())
                 engine::Debug::LogError("no course level file could be played; the built-in levels play");
             const std::size_t played = given ? levels.size() : 0;
+            std::vector<std::filesystem::path> watched;
+            if (options.watchLevels) {
+                engine::Debug::Log("watching the course level files of " + folder.string());
+                watched = WatchedDataLevelFiles(folder, levels.size());
+            }
             UseCourseLevels(std::move(levels));
-            Register();
+            Register(std::move(watched));
             return played;
         },
         .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {

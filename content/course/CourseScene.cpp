@@ -1,16 +1,19 @@
 #include "content/course/CourseScene.h"
 
 #include <memory>
+#include <optional>
 
 #include "content/common/CameraRig.h"
 #include "content/common/CanvasParts.h"
 #include "content/common/Hud.h"
+#include "content/common/LevelFileWatcher.h"
 #include "content/common/PauseMenu.h"
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
 #include "content/course/CourseBuilder.h"
 #include "content/course/CourseClock.h"
 #include "content/course/CourseControls.h"
+#include "content/course/CourseLevelFile.h"
 #include "content/course/CourseLevels.h"
 #include "content/course/CourseLives.h"
 #include "content/course/CourseSigns.h"
@@ -154,11 +157,36 @@ void BuildScene(const std::shared_ptr<const CourseLook>& look) {
     keys.builder = builder;
 }
 
+// A changed file is read when it is seen and laid in once the run ends: the builder takes its
+// level from the played list at the reset.
+void WatchLevels(const std::vector<std::filesystem::path>& watched) {
+    auto pending = std::make_shared<std::vector<std::optional<CourseLevel>>>(watched.size());
+    auto stage = [pending](const std::filesystem::path& file, std::size_t slot) -> std::string {
+        auto level = ReadCourseLevel(file);
+        if (!level) return level.Error();
+        if (const auto problems = CourseLevelProblems(level.Value()); !problems.empty())
+            return file.string() + ": " + problems.front();
+        (*pending)[slot] = std::move(level).Value();
+        return {};
+    };
+    auto apply = [pending] {
+        for (std::size_t slot = 0; slot < pending->size(); ++slot)
+            if (auto& level = (*pending)[slot]) {
+                UseCourseLevel(slot, std::move(*level));
+                level.reset();
+            }
+    };
+    GameObject::Create("LevelWatcher").AddComponent<LevelFileWatcher>().Watch(watched, stage, apply);
+}
+
 } // namespace
 
-void Register() {
+void Register(std::vector<std::filesystem::path> watched) {
     auto look = std::make_shared<const CourseLook>(MakeCourseLook());
-    engine::SceneManager::Register(SceneName, [look] { BuildScene(look); });
+    engine::SceneManager::Register(SceneName, [look, watched = std::move(watched)] {
+        BuildScene(look);
+        if (!watched.empty()) WatchLevels(watched);
+    });
 }
 
 CourseSnapshot ReadCourse() {

@@ -5,7 +5,9 @@
 // the level's par earns its stars, and the next tap lays out the next level).
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/Vector3.h"
 
@@ -13,8 +15,9 @@ namespace content::course {
 
 inline constexpr const char* SceneName = "Course";
 
-/// Registers the course scene under SceneName.
-void Register();
+/// Registers the course scene under SceneName. With `watched` (the files behind the levels, in
+/// order), a file that changes on disk is read again and played from the next reset.
+void Register(std::vector<std::filesystem::path> watched = {});
 
 /// What the course shows of its character right now (for the autoplay bot and reports).
 struct CourseSnapshot {

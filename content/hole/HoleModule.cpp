@@ -1,5 +1,6 @@
 #include "content/hole/HoleModule.h"
 
+#include "content/common/LevelFileWatcher.h"
 #include "content/hole/HoleBot.h"
 #include "content/hole/HoleLevelKit.h"
 #include "content/hole/HoleRecord.h"
@@ -19,13 +20,18 @@ SceneModule Module() {
             // A --levels folder of hole files plays instead of the shipped ones.
             std::vector<std::string> skipped;
             const bool given = !options.levelsDir.empty() && HoldsDataLevels(options.levelsDir, "sets");
-            auto levels =
-                LoadHoleLevels(given ? options.levelsDir : options.assetsDir / LevelsFolder, skipped);
+            const std::filesystem::path folder = given ? options.levelsDir : options.assetsDir / LevelsFolder;
+            auto levels = LoadHoleLevels(folder, skipped);
             for (const std::string& why : skipped)
                 engine::Debug::LogError("hole level: " + why);
             if (levels.empty())
                 engine::Debug::LogError("no hole level file could be played; the built-in levels play");
-            Register(levels);
+            std::vector<std::filesystem::path> watched;
+            if (options.watchLevels) {
+                engine::Debug::Log("watching the hole level files of " + folder.string());
+                watched = WatchedDataLevelFiles(folder, levels.size());
+            }
+            Register(levels, std::move(watched));
             return given ? levels.size() : 0;
         },
         .makeBot = [](engine::InputSystem& input, const BotChoice& choice) -> std::unique_ptr<SceneBot> {

@@ -1,16 +1,20 @@
 #include "content/hole/HoleScene.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "content/common/CameraRig.h"
 #include "content/common/CanvasParts.h"
 #include "content/common/Hud.h"
+#include "content/common/LevelFileWatcher.h"
 #include "content/common/Parts.h"
 #include "content/common/PauseMenu.h"
 #include "content/common/Screens.h"
 #include "content/common/SoundSet.h"
 #include "content/hole/HoleGrowth.h"
 #include "content/hole/HoleLayers.h"
+#include "content/hole/HoleLevelFile.h"
 #include "content/hole/HoleLevelFlow.h"
 #include "content/hole/HoleLevels.h"
 #include "content/hole/HoleLook.h"
@@ -220,15 +224,45 @@ void BuildScene(const std::shared_ptr<const HoleLook>& look,
     GameObject::Create("InputManager").AddComponent<Gulfway::InputManager>().touchpad = pad;
 }
 
+// A changed file's sets are built when it is read and swapped into the settings once the run
+// ends: the obstacle generator takes its level's sets at the reset.
+void WatchLevels(const std::shared_ptr<const HoleLook>& look,
+                 const std::shared_ptr<Gulfway::GenerationSettings>& settings,
+                 const std::vector<std::filesystem::path>& watched) {
+    using Sets = std::vector<engine::TemplateRef>;
+    auto pending = std::make_shared<std::vector<std::optional<Sets>>>(watched.size());
+    auto stage = [look, pending](const std::filesystem::path& file, std::size_t slot) -> std::string {
+        auto level = ReadHoleLevel(file);
+        if (!level) return level.Error();
+        if (const auto problems = HoleLevelProblems(level.Value()); !problems.empty())
+            return file.string() + ": " + problems.front();
+        Sets sets;
+        for (const HoleSet& set : level.Value().sets)
+            sets.push_back(BuildSet(look, set));
+        (*pending)[slot] = std::move(sets);
+        return {};
+    };
+    auto apply = [settings, pending] {
+        for (std::size_t slot = 0; slot < pending->size() && slot < settings->levels.size(); ++slot)
+            if (auto& sets = (*pending)[slot]) {
+                settings->levels[slot].obstaclesPrefabs = std::move(*sets);
+                sets.reset();
+            }
+    };
+    GameObject::Create("LevelWatcher").AddComponent<LevelFileWatcher>().Watch(watched, stage, apply);
+}
+
 } // namespace
 
-void Register(const std::vector<HoleLevel>& levels) {
+void Register(const std::vector<HoleLevel>& levels, std::vector<std::filesystem::path> watched) {
     auto look = MakeLook();
     RegisterPoolTemplates(look);
     auto settings = MakeSettings(look, levels.empty() ? BuiltInHoleLevels() : levels);
     auto finish = FinishTemplate(look);
-    engine::SceneManager::Register(SceneName,
-                                   [look, settings, finish] { BuildScene(look, settings, finish); });
+    engine::SceneManager::Register(SceneName, [look, settings, finish, watched = std::move(watched)] {
+        BuildScene(look, settings, finish);
+        if (!watched.empty()) WatchLevels(look, settings, watched);
+    });
 }
 
 HoleFigures CurrentFigures() {

@@ -3,6 +3,8 @@
 // Reaching the finish wins the level; swallowed coins bank coins.
 #pragma once
 
+#include <filesystem>
+
 #include <vector>
 
 #include "content/hole/HoleLevelFile.h"
@@ -21,7 +23,10 @@ inline constexpr float HoleAhead = 7.0f;
 
 /// Registers the pooled templates (call before the framework's start-up hook, so the element
 /// pools find them) and the scene under SceneName, playing `levels`.
-void Register(const std::vector<HoleLevel>& levels = BuiltInHoleLevels());
+/// With `watched` (the files behind the levels, in order), a file that changes on disk is read
+/// again and played from the next reset.
+void Register(const std::vector<HoleLevel>& levels = BuiltInHoleLevels(),
+              std::vector<std::filesystem::path> watched = {});
 
 /// The figures of the hole scene's current run; `present` is false outside the scene.
 struct HoleFigures {

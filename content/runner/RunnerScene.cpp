@@ -159,12 +159,11 @@ void Register(Levels levels, std::vector<std::filesystem::path> watched) {
     // The generated shapes belong to the game's content; RegisterAll has made them unless a test
     // registers this scene alone.
     if (!engine::Resources::Has(generated::TorusPath)) generated::RegisterObstacleShapes();
-    engine::SceneManager::Register(
-        SceneName, [look, levels = std::move(levels), watched = std::move(watched)] {
-            BuildScene(*look, levels);
-            if (!watched.empty())
-                GameObject::Create("LevelWatcher").AddComponent<LevelWatcher>().Watch(watched);
-        });
+    engine::SceneManager::Register(SceneName,
+                                   [look, levels = std::move(levels), watched = std::move(watched)] {
+                                       BuildScene(*look, levels);
+                                       if (!watched.empty()) WatchLevelImages(watched);
+                                   });
 }
 
 } // namespace content::runner
