@@ -87,14 +87,18 @@ void MeasureFrames(benchmark::State& state, RunnerWorld& world) {
         Player::GetInstance() ? Player::GetInstance()->GetTransform().Position().z : 0;
 }
 
-void BM_RunnerFrame(benchmark::State& state) {
-    RunnerWorld world;
-    // Play until the runner is well into the level (or the run has ended).
+// Plays until the runner is well into the level (z 200) or the run has ended.
+void PlayIntoTheLevel(RunnerWorld& world) {
     for (int i = 0; i < 4000; ++i) {
         world.Step();
         Player* p = Player::GetInstance();
         if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
     }
+}
+
+void BM_RunnerFrame(benchmark::State& state) {
+    RunnerWorld world;
+    PlayIntoTheLevel(world);
     if (!GameManager::IsRunning()) state.SkipWithError("the run ended before the middle of level 3");
     MeasureFrames(state, world);
 }
@@ -104,11 +108,7 @@ BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 // peer is BM_RunnerFrame above; the session samples every third frame.
 void BM_UiOverlapSample(benchmark::State& state) {
     RunnerWorld world;
-    for (int i = 0; i < 4000; ++i) {
-        world.Step();
-        Player* p = Player::GetInstance();
-        if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
-    }
+    PlayIntoTheLevel(world);
     engine::UiSystem* ui = engine::UiSystem::Find();
     if (!ui) {
         state.SkipWithError("no UI system");
@@ -365,11 +365,7 @@ void BM_RunnerFrameOnTheLargestLevel(benchmark::State& state) {
     GameManager* manager = Manager();
     if (!manager || !UseLargestLevel(state)) return;
     manager->ResetGame();
-    for (int i = 0; i < 4000; ++i) {
-        world.Step();
-        Player* p = Player::GetInstance();
-        if (GameManager::IsRunning() && p && p->GetTransform().Position().z > 200) break;
-    }
+    PlayIntoTheLevel(world);
     if (!GameManager::IsRunning()) state.SkipWithError("the run ended before the middle of the level");
     MeasureFrames(state, world);
 }

@@ -16,6 +16,7 @@
 #include "platform/core/SceneManager.h"
 #include "template/settings/GenerationManager.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/SessionSteps.h"
 
 namespace fs = std::filesystem;
 
@@ -63,18 +64,14 @@ TEST_P(DataWatch, ALevelFileRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTh
     std::string error;
     auto session = stackrun::GameSession::Open(options, error);
     ASSERT_TRUE(session) << error;
-    auto stepUntil = [&](auto done) {
-        while (!done())
-            if (!session->Step()) return false;
-        return true;
-    };
-    ASSERT_TRUE(stepUntil([&] { return !session->Runs().Runs().empty(); }));
+    ASSERT_TRUE(apptest::StepUntil(*session, [&] { return !session->Runs().Runs().empty(); }));
     ASSERT_FALSE(c.shortLevelInSlot2());
 
     // Level 2 rewritten while level 1 is played: the next reset lays it out, a short road.
     Rewrite(levels / "0002.json", c.shortLevel);
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0002.json changed on disk; it is laid out again"); }));
-    ASSERT_TRUE(stepUntil([&] {
+    ASSERT_TRUE(apptest::StepUntil(
+        *session, [&] { return log.Contains("0002.json changed on disk; it is laid out again"); }));
+    ASSERT_TRUE(apptest::StepUntil(*session, [&] {
         const auto& runs = session->Runs().Runs();
         return runs.size() >= 2 && !runs[1].Going();
     }));
@@ -90,12 +87,15 @@ TEST_P(DataWatch, ALevelFileRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTh
 
     // Broken edits: text that is no JSON, then a level that cannot be played.
     Rewrite(levels / "0002.json", "{\"sets\": [");
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0002.json changed on disk but cannot be read"); }));
+    ASSERT_TRUE(apptest::StepUntil(
+        *session, [&] { return log.Contains("0002.json changed on disk but cannot be read"); }));
     Rewrite(levels / "0003.json", c.brokenLevel);
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0003.json changed on disk but cannot be read"); }));
+    ASSERT_TRUE(apptest::StepUntil(
+        *session, [&] { return log.Contains("0003.json changed on disk but cannot be read"); }));
     EXPECT_TRUE(log.Contains(c.brokenLine)) << "the file, the entry and the field are named";
     const std::size_t runsBefore = session->Runs().Runs().size();
-    ASSERT_TRUE(stepUntil([&] { return session->Runs().Runs().size() >= runsBefore + 1; }));
+    ASSERT_TRUE(
+        apptest::StepUntil(*session, [&] { return session->Runs().Runs().size() >= runsBefore + 1; }));
     EXPECT_TRUE(c.shortLevelInSlot2()) << "the last good level 2 is kept";
     session.reset();
     engine::SceneManager::ClearRegistry();

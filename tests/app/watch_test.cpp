@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/storage/PngEncoder.h"
 #include "tests/app/AppProcess.h"
+#include "tests/app/SessionSteps.h"
 
 namespace fs = std::filesystem;
 
@@ -61,18 +62,14 @@ TEST(Watch, ALevelRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTheOld) {
     std::string error;
     auto session = stackrun::GameSession::Open(options, error);
     ASSERT_TRUE(session) << error;
-    auto stepUntil = [&](auto done) {
-        while (!done())
-            if (!session->Step()) return false;
-        return true;
-    };
-    ASSERT_TRUE(stepUntil([&] { return !session->Runs().Runs().empty(); }));
+    ASSERT_TRUE(apptest::StepUntil(*session, [&] { return !session->Runs().Runs().empty(); }));
 
     // Level 2 redrawn while level 1 is played: the next reset lays it out, and it drowns the run.
     Rewrite(levels / "0002.png",
             [&] { ASSERT_TRUE(engine::PngEncoder::WriteFile(DrowningLevel(), levels / "0002.png")); });
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0002.png changed on disk; it is laid out again"); }));
-    ASSERT_TRUE(stepUntil([&] {
+    ASSERT_TRUE(apptest::StepUntil(
+        *session, [&] { return log.Contains("0002.png changed on disk; it is laid out again"); }));
+    ASSERT_TRUE(apptest::StepUntil(*session, [&] {
         const auto& runs = session->Runs().Runs();
         return runs.size() >= 2 && !runs[1].Going();
     }));
@@ -86,12 +83,14 @@ TEST(Watch, ALevelRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTheOld) {
     // Broken edits: bytes that are no image, then an image without a finish.
     Rewrite(levels / "0002.png",
             [&] { std::ofstream(levels / "0002.png", std::ios::binary) << "not a png"; });
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0002.png changed on disk but cannot be read"); }));
+    ASSERT_TRUE(apptest::StepUntil(
+        *session, [&] { return log.Contains("0002.png changed on disk but cannot be read"); }));
     Rewrite(levels / "0003.png", [&] {
         ASSERT_TRUE(engine::PngEncoder::WriteFile(engine::Texture(14, 4, engine::Color32(0, 0, 0, 0)),
                                                   levels / "0003.png"));
     });
-    ASSERT_TRUE(stepUntil([&] { return log.Contains("0003.png changed on disk but cannot be read"); }));
+    ASSERT_TRUE(apptest::StepUntil(
+        *session, [&] { return log.Contains("0003.png changed on disk but cannot be read"); }));
     EXPECT_TRUE(log.Contains("no finish")) << "the reason is named";
     for (int i = 0; i < 300 && session->Step(); ++i) {
     }
