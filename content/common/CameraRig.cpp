@@ -22,13 +22,20 @@ const engine::Color kZenith{0.33f, 0.58f, 0.92f, 1.0f};
 
 // The runner stands at x = 0; the road's lanes run from -3 to 6, so the camera sits over the
 // road's middle (x = 1.5) rather than over the runner.
-Gulfway::CameraState GameFraming() {
-    return {.localPosition = {1.5f, 24.0f, -22.0f},
+constexpr engine::Vector3 kOverhead{1.5f, 24.0f, -22.0f};
+
+Gulfway::CameraState GameFraming(engine::Vector3 at) {
+    return {.localPosition = at,
             .localRotation = {35, 0, 0},
             .fov = 60,
             .duration = 0,
             .ease = engine::Ease::Linear};
 }
+
+// A run's view: closer and more from above than kOverhead, with the same tilt, so the runner
+// shows half as large again, lower in the picture, and the road ahead still reaches the fog.
+// The start screen keeps kOverhead (the holder's start offset), laid out around it.
+constexpr engine::Vector3 kBehind{1.5f, 17.0f, -13.0f};
 
 // Pulled back and up, looking down on the wreck.
 Gulfway::CameraState FailFraming() {
@@ -56,10 +63,18 @@ SkyColours RunnerSky() {
     return {kHorizon, kZenith};
 }
 
-CameraFramings RunnerFramings() {
+CameraFramings OverheadFramings() {
     // Nothing comes within 10 units of the camera; a near plane at 1 lets a 16-bit depth
     // buffer tell the finish's tiles from the road up to where the fog ends.
-    return {.game = GameFraming(), .fail = FailFraming(), .succeed = SucceedFraming(), .nearClip = 1.0f};
+    return {
+        .game = GameFraming(kOverhead), .fail = FailFraming(), .succeed = SucceedFraming(), .nearClip = 1.0f};
+}
+
+CameraFramings RunnerFramings() {
+    CameraFramings f = OverheadFramings();
+    f.game = GameFraming(kBehind);
+    f.startOffset = kOverhead - kBehind;
+    return f;
 }
 
 engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings& framings,
@@ -113,6 +128,7 @@ engine::GameObject& BuildCamera(engine::Transform& runner, const CameraFramings&
         framing.fog = fog;
         framing.fogStart = framings.fogStart;
         framing.fogEnd = framings.fogEnd;
+        framing.startOffset = framings.startOffset;
         // The HUD takes the top quarter of a portrait screen: the head stays a little below it.
         framing.topLine = 0.3f;
         framing.bottomLine = -0.8f;

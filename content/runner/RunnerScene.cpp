@@ -88,7 +88,7 @@ void BuildScene(const SceneLook& look, const Levels& levels) {
     objects.orvoPlayer = rig.orvoPlayer;
 
     GameObject& pools = GameObject::Create(PoolsName);
-    const TileHolders holders = DefineTilePools(look, pools.GetTransform(), *rig.player);
+    const TileHolders holders = DefineTilePools(look, pools.GetTransform(), *rig.hole);
     BuildBorders();
     // Wide enough that a view from the side (the win's) meets the fog before the ground's edge.
     Part(GameObject::Create("Scenery").GetTransform(), "Ground", look.box, look.ground, {1.5f, -0.5f, 300},

@@ -282,7 +282,7 @@ engine::TemplateRef MakeTowerCubeTemplate(const SceneLook& look) {
     });
 }
 
-TileHolders DefineTilePools(const SceneLook& look, Transform& poolRoot, Transform& runner) {
+TileHolders DefineTilePools(const SceneLook& look, Transform& poolRoot, Transform& steered) {
     TileHolders h;
     Transform& cubes = Holder(poolRoot, "CubesHolder");
     Transform& coins = Holder(poolRoot, "CoinsHolder");
@@ -296,8 +296,9 @@ TileHolders DefineTilePools(const SceneLook& look, Transform& poolRoot, Transfor
     Transform& smallSeparators = Holder(poolRoot, "SmallSeparatorHolders");
     Transform& particles = Holder(poolRoot, "CubeParticlesHolder");
     Transform& coinEffects = Holder(poolRoot, "CoinEffectsHolder");
-    Transform& plusOnes = Holder(runner, "FloatingPlusOneHolder");
-    Transform& minuses = Holder(runner, "FloatingMinusHolder");
+    // Under the steered object, so a "+1" keeps to the tower's lane as the runner steers on.
+    Transform& plusOnes = Holder(steered, "FloatingPlusOneHolder");
+    Transform& minuses = Holder(steered, "FloatingMinusHolder");
 
     Define(pools::Cubes, CubeTile(look), cubes);
     Define(pools::Coins, CoinTile(look), coins);

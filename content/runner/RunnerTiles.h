@@ -25,8 +25,9 @@ struct TileHolders {
 /// The template of one tower cube (the map loader's playerStack).
 [[nodiscard]] engine::TemplateRef MakeTowerCubeTemplate(const SceneLook& look);
 
-/// Creates the holders (under `poolRoot` and `runner`) and defines every tile and effect pool.
+/// Creates the holders (under `poolRoot` and, for the floating labels, `steered`) and defines
+/// every tile and effect pool.
 [[nodiscard]] TileHolders DefineTilePools(const SceneLook& look, engine::Transform& poolRoot,
-                                          engine::Transform& runner);
+                                          engine::Transform& steered);
 
 } // namespace content::runner

@@ -56,20 +56,26 @@ Vector3 TowerFraming::Wanted() const {
 
 void TowerFraming::LateUpdate() {
     // A reset jumps back, as CameraMain does; before a run the tower is the level's start (or
-    // still the last run's until the level is laid out again): the game framing as it is.
+    // still the last run's until the level is laid out again): the start view as it is.
     if (!GameManager::isGameStarted) {
-        Place(Vector3::Zero());
+        _framed = Vector3::Zero();
+        _fromStart = startOffset;
+        Place(startOffset);
         return;
     }
-    const Vector3 now = GetTransform().LocalPosition();
+    const float dt = engine::Time::DeltaTime();
+    const auto ease = [dt](float seconds) { return seconds > 0 ? 1.0f - std::exp(-dt / seconds) : 1.0f; };
+    // The way out of the start view fades on its own, under the framing's own ease, so a tower
+    // growing at once is framed as quickly as later.
+    _fromStart = _fromStart * (1.0f - ease(startSeconds));
+    if (_fromStart.SqrMagnitude() < 1e-6f) _fromStart = Vector3::Zero();
     const Vector3 wanted = Wanted();
     const bool ended = GameManager::isGameSucceed || GameManager::isGameFailed;
-    const float seconds = ended                                        ? swingSeconds
-                          : wanted.SqrMagnitude() > now.SqrMagnitude() ? riseSeconds
-                                                                       : settleSeconds;
-    const float dt = engine::Time::DeltaTime();
-    const float k = seconds > 0 ? 1.0f - std::exp(-dt / seconds) : 1.0f;
-    Place(now + (wanted - now) * k);
+    const float seconds = ended                                            ? swingSeconds
+                          : wanted.SqrMagnitude() > _framed.SqrMagnitude() ? riseSeconds
+                                                                           : settleSeconds;
+    _framed = _framed + (wanted - _framed) * ease(seconds);
+    Place(_framed + _fromStart);
 }
 
 void TowerFraming::Place(Vector3 offset) {

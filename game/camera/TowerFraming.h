@@ -5,8 +5,9 @@
 // up axis, and once the foot reaches its line it also backs away along its view; across, it
 // steps sideways to keep both inside the picture's sides. The holder eases towards that place
 // (quickly as the tower grows, slowly as it shrinks, closely while the run's end framing
-// swings the view) and the fog moves out with it; a reset puts it back at once, as
-// CameraMain does with its framing, and it stays there until the run starts.
+// swings the view) and the fog moves out with it. Before a run it stands at `startOffset` (the
+// start screen's view of the road ahead); a reset puts it back there at once, as CameraMain
+// does with its framing, and the run's start eases it in from there.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -32,7 +33,9 @@ public:
     /// Time constant while the run's end framing swings the view round: the view itself is
     /// moving then, and a slower ease lets a tall tower slip out of the side of the picture.
     float swingSeconds = 0.03f;
-    float fogStart = 70, fogEnd = 190; ///< the fog's distances with the holder in place
+    float fogStart = 70, fogEnd = 190;                     ///< the fog's distances with the holder in place
+    engine::Vector3 startOffset = engine::Vector3::Zero(); ///< where it stands before a run (local)
+    float startSeconds = 0.35f; ///< time constant of the start view's fade as a run starts
 
     /// Where the holder should be now (local, the camera's parent's axes) to frame top and base.
     [[nodiscard]] engine::Vector3 Wanted() const;
@@ -41,6 +44,9 @@ public:
 
 private:
     void Place(engine::Vector3 offset);
+
+    engine::Vector3 _framed = engine::Vector3::Zero();    // the offset that frames the tower
+    engine::Vector3 _fromStart = engine::Vector3::Zero(); // what is left of the start view
 };
 
 } // namespace Gulfway

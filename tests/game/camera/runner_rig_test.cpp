@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/common/CameraRig.h"
 #include "content/common/FramingWatch.h"
 #include "content/runner/RunnerScene.h"
 #include "content/runner/levels/LevelSource.h"
@@ -80,12 +81,13 @@ TEST_F(RunnerRig, TheMainCameraRidesWithTheRunnerInItsGameFraming) {
 // tower clear of the HUD; in play the outer lanes are readable 60 units ahead.
 TEST_F(RunnerRig, EveryFramingKeepsTheRunnerAndATallTowerInView) {
     const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
+    Tap();
+    Frames(120); // out of the start view
     for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
         main->ChangeStateInstantly(*s);
+        Frames(1);
         EXPECT_TRUE(OnScreen(foot.Position()));
     }
-    Tap();
-    Frames(2);
     for (const CameraState* s : {&main->gameState, &main->failState, &main->succeedState}) {
         main->ChangeStateInstantly(*s);
         Tower(30);
@@ -242,8 +244,52 @@ TEST_F(RunnerRig, TheCameraFramesTheTallestTowerClearOfTheHudEasingAllTheWay) {
     Frames(20);
     Tap();
     Frames(1);
-    EXPECT_EQ(holder.LocalPosition(), Vector3::Zero());
+    EXPECT_EQ(holder.LocalPosition(), content::RunnerFramings().startOffset) << "back in the start view";
     EXPECT_TRUE(At(main->gameState));
+}
+
+// The start screen shows the road ahead from high up; the run eases in to a view close behind
+// the runner, who then shows at least half as large again; a reset mid-ease is the start view
+// at once, as at a fresh start.
+TEST_F(RunnerRig, ARunEasesInFromTheStartViewToACloserOne) {
+    Transform& holder = *camera->GetTransform().Parent();
+    const Vector3 start = content::RunnerFramings().startOffset;
+    ASSERT_GT(start.Magnitude(), 5.0f);
+    const Transform& head = *GameObject::Find(names::StickMan)->GetTransform().Find("Head");
+    const Transform& foot = GameObject::Find(names::Hole)->GetTransform();
+    const auto shownHeight = [&] {
+        return camera->WorldToScreenPoint(head.Position()).y - camera->WorldToScreenPoint(foot.Position()).y;
+    };
+    EXPECT_EQ(holder.LocalPosition(), start);
+    const Vector3 fresh = camera->GetTransform().Position() - foot.Position();
+    const float atStart = shownHeight();
+    const Vector3 road = foot.Position();
+    for (float lane : {-3.0f, 6.0f})
+        EXPECT_TRUE(OnScreen(Vector3(lane, 0, road.z + 90))) << "the road well ahead, lane " << lane;
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first run" : "after a reset mid-ease");
+        Tap();
+        Frames(1);
+        Vector3 last = holder.LocalPosition();
+        float biggestStep = 0;
+        for (int f = 0; f < (round == 0 ? 120 : 8); ++f) {
+            Frames(1);
+            biggestStep = std::max(biggestStep, Vector3::Distance(holder.LocalPosition(), last));
+            last = holder.LocalPosition();
+        }
+        EXPECT_LT(biggestStep, 1.5f) << "eased, never a jump";
+        if (round == 0) {
+            EXPECT_LT(holder.LocalPosition().Magnitude(), 0.5f) << "in the run's own view within two seconds";
+            EXPECT_GT(shownHeight(), atStart * 1.4f) << "the runner shows larger in a run";
+        }
+        Player::GetInstance()->GameOver();
+        Frames(20);
+        Tap();
+        Frames(1);
+        EXPECT_EQ(holder.LocalPosition(), start);
+        EXPECT_LT(Vector3::Distance(camera->GetTransform().Position() - foot.Position(), fresh), 1e-3f);
+    }
 }
 
 // The glide round to the win's side framing sweeps the view across the road: a runner in an

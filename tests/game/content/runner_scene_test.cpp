@@ -71,6 +71,13 @@ TEST_F(RunnerScene, AScriptedRunCollectsShootsLosesCubesAndWinsAtAMultiplier) {
         const Vector3 head = Named(names::StickMan).GetTransform().Find("Head")->Position();
         EXPECT_NEAR(plusOne.x, head.x, 0.01f) << "in the runner's lane";
         EXPECT_GT(plusOne.y, head.y) << "rising from the top of the tower";
+        // Steered a lane over while it rises, it keeps over the tower.
+        Transform& steered = Named(names::Hole).GetTransform();
+        const Vector3 was = steered.Position();
+        steered.SetPosition(was + Vector3(3, 0, 0));
+        EXPECT_NEAR(Lent("FloatingPlusOneHolder").at(0)->GetTransform().Position().x,
+                    Named(names::StickMan).GetTransform().Find("Head")->Position().x, 0.01f);
+        steered.SetPosition(was);
     }
     EXPECT_GT(Named(names::Effects).GetTransform().GetChild(0).LocalScale().x, 0.0f) << "the rings pulse";
     EXPECT_GT(static_cast<int>(services->audio.PlayedCount()), sounds) << "the paced cube sound";
