@@ -80,21 +80,21 @@ struct Difference {
 };
 
 Difference Compare(const Texture& a, const Texture& b) {
-    const int w = a.Width(), h = a.Height();
-    std::vector<char> differs(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const std::size_t w = static_cast<std::size_t>(a.Width()), h = static_cast<std::size_t>(a.Height());
+    const std::vector<Color32>& pa = a.GetPixels32();
+    const std::vector<Color32>& pb = b.GetPixels32();
+    std::vector<char> differs(w * h);
     Difference d;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Color32 p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-            const bool other = p.r != q.r || p.g != q.g || p.b != q.b;
-            differs[static_cast<std::size_t>(y * w + x)] = other;
-            d.pixels += other;
-        }
-    for (int y = 1; y + 1 < h; ++y)
-        for (int x = 1; x + 1 < w; ++x) {
+    for (std::size_t i = 0; i < differs.size(); ++i) {
+        const bool other = pa[i].r != pb[i].r || pa[i].g != pb[i].g || pa[i].b != pb[i].b;
+        differs[i] = other;
+        d.pixels += other;
+    }
+    for (std::size_t y = 1; y + 1 < h; ++y)
+        for (std::size_t x = 1; x + 1 < w; ++x) {
             bool all = true;
-            for (int k = 0; k < 9 && all; ++k)
-                all = differs[static_cast<std::size_t>((y + k / 3 - 1) * w + x + k % 3 - 1)] != 0;
+            for (std::size_t k = 0; k < 9 && all; ++k)
+                all = differs[(y + k / 3 - 1) * w + x + k % 3 - 1] != 0;
             if (all && d.inAreas++ == 0) d.firstArea = std::to_string(x) + ", " + std::to_string(y);
         }
     return d;
