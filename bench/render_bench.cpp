@@ -180,6 +180,26 @@ BENCHMARK(BM_RenderFrameSoftware)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same frame with a 16-bit fixed-point depth buffer (the tests' phone depth), against
+// float depth in the same run: the steps cost a rounding and a division a pixel.
+void BM_RenderFrameSoftwareDepth(benchmark::State& state) {
+    Scene scene(2000);
+    SoftwareBackend software(kWidth, kHeight, 1);
+    software.SetDepthBuffer(state.range(0) ? SoftwareBackend::DepthBuffer::Fixed16
+                                           : SoftwareBackend::DepthBuffer::Float);
+    scene.render.RenderTo(software, kWidth, kHeight);
+    for (auto _ : state) {
+        scene.render.RenderTo(software, kWidth, kHeight);
+        benchmark::DoNotOptimize(software.TakePixels());
+    }
+}
+BENCHMARK(BM_RenderFrameSoftwareDepth)
+    ->ArgName("fixed16")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // What a run picture costs the game's thread: the frame built and captured (its instances,
 // triangles and changed meshes and textures copied); the drawing is left to another thread.
 void BM_CaptureFrameSoftware(benchmark::State& state) {

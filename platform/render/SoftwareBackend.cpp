@@ -211,6 +211,7 @@ constexpr int kBandRows = 64;
 struct SoftwareBackend::Frame {
     int width = 1, height = 1;
     int threads = 1;
+    float depthSteps = 0; // of a fixed-point depth buffer; 0 keeps floats
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<InstanceData> instances;
@@ -285,7 +286,8 @@ public:
         , _depth(depth)
         , _y0(y0)
         , _y1(y1)
-        , _depthOrigin(static_cast<std::size_t>(y0) * static_cast<std::size_t>(frame.width)) {}
+        , _depthOrigin(static_cast<std::size_t>(y0) * static_cast<std::size_t>(frame.width))
+        , _steps(frame.depthSteps) {}
 
     void Run() {
         for (const Item& item : _f.items) {
@@ -370,6 +372,19 @@ private:
                 p.clip[2] * invW * 0.5f + 0.5f, invW, p.v};
     }
 
+    // A window depth as the buffer keeps it: itself, or its nearest fixed-point step as
+    // step / steps, a float that tells every step of up to 24 bits from its neighbours.
+    [[nodiscard]] float Depth(float z) const {
+        if (_steps == 0) return z;
+        return std::min(std::floor(std::clamp(z, 0.0f, 1.0f) * _steps + 0.5f), _steps) / _steps;
+    }
+    [[nodiscard]] F4 Depth(F4 z) const {
+        if (_steps == 0) return z;
+        const I4 step =
+            __builtin_convertvector(Clamp01(z) * _steps + 0.5f, I4); // >= 0: truncation is the floor
+        return Min(__builtin_convertvector(step, F4), Splat(_steps)) / _steps;
+    }
+
     static float Edge(const Screen& a, const Screen& b, float px, float py) {
         return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
     }
@@ -431,7 +446,7 @@ private:
                     (e[2] < 0 || (e[2] == 0 && !tl[2])))
                     continue;
                 const float l[3] = {e[0] * invArea, e[1] * invArea, e[2] * invArea};
-                const float z = l[0] * s[0].z + l[1] * s[1].z + l[2] * s[2].z;
+                const float z = Depth(l[0] * s[0].z + l[1] * s[1].z + l[2] * s[2].z);
                 const std::size_t at = row + static_cast<std::size_t>(x);
                 if (item.depthTest && !(z <= _depth[at - _depthOrigin])) continue;
                 float q[3] = {l[0] * s[0].invW, l[1] * s[1].invW, l[2] * s[2].invW};
@@ -468,7 +483,7 @@ private:
                 l[i] = ei * invArea;
             }
             if (!AnyLane(live)) continue;
-            const F4 z = l[0] * s[0].z + l[1] * s[1].z + l[2] * s[2].z;
+            const F4 z = Depth(l[0] * s[0].z + l[1] * s[1].z + l[2] * s[2].z);
             const std::size_t at = row + static_cast<std::size_t>(x);
             const std::size_t d = at - _depthOrigin;
             const int lanes = std::min(4, xe - x);
@@ -604,6 +619,7 @@ private:
     float* _depth; // this band's rows only
     int _y0, _y1;
     std::size_t _depthOrigin; // the pixel index of the band's first depth value
+    float _steps;             // Frame::depthSteps
 };
 
 // Whether each instance may cover a pixel, and between which rows: the corners of its mesh's
@@ -730,6 +746,8 @@ void SoftwareBackend::Draw(const RenderFrame& frame) {
     work.width = _width;
     work.height = _height;
     work.threads = _threads;
+    if (_depthBuffer != DepthBuffer::Float)
+        work.depthSteps = static_cast<float>((1u << (_depthBuffer == DepthBuffer::Fixed16 ? 16 : 24)) - 1);
     _copies->Begin();
 
     // Checked here so that a broken texture is logged once and on this thread; a lazy texture's

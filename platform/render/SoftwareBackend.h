@@ -12,6 +12,12 @@
 //
 // Meshes with indices out of range are drawn as nothing and textures whose pixels do not match
 // their size as plain white, each logged once, as the GLES backend does.
+//
+// Depth is kept as floats unless SetDepthBuffer asks for a fixed-point buffer of 16 or 24 bits,
+// as a phone's GPU keeps it: each fragment's window depth goes to the nearest of 2^N - 1 steps
+// before the test and the store, so surfaces closer than a step tie and the later one drawn
+// wins. A test that must see what such a buffer shows (surfaces flickering through each other)
+// draws the same frame both ways and compares.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +50,12 @@ public:
     /// this process may run on but that one, at least 1, up to MaxThreads.
     [[nodiscard]] static int SpareThreads();
 
+    /// How the depth buffer keeps a fragment's window depth.
+    enum class DepthBuffer : std::uint8_t { Float, Fixed16, Fixed24 };
+    /// For the next captures; Float until set.
+    void SetDepthBuffer(DepthBuffer depth) { _depthBuffer = depth; }
+    [[nodiscard]] DepthBuffer GetDepthBuffer() const { return _depthBuffer; }
+
     /// A new target size for the next captures (at least 1 x 1).
     void Resize(int width, int height);
     [[nodiscard]] int Width() const { return _width; }
@@ -66,6 +78,7 @@ private:
     int _width;
     int _height;
     int _threads;
+    DepthBuffer _depthBuffer = DepthBuffer::Float;
     std::shared_ptr<const Frame> _captured; // until taken
     std::unique_ptr<Copies> _copies;
     RenderStats _stats;
