@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/common/BlobShadow.h"
 #include "content/common/Parts.h"
 #include "content/hole/CoinCatch.h"
 #include "content/hole/HoleBomb.h"
@@ -88,6 +89,9 @@ void RegisterPoolTemplates(const std::shared_ptr<const HoleLook>& look) {
             root.SetLayer(GameLayers::Cube); // with the cubes: kinematic, they touch nothing
             PooledObstacle<Gulfway::ObstacleCoin>(root, look->coin, look->gold, Vector3(0.64f, 0.12f, 0.64f));
             root.AddComponent<CoinCatch>();
+            // Coins hang in the air and ride the wheels: their shadows say how high. One per
+            // pooled coin, made once with it; it hides while the coin waits in its pool.
+            AddSurfaceShadow(root.GetTransform(), 0.3f, 0.32f);
         }));
 }
 
@@ -256,6 +260,9 @@ TemplateRef CrateSet(const std::shared_ptr<const HoleLook>& look, const char* na
                     crate.AddComponent<engine::BoxCollider>(Vector3(CrateSize, CrateSize, CrateSize));
                     crate.AddComponent<engine::Rigidbody>().SetMass(0.6f);
                     crate.AddComponent<Gulfway::NonPoolableObstacle>();
+                    // Loose crates slide towards the hole and topple: a crate on another's top
+                    // hides its shadow inside itself.
+                    AddSurfaceShadow(crate.GetTransform(), 0.55f, CrateSize / 2);
                 }
     });
 }
