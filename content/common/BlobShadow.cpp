@@ -71,10 +71,14 @@ void BlobShadow::Follow() {
                                          engine::QueryTriggerInteraction::Ignore);
         if (shown) ground = hit.point.y;
     }
+    // Sunk under its ground (into a hole, through the road): nothing of it is left to shade it.
+    shown = shown && at.y > ground - 0.05f;
     if (renderer) renderer->SetEnabled(shown);
     if (!shown) return;
     const float height = std::max(0.0f, at.y - ground - lift);
-    const float size = 2.0f * radius * std::max(0.35f, halfAtHeight / (halfAtHeight + height));
+    // Shrinks with its target (a catch shrinks as it drops into the hole).
+    const float size = 2.0f * radius * std::fabs(followed->LocalScale().x) *
+                       std::max(0.35f, halfAtHeight / (halfAtHeight + height));
     engine::Transform& t = GetTransform();
     t.SetPosition({at.x, ground + BlobShadowAbove, at.z});
     t.SetLocalScale({size, 1, size});

@@ -90,8 +90,9 @@ void RegisterPoolTemplates(const std::shared_ptr<const HoleLook>& look) {
             PooledObstacle<Gulfway::ObstacleCoin>(root, look->coin, look->gold, Vector3(0.64f, 0.12f, 0.64f));
             root.AddComponent<CoinCatch>();
             // Coins hang in the air and ride the wheels: their shadows say how high. One per
-            // pooled coin, made once with it; it hides while the coin waits in its pool.
-            AddSurfaceShadow(root.GetTransform(), 0.3f, 0.32f);
+            // pooled coin, made once with it, hidden while the coin waits in its pool and kept
+            // across scene loads as the coin is. The ground is flat: no ray needed to find it.
+            engine::DontDestroyOnLoad(AddBlobShadow(root.GetTransform(), 0.3f, 0.0f, 0.32f).GetGameObject());
         }));
 }
 
@@ -260,9 +261,9 @@ TemplateRef CrateSet(const std::shared_ptr<const HoleLook>& look, const char* na
                     crate.AddComponent<engine::BoxCollider>(Vector3(CrateSize, CrateSize, CrateSize));
                     crate.AddComponent<engine::Rigidbody>().SetMass(0.6f);
                     crate.AddComponent<Gulfway::NonPoolableObstacle>();
-                    // Loose crates slide towards the hole and topple: a crate on another's top
-                    // hides its shadow inside itself.
-                    AddSurfaceShadow(crate.GetTransform(), 0.55f, CrateSize / 2);
+                    // Loose crates slide towards the hole and topple (one stacked on another
+                    // has its shadow inside the one below).
+                    AddBlobShadow(crate.GetTransform(), 0.55f, 0.0f, CrateSize / 2);
                 }
     });
 }

@@ -1,5 +1,5 @@
 // The blob shadow: on the ground under its target wherever it goes, narrower as the target
-// rises, hidden while the target is away, gone with it; on the surface under its target (a
+// rises, hidden while the target is away or sunk under the ground, gone with it; on the surface under its target (a
 // block's top, not the track below it), hidden over a gap, gone at once with its level.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,11 @@ TEST_F(BlobShadowTest, LiesUnderItsTargetNarrowsAsItRisesAndHidesWhileItIsAwayAn
     EXPECT_EQ(disc.Position(), Vector3(-3, content::BlobShadowAbove, 40)) << "on the ground, not at the target's height";
     EXPECT_FLOAT_EQ(disc.LocalScale().x, 1.0f) << "half as wide six units up";
     EXPECT_EQ(disc.LocalScale().y, 1);
+
+    runner.GetTransform().SetPosition({-3, -1, 41}); // sunk through the road
+    Frames(1);
+    EXPECT_FALSE(renderer->Enabled()) << "nothing over the road to cast it";
+    runner.GetTransform().SetPosition({-3, 6.5f, 40});
 
     runner.SetActive(false);
     Frames(1);
