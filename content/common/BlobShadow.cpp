@@ -80,7 +80,7 @@ void BlobShadow::Follow() {
     const float size = 2.0f * radius * std::fabs(followed->LocalScale().x) *
                        std::max(0.35f, halfAtHeight / (halfAtHeight + height));
     engine::Transform& t = GetTransform();
-    t.SetPosition({at.x, ground + BlobShadowAbove, at.z});
+    t.SetPosition({at.x, ground + above, at.z});
     t.SetLocalScale({size, 1, size});
 }
 

@@ -22,8 +22,8 @@
 
 namespace content {
 
-/// How far over its surface a disc lies: over the flat marks the games paint on their ground
-/// (at most 0.06 up) by more than a 16-bit depth step at any game's fog end.
+/// How far over its surface a disc lies unless told: clear of the flat marks the course and the
+/// hole paint on their ground (at most 0.06 up) by more than a 16-bit depth step at their fog end.
 inline constexpr float BlobShadowAbove = 0.1f;
 
 class BlobShadow : public engine::Component {
@@ -37,6 +37,7 @@ public:
     /// Above 0: how far under the target a solid surface is looked for (triggers never count).
     float reach = 0.0f;
     std::uint32_t surfaces = engine::Physics::DefaultRaycastLayers;
+    float above = BlobShadowAbove; ///< how far over the surface the disc lies
 
     void LateUpdate() override;
     /// Puts the disc under the target now (a reset need not wait for the next frame).
