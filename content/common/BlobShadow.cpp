@@ -92,7 +92,8 @@ namespace {
 
 BlobShadow& MakeShadow(engine::Transform& target, engine::Transform* holder) {
     const std::string name = "Shadow " + target.GetGameObject().Name();
-    engine::GameObject& go = holder ? engine::GameObject::Create(name, *holder) : engine::GameObject::Create(name);
+    engine::GameObject& go =
+        holder ? engine::GameObject::Create(name, *holder) : engine::GameObject::Create(name);
     go.AddComponent<engine::MeshFilter>(BlobShadowMesh());
     go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(BlobShadowMaterial());
     auto& shadow = go.AddComponent<BlobShadow>();

@@ -1,6 +1,6 @@
 // The blob shadow: on the ground under its target wherever it goes, narrower as the target
-// rises, hidden while the target is away or sunk under the ground, gone with it; on the surface under its target (a
-// block's top, not the track below it), hidden over a gap, gone at once with its level.
+// rises, hidden while the target is away or sunk under the ground, gone with it; on the surface under its
+// target (a block's top, not the track below it), hidden over a gap, gone at once with its level.
 #include <gtest/gtest.h>
 
 #include "content/common/BlobShadow.h"
@@ -28,7 +28,8 @@ TEST_F(BlobShadowTest, LiesUnderItsTargetNarrowsAsItRisesAndHidesWhileItIsAwayAn
 
     runner.GetTransform().SetPosition({-3, 6.5f, 40}); // moved on and risen six units
     Frames(1);
-    EXPECT_EQ(disc.Position(), Vector3(-3, content::BlobShadowAbove, 40)) << "on the ground, not at the target's height";
+    EXPECT_EQ(disc.Position(), Vector3(-3, content::BlobShadowAbove, 40))
+        << "on the ground, not at the target's height";
     EXPECT_FLOAT_EQ(disc.LocalScale().x, 1.0f) << "half as wide six units up";
     EXPECT_EQ(disc.LocalScale().y, 1);
 
@@ -52,8 +53,8 @@ TEST_F(BlobShadowTest, LiesUnderItsTargetNarrowsAsItRisesAndHidesWhileItIsAwayAn
 class SurfaceShadow : public physicstest::PhysicsTest {};
 
 TEST_F(SurfaceShadow, FollowsAShuttlingBlockOnTheTrackAndARiderOnItsTopAndGoesWithTheLevel) {
-    using physicstest::Body;
     using content::BlobShadowAbove;
+    using physicstest::Body;
     // A track whose top is y = 0 from z 0 to 20, under a trigger zone as tall as the course's.
     GameObject& level = GameObject::Create("Course");
     Transform& root = level.GetTransform();
