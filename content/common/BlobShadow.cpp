@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Mathf.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 
 namespace content {
@@ -67,7 +68,8 @@ void BlobShadow::Follow() {
     if (shown && reach > 0) {
         // From the target's own middle: a ray leaves the collider it starts in unhit.
         engine::RaycastHit hit;
-        shown = engine::Physics::Raycast(at, engine::Vector3::Down(), hit, reach, surfaces,
+        shown = engine::Physics::Raycast(at, engine::Vector3::Down(), hit, reach,
+                                         engine::Physics::DefaultRaycastLayers,
                                          engine::QueryTriggerInteraction::Ignore);
         if (shown) ground = hit.point.y;
     }

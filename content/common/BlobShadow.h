@@ -9,13 +9,10 @@
 // Every game builds its shadows with AddBlobShadow or AddSurfaceShadow.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -36,7 +33,6 @@ public:
     float halfAtHeight = 6.0f;
     /// Above 0: how far under the target a solid surface is looked for (triggers never count).
     float reach = 0.0f;
-    std::uint32_t surfaces = engine::Physics::DefaultRaycastLayers;
     float above = BlobShadowAbove; ///< how far over the surface the disc lies
 
     void LateUpdate() override;
