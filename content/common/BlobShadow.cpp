@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/core/Mathf.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 
 namespace content {
@@ -60,15 +62,27 @@ void BlobShadow::Follow() {
         engine::Destroy(GetGameObject()); // its target is gone for good (a character rebuilt per run)
         return;
     }
-    const bool shown = followed->GetGameObject().ActiveInHierarchy();
+    const engine::Vector3 at = followed->Position();
+    bool shown = followed->GetGameObject().ActiveInHierarchy();
+    float ground = groundY;
+    if (shown && reach > 0) {
+        // From the target's own middle: a ray leaves the collider it starts in unhit.
+        engine::RaycastHit hit;
+        shown = engine::Physics::Raycast(at, engine::Vector3::Down(), hit, reach,
+                                         engine::Physics::DefaultRaycastLayers,
+                                         engine::QueryTriggerInteraction::Ignore);
+        if (shown) ground = hit.point.y;
+    }
+    // Sunk under its ground (into a hole, through the road): nothing of it is left to shade it.
+    shown = shown && at.y > ground - 0.05f;
     if (renderer) renderer->SetEnabled(shown);
     if (!shown) return;
-    const engine::Vector3 at = followed->Position();
-    const float height = std::max(0.0f, at.y - groundY - lift);
-    const float size = 2.0f * radius * std::max(0.35f, halfAtHeight / (halfAtHeight + height));
+    const float height = std::max(0.0f, at.y - ground - lift);
+    // Shrinks with its target (a catch shrinks as it drops into the hole).
+    const float size = 2.0f * radius * std::fabs(followed->LocalScale().x) *
+                       std::max(0.35f, halfAtHeight / (halfAtHeight + height));
     engine::Transform& t = GetTransform();
-    // A little over the surface, so the road never shows through it.
-    t.SetPosition({at.x, groundY + 0.02f, at.z});
+    t.SetPosition({at.x, ground + above, at.z});
     t.SetLocalScale({size, 1, size});
 }
 
@@ -76,15 +90,35 @@ void BlobShadow::LateUpdate() {
     Follow();
 }
 
-BlobShadow& AddBlobShadow(engine::Transform& target, float radius, float groundY, float lift) {
-    engine::GameObject& go = engine::GameObject::Create("Shadow " + target.GetGameObject().Name());
+namespace {
+
+BlobShadow& MakeShadow(engine::Transform& target, engine::Transform* holder) {
+    const std::string name = "Shadow " + target.GetGameObject().Name();
+    engine::GameObject& go =
+        holder ? engine::GameObject::Create(name, *holder) : engine::GameObject::Create(name);
     go.AddComponent<engine::MeshFilter>(BlobShadowMesh());
     go.AddComponent<engine::MeshRenderer>().SetSharedMaterial(BlobShadowMaterial());
     auto& shadow = go.AddComponent<BlobShadow>();
     shadow.target = engine::Ref<engine::Transform>(target);
+    return shadow;
+}
+
+} // namespace
+
+BlobShadow& AddBlobShadow(engine::Transform& target, float radius, float groundY, float lift) {
+    BlobShadow& shadow = MakeShadow(target, nullptr);
     shadow.radius = radius;
     shadow.groundY = groundY;
     shadow.lift = lift;
+    shadow.Follow();
+    return shadow;
+}
+
+BlobShadow& AddSurfaceShadow(engine::Transform& target, float radius, float lift, engine::Transform* holder) {
+    BlobShadow& shadow = MakeShadow(target, holder);
+    shadow.radius = radius;
+    shadow.lift = lift;
+    shadow.reach = 40.0f; // deeper than anything in a game stands over the surface below it
     shadow.Follow();
     return shadow;
 }

@@ -104,7 +104,8 @@ void CourseBuilder::OnGamePostReset() {
         movement->Heading = _root->GetTransform();
 
     Transform& t = _character.object->GetTransform();
-    AddBlobShadow(t, 0.7f, 0.0f, CourseStart.y); // it goes with the character
+    // Under the course's root, so a reset's teardown takes it at once with the level.
+    AddSurfaceShadow(t, 0.7f, CourseStart.y, &_root->GetTransform());
     if (Gulfway::CameraHolder* chase = chaseCamera.Get()) chase->Target = t;
     if (CourseView* v = view.Get()) v->Follow(t);
     if (Gulfway::UI::HelpUI* overlay = help.Get()) overlay->Player = _character.movement.Get();

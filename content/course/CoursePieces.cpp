@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/common/BlobShadow.h"
 #include "content/course/CourseParts.h"
 #include "content/course/CourseSigns.h"
 #include "kit/carry/LoadableObject.h"
@@ -83,6 +84,7 @@ void Pickup(const CourseLook& look, GameObject& go, const std::string& text) {
     Volume(go, {1.4f, 1.6f, 1.4f});
     Part(go.GetTransform(), "Gem", look.base.sphere, look.pickup, Vector3::Zero(), {0.7f, 0.7f, 0.7f});
     Label(go, text, 1.0f);
+    AddSurfaceShadow(go.GetTransform(), 0.4f, 0.35f, go.GetTransform().Parent()); // a gem hangs in the air
 }
 
 void Solid(GameObject& go, const CourseLook& look, const engine::MaterialPtr& material, Vector3 size) {
@@ -98,6 +100,8 @@ engine::TemplateRef MakeCrateTemplate(const std::shared_ptr<const CourseLook>& l
         auto& body = root.AddComponent<engine::Rigidbody>();
         body.SetMass(1);
         Volume(root, {2.2f, 1.6f, 2.2f}); // where its prompt shows
+        // A crate is carried and thrown: its shadow tells where it will land.
+        AddSurfaceShadow(root.GetTransform(), 0.55f, 0.4f);
         auto& loadable = root.AddComponent<Gulfway::LoadableObject>();
         loadable.RigidBodyComponent = body;
         loadable.PopUpText = std::make_shared<engine::Template>("CarryPrompt", [](GameObject& prompt) {
@@ -146,6 +150,7 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         GameObject& go = Node(root, "InvertControls", {p.x, 0.9f, p.z});
         Volume(go, {kWidth, 1.6f, 1.0f});
         Part(go.GetTransform(), "Gem", look.base.sphere, look.hazard, Vector3::Zero(), {0.7f, 0.7f, 0.7f});
+        AddSurfaceShadow(go.GetTransform(), 0.4f, 0.35f, &root);
         // The kit inverts nothing: the gem says nothing it does not do.
         go.AddComponent<Gulfway::InvertControls>().InvertControlTime = p.value;
         break;
@@ -207,6 +212,7 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         auto& bounce = bob.AddComponent<Gulfway::Bounce>();
         bounce.force = 8;
         bounce.stunTime = 0.35f;
+        AddSurfaceShadow(bob.GetTransform(), 0.8f, 0.65f, &root);
         break;
     }
     case K::Spawner: {
@@ -223,6 +229,7 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         GameObject& go = Node(root, "LooseBox", {p.x, 0.5f, p.z});
         Solid(go, look, look.box, {1, 1, 1});
         go.AddComponent<engine::Rigidbody>().SetMass(2);
+        AddSurfaceShadow(go.GetTransform(), 0.7f, 0.5f, &root);
         break;
     }
     case K::PushMode: {
@@ -250,6 +257,7 @@ void BuildPiece(const CourseLook& look, Transform& root, const Piece& p, const e
         shuttle.from = {-TrackHalfWidth + 0.9f, 0.6f, p.z};
         shuttle.to = {TrackHalfWidth - 0.9f, 0.6f, p.z};
         shuttle.speed = p.value;
+        AddSurfaceShadow(go.GetTransform(), 0.95f, 0.6f, &root);
         break;
     }
     case K::JumpSwitch:

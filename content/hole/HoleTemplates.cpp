@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/common/BlobShadow.h"
 #include "content/common/Parts.h"
 #include "content/hole/CoinCatch.h"
 #include "content/hole/HoleBomb.h"
@@ -88,6 +89,10 @@ void RegisterPoolTemplates(const std::shared_ptr<const HoleLook>& look) {
             root.SetLayer(GameLayers::Cube); // with the cubes: kinematic, they touch nothing
             PooledObstacle<Gulfway::ObstacleCoin>(root, look->coin, look->gold, Vector3(0.64f, 0.12f, 0.64f));
             root.AddComponent<CoinCatch>();
+            // Coins hang in the air and ride the wheels: their shadows say how high. One per
+            // pooled coin, made once with it, hidden while the coin waits in its pool and kept
+            // across scene loads as the coin is. The ground is flat: no ray needed to find it.
+            engine::DontDestroyOnLoad(AddBlobShadow(root.GetTransform(), 0.3f, 0.0f, 0.32f).GetGameObject());
         }));
 }
 
@@ -256,6 +261,9 @@ TemplateRef CrateSet(const std::shared_ptr<const HoleLook>& look, const char* na
                     crate.AddComponent<engine::BoxCollider>(Vector3(CrateSize, CrateSize, CrateSize));
                     crate.AddComponent<engine::Rigidbody>().SetMass(0.6f);
                     crate.AddComponent<Gulfway::NonPoolableObstacle>();
+                    // Loose crates slide towards the hole and topple (one stacked on another
+                    // has its shadow inside the one below).
+                    AddBlobShadow(crate.GetTransform(), 0.55f, 0.0f, CrateSize / 2);
                 }
     });
 }

@@ -152,8 +152,9 @@ RunnerRig BuildRunner(const SceneLook& look) {
     effects.GetTransform().SetLocalPosition({0, -0.46f, 2.0f});
     for (const char* name : {"Ring0", "Ring1"})
         Part(effects.GetTransform(), name, look.ring, look.ringGlow, Vector3::Zero(), Vector3::Zero());
-    // The tower's foot on the road (the effects point stands there), whatever its height.
-    AddBlobShadow(effects.GetTransform(), 1.3f, 0.04f, 0.0f);
+    // The tower's foot on the road (the effects point stands 0.04 over it), whatever its height;
+    // midway between the road's top and its lane seams' (0.1 higher), so it meets neither.
+    AddBlobShadow(effects.GetTransform(), 1.3f, 0.0f, 0.04f).above = 0.05f;
 
     Volume(p, "RoadDown", layers::TowerSink, {1.5f, -30.62f, 2.0f}, {14, 59.76f, 8})
         .AddComponent<RoadDownKiller>();

@@ -1,9 +1,10 @@
 // The "Hole" scene played the way a player plays it: a level run to its finish and won, coins
 // banked from swallowed coins, the next level laid out after the tap, a tap at the worst
-// moments, a reset while the hole is still enlarged, a bomb swallowed losing the run, and every
-// shipped level won in a row by the bot.
+// moments, a reset while the hole is still enlarged, a bomb swallowed losing the run, every
+// shipped level won in a row by the bot, and each coin's shadow under it in every load.
 #include <gtest/gtest.h>
 
+#include "content/common/BlobShadow.h"
 #include "content/common/LevelStars.h"
 #include "content/hole/CoinCatch.h"
 #include "content/hole/HoleBot.h"
@@ -18,6 +19,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "template/hole/HoleIncreaser.h"
 #include "template/hole/HoleMaterialUpdater.h"
@@ -248,4 +250,41 @@ TEST_F(HoleSceneRuns, EveryShippedLevelLaysOutAndIsWonInARowByTheBotThenTheFirst
         play([] { return !GameManager::IsGameStarted(); }); // the bot's tap on
     }
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0u) << Errors(log);
+}
+
+TEST_F(HoleSceneRuns, EachCoinOnTheRoadHasItsShadowUnderItInEveryLoadOfTheScene) {
+    // The coins outlive a scene load in their pool; their shadows must too.
+    for (int load = 0; load < 2; ++load) {
+        Load();
+        Frames(3);
+        Tap();
+        Frames(90);
+        // The coins out now (one made this frame has its shadow follow from the next).
+        const auto out = Torvane::Pool::PoolsManager::GetActiveElements<Gulfway::ObstacleCoin>();
+        Frames(1);
+        std::map<const engine::Transform*, const content::BlobShadow*> shadows;
+        for (GameObject* root : runtime.Roots())
+            if (const auto* shadow = root->GetComponent<content::BlobShadow>()) {
+                const engine::Transform* target = shadow->target.Get();
+                shadows[target] = shadow;
+                if (target && !target->GetGameObject().ActiveInHierarchy()) {
+                    EXPECT_FALSE(shadow->GetComponent<engine::Renderer>()->Enabled())
+                        << "a shadow drawn for " << target->GetGameObject().Name() << " back in its pool";
+                }
+            }
+        std::size_t coins = 0;
+        for (auto* coin : out) {
+            const engine::Transform& t = coin->GetTransform();
+            if (!coin->GetGameObject().ActiveInHierarchy() || t.Position().y < 0) continue;
+            ++coins;
+            const auto found = shadows.find(&t);
+            ASSERT_NE(found, shadows.end()) << "load " << load << ": a coin without its shadow";
+            const engine::Transform& disc = found->second->GetTransform();
+            EXPECT_TRUE(found->second->GetComponent<engine::Renderer>()->Enabled());
+            EXPECT_NEAR(disc.Position().x, t.Position().x, 1e-4f);
+            EXPECT_NEAR(disc.Position().z, t.Position().z, 1e-4f);
+            EXPECT_NEAR(disc.Position().y, content::BlobShadowAbove, 1e-4f) << "on the road";
+        }
+        EXPECT_GT(coins, 10u) << "load " << load;
+    }
 }

@@ -1,5 +1,5 @@
 // The course scene played in-process: a reset in the middle of a run (with a sprint, fuel and
-// a dash still running) leaves exactly what a fresh load does; a tap one frame after the win
+// a dash still running) leaves exactly what a fresh load does, shadows too; a tap one frame after the win
 // lays out the next level; the help overlay reads the character that exists now; turning the
 // top-down view never steers the character off the track; the bot held fast gets going again;
 // falls cost lives and the last loses the run.
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/common/BlobShadow.h"
 #include "content/common/LevelStars.h"
 #include "content/course/CourseBot.h"
 #include "content/course/CourseBuilder.h"
@@ -27,6 +28,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -56,6 +58,7 @@ protected:
         bool canDash, canJump, canControl;
         int checkPoints;
         std::size_t objects;
+        std::size_t shadows, shadowsDrawn;
     };
     static void ExpectSame(const Start& a, const Start& b) {
         EXPECT_LT(Vector3::Distance(a.position, b.position), 1e-3f);
@@ -68,12 +71,20 @@ protected:
         EXPECT_EQ(a.canControl, b.canControl);
         EXPECT_EQ(a.checkPoints, b.checkPoints);
         EXPECT_EQ(a.objects, b.objects) << "the level's pieces, one digit each";
+        EXPECT_EQ(a.shadows, b.shadows) << "none left of the last run's, none missing";
+        EXPECT_EQ(a.shadowsDrawn, b.shadowsDrawn);
     }
     static Start Read() {
         auto& m = Character();
         std::size_t objects = 0;
         for (const char* name : {"Sprint", "Fuel", "Crate(Clone)", "LooseBox", "CheckPoint", "Finish"})
             objects = objects * 10 + (GameObject::Find(name) != nullptr);
+        std::size_t shadows = 0, drawn = 0;
+        for (const GameObject* root : Runtime::Current().Roots())
+            for (const auto* shadow : root->GetComponentsInChildren<content::BlobShadow>(true)) {
+                ++shadows;
+                drawn += shadow->GetComponent<Renderer>()->Enabled();
+            }
         return {m.GetTransform().Position(),
                 m.RunningSpeed,
                 m.JetPackFuel,
@@ -83,7 +94,9 @@ protected:
                 m.CanJump,
                 m.CanControl,
                 CourseBuilder::Instance()->Controls()->CheckPointsReached(),
-                objects};
+                objects,
+                shadows,
+                drawn};
     }
 };
 
@@ -111,6 +124,8 @@ TEST_F(CourseScene, AResetMidRunEqualsAFreshStart) {
     services->input.QueueKeyTap(KeyCode::R);
     Frames(1);
     EXPECT_FALSE(old) << "the last run's character is gone with its routines";
+    EXPECT_EQ(Read().shadows, fresh.shadows) << "the last run's shadows gone with their level";
+    EXPECT_EQ(Read().shadowsDrawn, fresh.shadowsDrawn) << "the gems' shadows back with them";
     EXPECT_FALSE(GameManager::isGameStarted);
     Frames(31); // as many as the fresh load ran
     ExpectSame(Read(), fresh);
