@@ -109,7 +109,7 @@ engine::GameObject& BuildButtons(engine::Transform& canvas, CourseBuilder& build
     return controls;
 }
 
-void CourseHud::Update() {
+void CourseHud::LateUpdate() {
     const int running = GameManager::IsRunning() ? 1 : 0;
     if (running == _shown) return;
     _shown = running;

@@ -61,7 +61,9 @@ public:
 class CourseHud : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> parts;
-    void Update() override;
+    /// After the frame's updates and callbacks: a run that ended this frame shows no controls
+    /// under the screen that says so.
+    void LateUpdate() override;
 
 private:
     int _shown = -1; ///< -1 until the first frame decides

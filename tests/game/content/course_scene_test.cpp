@@ -328,9 +328,13 @@ TEST_F(CourseScene, EachFallCostsALifeWithAFlashAndTheLastLosesTheRunUntilTheRes
         EXPECT_EQ(flash.GetColor().a, 0) << "and clears";
     }
     EXPECT_TRUE(log.Contains("Life lost, 1 left"));
-    fall();
+    Character().GetTransform().SetPosition({0, 0.95f, 41});
+    ASSERT_GT(driver.RunUntil([] { return GameManager::IsGameFailed(); }, 300), 0);
     EXPECT_EQ(lives->Lives(), 0);
-    EXPECT_TRUE(GameManager::IsGameFailed());
+    // The frame that loses the run shows the loss screen without the controls under it.
+    const Transform* buttons = GameObject::Find("Canvas")->GetTransform().Find("CourseButtons");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_FALSE(buttons->GetGameObject().ActiveInHierarchy());
     Frames(1);
     Tap(); // one frame after the loss, the flash still fading
     Frames(2);
