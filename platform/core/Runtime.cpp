@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -602,6 +603,15 @@ void Runtime::QueueChangedTransform(Transform& t) {
     if (t._queued) return;
     t._queued = true;
     _changedTransforms.emplace_back(t);
+}
+
+const Matrix4x4& Runtime::InverseOf(const Matrix4x4& m) {
+    // Compared bit for bit, so the answer is exactly what Inverse would give.
+    if (std::memcmp(m.m, _inverted.m, sizeof m.m) != 0) {
+        _inverse = m.Inverse();
+        _inverted = m;
+    }
+    return _inverse;
 }
 
 void Runtime::DrainChangedTransforms(std::vector<Ref<Transform>>& out) {
