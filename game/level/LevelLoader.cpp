@@ -137,7 +137,9 @@ void LevelLoader::LoadMap() {
     // 5. Whatever is still under the loader.
     EmptyMap();
     // 6-7. The tiles, column by column; 8. the road.
+    _turns = GetComponent<TurnWindow>(); // once, not for every coin
     SpawnTiles(index);
+    _turns = nullptr;
     SpawnRoad();
     // 9-10. Steering back to the middle lane, the tower below the road again.
     ResetSteering(holeObject);
@@ -240,7 +242,7 @@ void LevelLoader::SpawnTileAt(Color32 c, int x, int y, float w) {
             SetKinematic(coin); // the pool placed it upright already
             if (UI* ui = UI::In(); ui && ui->coinsHolder)
                 coin.GetTransform().SetParent(ui->coinsHolder.Get(), true);
-            if (auto* turns = GetComponent<TurnWindow>()) turns->Add(coin);
+            if (TurnWindow* turns = _turns ? _turns : GetComponent<TurnWindow>()) turns->Add(coin);
             return;
         }
         case TileKind::FinishBlank: {

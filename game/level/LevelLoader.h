@@ -20,6 +20,7 @@
 #include "platform/render/Texture.h"
 
 class PlayerController;
+class TurnWindow;
 
 /// A colour and the template it once stood for; only the list's length is read (one pass per
 /// entry for every pixel).
@@ -74,4 +75,5 @@ private:
     float gap = 2.0f;
     int _loadNumber = 0;                      // level number being laid out (for messages)
     std::vector<std::string> _missingEnemies; // reported once per load
+    TurnWindow* _turns = nullptr;             // the coins' turns, while a load lays its tiles
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -602,6 +604,19 @@ void Runtime::QueueChangedTransform(Transform& t) {
     if (t._queued) return;
     t._queued = true;
     _changedTransforms.emplace_back(t);
+}
+
+const Matrix4x4& Runtime::InverseOf(const Matrix4x4& m) {
+    // Compared bit for bit (a -0 or a NaN is not the same matrix), so the answer is exactly
+    // what Inverse would give.
+    std::uint32_t now[16], last[16];
+    std::memcpy(now, m.m, sizeof now);
+    std::memcpy(last, _inverted.m, sizeof last);
+    if (!std::equal(std::begin(now), std::end(now), std::begin(last))) {
+        _inverse = m.Inverse();
+        _inverted = m;
+    }
+    return _inverse;
 }
 
 void Runtime::DrainChangedTransforms(std::vector<Ref<Transform>>& out) {

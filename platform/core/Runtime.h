@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 
@@ -202,6 +203,9 @@ private:
     void OnActiveSelfChanged(GameObject& go);
     void OnParentChanged(GameObject& go, bool wasActiveInHierarchy);
     void QueueChangedTransform(Transform& t);
+    /// `m.Inverse()`, kept for the next call with the same matrix: a level start places thousands
+    /// of tiles under a few holders, each under its holder's inverse.
+    const Matrix4x4& InverseOf(const Matrix4x4& m);
     void Retag(GameObject& go, std::string_view tag);
     void Untag(GameObject& go);
 
@@ -235,7 +239,9 @@ private:
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startBatch;
     std::vector<Ref<Transform>> _changedTransforms;
-    std::vector<Ref<GameObject>> _scratch; // stack of subtree walks (nested propagation)
+    std::vector<Ref<GameObject>> _scratch;  // stack of subtree walks (nested propagation)
+    Matrix4x4 _inverted{Matrix4x4::Zero()}; // InverseOf's last matrix and its inverse
+    Matrix4x4 _inverse{Matrix4x4::Zero()};
 
     // Objects by tag ("Untagged" is left out); buckets stay when emptied, so retagging the
     // same few tags over and over allocates nothing.

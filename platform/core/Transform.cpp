@@ -61,7 +61,13 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    if (!_parent) {
+        _localPosition = position;
+    } else if (Runtime* rt = Runtime::CurrentOrNull()) {
+        _localPosition = rt->InverseOf(_parent->LocalToWorldMatrix()).MultiplyPoint3x4(position);
+    } else {
+        _localPosition = _parent->InverseTransformPoint(position);
+    }
     MarkDirty();
 }
 

@@ -36,6 +36,29 @@ TEST_F(Transforms, ChildWorldPlacementFollowsParentTranslationRotationAndScale) 
     ExpectNear(c.Position(), {0, 4, 0});
 }
 
+// Placing under a parent reuses the last parent's inverse when the matrix is the same: a parent
+// moved, or another parent, between two placements must not get the stale one.
+TEST_F(Transforms, ChildrenPlacedInTurnUnderMovingAndAlternatingParentsLandWhereAsked) {
+    Transform& h1 = GameObject::Create("h1").GetTransform();
+    Transform& h2 = GameObject::Create("h2").GetTransform();
+    h1.SetPosition({0, 0, 10});
+    h2.SetPosition({5, 0, 0});
+    h2.SetRotation(Quaternion::Euler(0, 90, 0));
+    const Vector3 target{1, 2, 3};
+    Transform* parents[] = {&h1, &h1, &h2, &h1, &h2, &h2};
+    for (int i = 0; i < 6; ++i) {
+        Transform& parent = *parents[i];
+        if (i == 1) h1.SetPosition({0, 4, 10}); // the same parent, moved since the last placement
+        Transform& child = GameObject::Create("c", parent).GetTransform();
+        child.SetPosition(target);
+        ExpectNear(child.Position(), target);
+        const Vector3 expected = parent.InverseTransformPoint(target);
+        EXPECT_EQ(child.LocalPosition().x, expected.x) << i;
+        EXPECT_EQ(child.LocalPosition().y, expected.y) << i;
+        EXPECT_EQ(child.LocalPosition().z, expected.z) << i;
+    }
+}
+
 TEST_F(Transforms, SetParentKeepsWorldOrLocalPlacementAsAsked) {
     GameObject& holder = GameObject::Create("holder");
     holder.GetTransform().SetPosition({0, 0, 100});
