@@ -250,13 +250,16 @@ void BM_RunnerFrameByLength(benchmark::State& state) {
         state.SkipWithError("the run did not start");
         return;
     }
-    std::uint64_t passes = 1;
+    std::uint64_t passes = 1, stepped = 0;
     benchsupport::AllocationScope allocations;
     for (auto _ : state) {
         state.PauseTiming();
         world.bot.BeforeFrame(world.frame++);
         state.ResumeTiming();
         world.runtime.Frame(1.0f / 60);
+        state.PauseTiming();
+        stepped += world.services.physics.SteppedObjects();
+        state.ResumeTiming();
         if (!GameManager::IsRunning() || runnerZ() > kTo) {
             state.PauseTiming();
             if (!playToStart()) state.SkipWithError("the run did not start again");
@@ -268,6 +271,8 @@ void BM_RunnerFrameByLength(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
     state.counters["passes"] = static_cast<double>(passes);
     state.counters["columns"] = static_cast<double>(level->Width());
+    // What the physics steps walk: the same at every length when work follows the runner.
+    state.counters["stepped"] = benchmark::Counter(static_cast<double>(stepped), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunnerFrameByLength)
     ->Arg(1)

@@ -24,8 +24,7 @@ bool FramingWatch::HeadInView() const {
 void FramingWatch::MeasureHud() {
     engine::UiSystem* ui = engine::UiSystem::Find();
     if (!ui) return;
-    for (const engine::UiNode& node : ui->Layout()) {
-        if (!node.screenSpace) continue;
+    for (const engine::UiNode& node : ui->Layout(engine::UiSystem::Space::Screen)) {
         for (std::size_t i = 0; i < hud.size(); ++i)
             if (hud[i] && node.object == hud[i].Get()) _hudRects[i] = node.TargetBounds();
     }

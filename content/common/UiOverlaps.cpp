@@ -46,9 +46,9 @@ std::string UiOverlaps::PathOf(const engine::GameObject& object) {
 
 void UiOverlaps::Sample(engine::UiSystem& ui, int width, int height) {
     _shown.clear();
-    for (const engine::UiNode& node : ui.Layout(width, height)) {
+    for (const engine::UiNode& node : ui.Layout(width, height, engine::UiSystem::Space::Screen)) {
         const engine::Graphic* graphic = node.graphic;
-        if (!node.screenSpace || !graphic || !graphic->Enabled() || graphic->GetColor().a <= 0.0f) continue;
+        if (!graphic || !graphic->Enabled() || graphic->GetColor().a <= 0.0f) continue;
         if (const auto* text = dynamic_cast<const engine::TextBase*>(graphic)) {
             const engine::TextSettings settings{text->fontSize, text->alignment, text->bold,
                                                 text->IsRich(), text->wrap,      text->lineSpacing};

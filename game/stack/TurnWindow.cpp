@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/stack/RotateCoin.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/tween/Tweens.h"
 
 void TurnWindow::Clear() {
@@ -26,13 +28,13 @@ void TurnWindow::Add(engine::GameObject& coin) {
     _end = _entries.size();
 }
 
-float TurnWindow::Reach(const engine::Camera& camera) {
+float TurnWindow::Reach(const engine::Camera& camera, float fogEnd) {
     // The far plane's corner: depth times the length of its unit-depth ray.
     constexpr float kDegToRad = 3.14159265358979f / 180.0f;
     const float tanHalf = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
     const float aspect = camera.Aspect();
     const float w = tanHalf * (std::isfinite(aspect) && aspect > 0 ? aspect : 1.0f);
-    return camera.farClipPlane * std::sqrt(1 + tanHalf * tanHalf + w * w);
+    return std::min(camera.farClipPlane * std::sqrt(1 + tanHalf * tanHalf + w * w), fogEnd);
 }
 
 void TurnWindow::Update() {
@@ -47,7 +49,9 @@ void TurnWindow::Update() {
     const engine::Camera* camera = engine::Camera::Main();
     std::size_t begin = 0, end = _entries.size();
     if (camera) {
-        const float reach = Reach(*camera) + Margin;
+        const engine::RenderSystem* render = engine::RenderSystem::Find();
+        const float reach =
+            Reach(*camera, render ? render->FogEnd() : std::numeric_limits<float>::infinity()) + Margin;
         const float z = camera->GetTransform().Position().z;
         if (std::isfinite(reach) && std::isfinite(z)) {
             const auto byZ = [](const Entry& e, float v) { return e.z < v; };

@@ -1,10 +1,13 @@
 // TurnWindow: keeps the level's coins turning only where the main camera could see them. A coin
 // farther along the road from the camera than anything its view reaches sleeps (its turn keeps
 // its clock and costs nothing); it wakes before it can be seen, turned exactly as far as if it
-// had never slept. The level loader hands it each coin it lays out, in road order.
+// had never slept. The view reaches the far plane's corner or the fog's end, the nearer: past
+// the fog's end a coin is drawn in the fog's colour over ground of that colour, whatever its
+// turn. The level loader hands it each coin it lays out, in road order.
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,8 +33,9 @@ public:
     void Add(engine::GameObject& coin);
     void Update() override;
 
-    /// How far from `camera`, in any direction, a point it draws can be.
-    [[nodiscard]] static float Reach(const engine::Camera& camera);
+    /// How far from `camera`, in any direction, a point it draws can be, and within `fogEnd`.
+    [[nodiscard]] static float Reach(const engine::Camera& camera,
+                                     float fogEnd = std::numeric_limits<float>::infinity());
     /// Coins whose turns sleep now (for tests).
     [[nodiscard]] std::size_t Sleeping() const;
 

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -113,6 +114,12 @@ bool RenderSystem::DoNextAhead() {
     return false;
 }
 
+float RenderSystem::FogEnd() const {
+    if (_fogs.Items().empty()) return std::numeric_limits<float>::infinity();
+    const Fog& f = *_fogs.Items().front();
+    return std::max(f.startDistance + 0.001f, f.endDistance);
+}
+
 bool RenderSystem::Validate() const {
     return _renderers.Validate(*this) && _cameras.Validate(*this) && _lights.Validate(*this) &&
            _fogs.Validate(*this);
@@ -188,7 +195,7 @@ const RenderFrame& RenderSystem::BuildFrame(int width, int height) {
     FogData fog;
     if (!_fogs.Items().empty()) {
         const Fog& f = *_fogs.Items().front();
-        fog = {true, f.color, f.startDistance, std::max(f.startDistance + 0.001f, f.endDistance)};
+        fog = {true, f.color, f.startDistance, FogEnd()};
     }
     auto* overlay = _runtime.GetService<OverlaySource>();
 

@@ -72,6 +72,9 @@ public:
     /// Paints the next queued picture or, with none left, does a step of the queued work; false
     /// when nothing is left.
     bool DoNextAhead();
+    /// How far from the camera a drawn point can show anything but the fog's colour: the first
+    /// enabled fog's end as frames draw it, or infinity without fog.
+    [[nodiscard]] float FogEnd() const;
     /// Debug check of the lists and the links the components hold.
     [[nodiscard]] bool Validate() const;
 

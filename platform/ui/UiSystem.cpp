@@ -116,10 +116,12 @@ void UiSystem::ScanScene() {
     });
 }
 
-const std::vector<Canvas*>& UiSystem::RootCanvases() {
+const std::vector<Canvas*>& UiSystem::RootCanvases(Space space) {
     _canvases.Compact(); // keeps the order of enabling
     _roots.clear();
     for (Canvas* c : _canvases.Items()) {
+        const bool screen = c->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
+        if (space != Space::Any && screen != (space == Space::Screen)) continue;
         bool nested = false;
         for (const Transform* t = c->GetTransform().Parent(); t && !nested; t = t->Parent())
             if (const auto* above = t->GetGameObject().GetComponent<Canvas>();
@@ -134,17 +136,17 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() {
     return _roots;
 }
 
-const std::vector<UiNode>& UiSystem::Layout(int width, int height) {
-    UiLayout::Build(RootCanvases(), std::max(1, width), std::max(1, height), _nodes);
+const std::vector<UiNode>& UiSystem::Layout(int width, int height, Space space) {
+    UiLayout::Build(RootCanvases(space), std::max(1, width), std::max(1, height), _nodes);
     return _nodes;
 }
 
-const std::vector<UiNode>& UiSystem::Layout() {
-    return Layout(Screen::Width(), Screen::Height());
+const std::vector<UiNode>& UiSystem::Layout(Space space) {
+    return Layout(Screen::Width(), Screen::Height(), space);
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) {
-    const std::vector<UiNode>& nodes = Layout();
+    const std::vector<UiNode>& nodes = Layout(Space::Screen);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!it->screenSpace || !g || !g->raycastTarget || !g->Enabled()) continue;
@@ -169,7 +171,7 @@ void UiSystem::FlushFonts() {
 }
 
 void UiSystem::SubmitWorld(RenderQueue& queue, std::uint32_t cullingMask) {
-    const std::vector<UiNode>& nodes = Layout();
+    const std::vector<UiNode>& nodes = Layout(Space::World);
     bool any = false;
     for (std::size_t i = 0; i < nodes.size();) {
         const Canvas* canvas = nodes[i].canvas;
@@ -190,8 +192,8 @@ void UiSystem::SubmitWorld(RenderQueue& queue, std::uint32_t cullingMask) {
 
 void UiSystem::BuildOverlay(OverlayList& overlay, int width, int height) {
     OverlaySink sink(overlay);
-    for (const UiNode& node : Layout(width, height))
-        if (node.screenSpace) _mesh.Build(node, sink);
+    for (const UiNode& node : Layout(width, height, Space::Screen))
+        _mesh.Build(node, sink);
     for (const GuiLabel& label : RunGuiPass())
         _mesh.BuildLabel(label, height, sink);
     FlushFonts();

@@ -41,12 +41,15 @@ public:
     /// The current runtime's UI system, or nullptr.
     [[nodiscard]] static UiSystem* Find();
 
+    /// Which root canvases a layout takes: a caller that reads only the screen's (hit tests, the
+    /// overlay) or only the world's skips the others' subtrees (a level's many world labels).
+    enum class Space : std::uint8_t { Any, Screen, World };
     /// Enabled canvases on active objects with no enabled canvas above them, in draw order.
-    const std::vector<Canvas*>& RootCanvases();
+    const std::vector<Canvas*>& RootCanvases(Space space = Space::Any);
     /// Layout for a screen of width x height pixels, in draw order (valid until the next call).
-    const std::vector<UiNode>& Layout(int width, int height);
+    const std::vector<UiNode>& Layout(int width, int height, Space space = Space::Any);
     /// Layout for the current screen size.
-    const std::vector<UiNode>& Layout();
+    const std::vector<UiNode>& Layout(Space space = Space::Any);
     /// The topmost enabled hit-target graphic of a screen-space canvas under `screenPoint`
     /// (pixels, origin bottom left), or nullptr.
     [[nodiscard]] Graphic* Raycast(Vector2 screenPoint);

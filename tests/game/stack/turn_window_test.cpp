@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "tests/game/GameFixture.h"
 
 using engine::GameObject;
@@ -44,7 +45,13 @@ protected:
             ADD_FAILURE() << "no camera or coins";
             return 0;
         }
-        const float reach = TurnWindow::Reach(*camera);
+        const engine::RenderSystem* render = engine::RenderSystem::Find();
+        if (!render) {
+            ADD_FAILURE() << "no render system";
+            return 0;
+        }
+        // Past the fog's end a coin shows the fog's colour whatever its turn.
+        const float reach = TurnWindow::Reach(*camera, render->FogEnd());
         const float cameraZ = camera->GetTransform().Position().z;
         const Transform* first = nullptr;
         int checked = 0;
@@ -63,6 +70,18 @@ protected:
         return checked;
     }
 
+    // Coins laid out farther than `distance` along the road from the camera.
+    static std::size_t CoinsBeyond(float distance) {
+        const float cameraZ = engine::Camera::Main()->GetTransform().Position().z;
+        std::size_t n = 0;
+        Transform& holder = *UI::In()->coinsHolder;
+        for (std::size_t i = 0; i < holder.ChildCount(); ++i) {
+            GameObject& coin = holder.GetChild(i).GetGameObject();
+            n += coin.ActiveInHierarchy() && std::abs(coin.GetTransform().Position().z - cameraZ) > distance;
+        }
+        return n;
+    }
+
     TurnWindow* window = nullptr;
 };
 
@@ -73,7 +92,9 @@ TEST_F(TurnWindowTest, FarCoinsSleepAndEveryCoinInSightTurnsAsIfNoneHadSlept) {
         Frames(1);
         if (frame % 100 == 99) {
             EXPECT_GT(ExpectVisibleCoinsTurnedAlike("running"), 10) << frame;
-            EXPECT_GT(window->Sleeping(), 0u) << "the coins beyond the camera's reach sleep";
+            EXPECT_GE(window->Sleeping(),
+                      CoinsBeyond(engine::RenderSystem::Find()->FogEnd() + TurnWindow::Margin))
+                << "the coins hidden in the fog sleep";
         }
     }
     ASSERT_TRUE(GameManager::IsRunning());

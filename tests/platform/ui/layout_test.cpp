@@ -91,3 +91,32 @@ TEST_F(LayoutTest, NestedCanvasesLayOutWithTheirRootAndDisabledCanvasesDisappear
     EXPECT_TRUE(ui.RootCanvases().empty());
     EXPECT_TRUE(ui.Layout().empty());
 }
+
+// A layout of one space holds that space's root canvases alone, in draw order, each laid out as
+// in the whole layout; a world canvas nested in a screen canvas is part of its root.
+TEST_F(LayoutTest, ALayoutOfOneSpaceIsTheWholeLayoutsNodesOfThatSpace) {
+    Canvas& hud = MakeCanvas(2);
+    MakeImage("Button", hud, {1, 1}, {-60, -60}, {100, 100});
+    Canvas& label = MakeCanvas(0);
+    label.renderMode = CanvasRenderMode::WorldSpace;
+    MakeImage("HitPoints", label, {0.5f, 0.5f}, {0, 0}, {2, 1});
+    auto& nested = MakeRect("Nested", hud, {0, 0}, {50, 50}, {80, 80});
+    nested.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+    Canvas& back = MakeCanvas(1);
+    MakeImage("Backdrop", back, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+
+    const std::vector<UiNode> all = ui.Layout();
+    for (const UiSystem::Space space : {UiSystem::Space::Screen, UiSystem::Space::World}) {
+        const bool screen = space == UiSystem::Space::Screen;
+        std::vector<const UiNode*> expected;
+        for (const UiNode& node : all)
+            if (node.screenSpace == screen) expected.push_back(&node);
+        const std::vector<UiNode> part = ui.Layout(space);
+        ASSERT_EQ(part.size(), expected.size()) << (screen ? "screen" : "world");
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            EXPECT_EQ(part[i].object, expected[i]->object);
+            EXPECT_EQ(part[i].TargetBounds(), expected[i]->TargetBounds());
+        }
+        EXPECT_EQ(ui.RootCanvases(space).size(), screen ? 2u : 1u);
+    }
+}
