@@ -272,7 +272,8 @@ void BM_RunnerFrameByLength(benchmark::State& state) {
     state.counters["passes"] = static_cast<double>(passes);
     state.counters["columns"] = static_cast<double>(level->Width());
     // What the physics steps walk: the same at every length when work follows the runner.
-    state.counters["stepped"] = benchmark::Counter(static_cast<double>(stepped), benchmark::Counter::kAvgIterations);
+    state.counters["stepped"] =
+        benchmark::Counter(static_cast<double>(stepped), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunnerFrameByLength)
     ->Arg(1)
