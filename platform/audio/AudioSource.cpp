@@ -4,17 +4,9 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace engine {
-
-namespace {
-AudioSystem* System() {
-    Runtime* runtime = Runtime::CurrentOrNull();
-    return runtime ? runtime->GetService<AudioSystem>() : nullptr;
-}
-} // namespace
 
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(volume, 0.0f, 1.0f);
@@ -28,7 +20,7 @@ void AudioSource::SetMute(bool mute) {
 
 void AudioSource::ApplyGain() {
     if (!IsPlaying()) return;
-    if (AudioSystem* system = System()) system->SetGain(_voice, _mute ? 0.0f : _volume);
+    if (AudioSystem* system = AudioSystem::Find()) system->SetGain(_voice, _mute ? 0.0f : _volume);
 }
 
 void AudioSource::Play() {
@@ -45,7 +37,8 @@ void AudioSource::Play() {
     _playing = true;
     _startedAt = Time::RealtimeSinceStartup();
     _length = _clip->Length();
-    if (AudioSystem* system = System()) _voice = system->Play(_clip, Name(), _volume, _mute, _voice);
+    if (AudioSystem* system = AudioSystem::Find())
+        _voice = system->Play(_clip, Name(), _volume, _mute, _voice);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale, float pitch) {
@@ -55,13 +48,13 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale, float
                           "' not played");
         return;
     }
-    if (AudioSystem* system = System())
+    if (AudioSystem* system = AudioSystem::Find())
         (void)system->Play(clip, Name(), std::clamp(_volume * volumeScale, 0.0f, 1.0f), _mute, {}, pitch);
 }
 
 void AudioSource::Stop() {
     _playing = false;
-    if (AudioSystem* system = System()) system->Stop(_voice);
+    if (AudioSystem* system = AudioSystem::Find()) system->Stop(_voice);
 }
 
 bool AudioSource::IsPlaying() const {

@@ -10,6 +10,7 @@
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #endif
 #include "platform/core/Debug.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 
@@ -25,6 +26,11 @@ AudioSystem::AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend
     _block.resize(static_cast<std::size_t>(std::ceil(runtime.Clock().maximumDeltaTime * Mixer::Rate)) + 2);
     _runtime.SetService<AudioSystem>(this);
     _runtime.AddSubsystem(*this, kSubsystemOrder);
+}
+
+AudioSystem* AudioSystem::Find() {
+    Runtime* runtime = Runtime::CurrentOrNull();
+    return runtime ? runtime->GetService<AudioSystem>() : nullptr;
 }
 
 AudioSystem::~AudioSystem() {

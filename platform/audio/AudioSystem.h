@@ -119,6 +119,9 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    /// The current runtime's audio system, or nullptr.
+    [[nodiscard]] static AudioSystem* Find();
+
     /// The null backend when `headless`, else an SDL device if one opens, else the null one.
     [[nodiscard]] static std::unique_ptr<AudioBackend> OpenBackend(bool headless);
 

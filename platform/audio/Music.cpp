@@ -4,31 +4,24 @@
 
 namespace engine {
 
-namespace {
-AudioSystem* System() {
-    Runtime* runtime = Runtime::CurrentOrNull();
-    return runtime ? runtime->GetService<AudioSystem>() : nullptr;
-}
-} // namespace
-
 void Music::Play(const AudioClipPtr& track) {
-    if (AudioSystem* audio = System()) audio->PlayMusic(track);
+    if (AudioSystem* audio = AudioSystem::Find()) audio->PlayMusic(track);
 }
 
 void Music::Stop(float fadeSeconds) {
-    if (AudioSystem* audio = System()) audio->StopMusic(fadeSeconds);
+    if (AudioSystem* audio = AudioSystem::Find()) audio->StopMusic(fadeSeconds);
 }
 
 void Music::Duck(float seconds) {
-    if (AudioSystem* audio = System()) audio->DuckMusic(seconds);
+    if (AudioSystem* audio = AudioSystem::Find()) audio->DuckMusic(seconds);
 }
 
 void Music::SetPaused(bool paused) {
-    if (AudioSystem* audio = System()) audio->SetMusicPaused(paused);
+    if (AudioSystem* audio = AudioSystem::Find()) audio->SetMusicPaused(paused);
 }
 
 void Music::SetSwitches(bool soundOn, bool musicOn) {
-    if (AudioSystem* audio = System()) audio->SetSwitches(soundOn, musicOn);
+    if (AudioSystem* audio = AudioSystem::Find()) audio->SetSwitches(soundOn, musicOn);
 }
 
 } // namespace engine
