@@ -148,16 +148,8 @@ PlaytestResult DataLevelKit::Playtest(const std::vector<fs::path>& files, const 
             continue;
         }
         const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        for (int s = 1; s <= options.seeds; ++s) {
-            DataPlaytestRun run = PlayOnce(folder, level.level, static_cast<std::uint32_t>(s), options, play);
-            if (run.outcome.starts_with("error: ")) {
-                level.error = run.outcome.substr(7);
-                level.runs.clear();
-                break;
-            }
-            level.won += run.outcome == "won";
-            level.runs.push_back(std::move(run));
-        }
+        PlaySeeds(options, level,
+                  [&](std::uint32_t seed) { return PlayOnce(folder, level.level, seed, options, play); });
         report.levels.push_back(std::move(level));
     }
     PlaytestResult result{.table = Format(report), .json = engine::JsonUtility::ToJson(report)};

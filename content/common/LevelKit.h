@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/common/RunTracker.h"
@@ -83,6 +84,23 @@ struct PlaytestOptions {
             .seed = seed,
             .maxFrames = options.maxFrames,
             .policy = options.policy};
+}
+
+/// Plays a level's runs on seeds 1..options.seeds with `playOnce(seed)`, adding each to
+/// `level.runs` and counting its wins; a run whose outcome is "error: ..." (the session could not
+/// start, nor will the next) leaves the level with that error and no runs.
+template <class Level, class PlayOnce>
+void PlaySeeds(const PlaytestOptions& options, Level& level, const PlayOnce& playOnce) {
+    for (int s = 1; s <= options.seeds; ++s) {
+        auto run = playOnce(static_cast<std::uint32_t>(s));
+        if (run.outcome.starts_with("error: ")) {
+            level.error = run.outcome.substr(7);
+            level.runs.clear();
+            return;
+        }
+        level.won += run.outcome == "won";
+        level.runs.push_back(std::move(run));
+    }
 }
 
 /// A level made to order (the level tool's generate).

@@ -153,17 +153,9 @@ PlaytestReport Playtest(const std::vector<std::filesystem::path>& files, const P
             report.levels.push_back(std::move(level));
             continue;
         }
-        for (int s = 1; s <= options.seeds; ++s) {
-            PlaytestRun run =
-                PlayOnce(*image.Value(), folder, level.level, static_cast<std::uint32_t>(s), options, play);
-            if (run.outcome.starts_with("error: ")) { // the session could not start; nor will the next
-                level.error = run.outcome.substr(7);
-                level.runs.clear();
-                break;
-            }
-            level.won += run.outcome == "won";
-            level.runs.push_back(std::move(run));
-        }
+        PlaySeeds(options, level, [&](std::uint32_t seed) {
+            return PlayOnce(*image.Value(), folder, level.level, seed, options, play);
+        });
         report.levels.push_back(std::move(level));
     }
     return report;
