@@ -4,11 +4,9 @@
 // level kept.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "app/GameApp.h"
 #include "content/course/CourseLevels.h"
@@ -17,6 +15,7 @@
 #include "template/settings/GenerationManager.h"
 #include "tests/app/AppProcess.h"
 #include "tests/app/SessionSteps.h"
+#include "tests/app/WatchedLevels.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +30,10 @@ struct WatchCase {
     std::function<bool()> shortLevelInSlot2;
 };
 
-// Rewrites `file` with `text`, with a time the watcher cannot take for the old one's.
+// Rewrites `file` with `text` so that the watcher sees it.
 void Rewrite(const fs::path& file, const char* text) {
-    const auto before = fs::last_write_time(file);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    fs::last_write_time(file, before + std::chrono::seconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // the watcher looks once a second
+    apptest::RewriteForWatcher(file,
+                               [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; });
 }
 
 class DataWatch : public ::testing::TestWithParam<WatchCase> {};
@@ -45,22 +42,10 @@ TEST_P(DataWatch, ALevelFileRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTh
     const WatchCase& c = GetParam();
     const fs::path dir = apptest::TempFolder(std::string("watch_") + c.scene);
     const fs::path levels = dir / "levels";
-    fs::create_directories(levels);
-    const fs::path shipped = fs::path(STACKRUN_SOURCE_DIR) / "assets" / c.folder;
-    for (const char* name : {"0001.json", "0002.json", "0003.json"})
-        fs::copy_file(shipped / name, levels / name);
-
-    engine::LogCapture log;
-    stackrun::Options options;
-    options.headless = true;
-    options.mute = true;
-    options.autoplay = true;
-    options.runPictures = false;
-    options.watch = true;
+    stackrun::Options options =
+        apptest::WatchedCopy(dir, c.folder, {"0001.json", "0002.json", "0003.json"}, 60 * 60 * 5);
     options.scene = c.scene;
-    options.frames = 60 * 60 * 5;
-    options.levelsDir = levels.string();
-    options.dataDir = (dir / "data").string();
+    engine::LogCapture log;
     std::string error;
     auto session = stackrun::GameSession::Open(options, error);
     ASSERT_TRUE(session) << error;

@@ -3,10 +3,8 @@
 // the old level kept.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "app/GameApp.h"
 #include "game/level/LevelLoader.h"
@@ -16,6 +14,7 @@
 #include "platform/storage/PngEncoder.h"
 #include "tests/app/AppProcess.h"
 #include "tests/app/SessionSteps.h"
+#include "tests/app/WatchedLevels.h"
 
 namespace fs = std::filesystem;
 
@@ -30,43 +29,23 @@ engine::Texture DrowningLevel() {
     return t;
 }
 
-// Rewrites `file` by `write`, with a time the watcher cannot take for the old one's.
-template <class Write>
-void Rewrite(const fs::path& file, Write write) {
-    const auto before = fs::last_write_time(file);
-    write();
-    fs::last_write_time(file, before + std::chrono::seconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // the watcher looks once a second
-}
-
 } // namespace
 
 TEST(Watch, ALevelRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTheOld) {
     const fs::path dir = apptest::TempFolder("watch");
     const fs::path levels = dir / "levels";
-    fs::create_directories(levels);
-    const fs::path shipped = fs::path(STACKRUN_SOURCE_DIR) / "assets" / "levels";
-    for (const char* name : {"0001.png", "0002.png", "0003.png"})
-        fs::copy_file(shipped / name, levels / name);
-
+    const stackrun::Options options =
+        apptest::WatchedCopy(dir, "levels", {"0001.png", "0002.png", "0003.png"}, 60 * 60 * 3);
     engine::LogCapture log;
-    stackrun::Options options;
-    options.headless = true;
-    options.mute = true;
-    options.autoplay = true;
-    options.runPictures = false;
-    options.watch = true;
-    options.frames = 60 * 60 * 3;
-    options.levelsDir = levels.string();
-    options.dataDir = (dir / "data").string();
     std::string error;
     auto session = stackrun::GameSession::Open(options, error);
     ASSERT_TRUE(session) << error;
     ASSERT_TRUE(apptest::StepUntil(*session, [&] { return !session->Runs().Runs().empty(); }));
 
     // Level 2 redrawn while level 1 is played: the next reset lays it out, and it drowns the run.
-    Rewrite(levels / "0002.png",
-            [&] { ASSERT_TRUE(engine::PngEncoder::WriteFile(DrowningLevel(), levels / "0002.png")); });
+    apptest::RewriteForWatcher(levels / "0002.png", [&] {
+        ASSERT_TRUE(engine::PngEncoder::WriteFile(DrowningLevel(), levels / "0002.png"));
+    });
     ASSERT_TRUE(apptest::StepUntil(
         *session, [&] { return log.Contains("0002.png changed on disk; it is laid out again"); }));
     ASSERT_TRUE(apptest::StepUntil(*session, [&] {
@@ -81,11 +60,11 @@ TEST(Watch, ALevelRewrittenIsLaidOutAtTheNextResetAndABrokenOneKeepsTheOld) {
     EXPECT_EQ(LevelLoader::_instance->levels[1]->Width(), 14);
 
     // Broken edits: bytes that are no image, then an image without a finish.
-    Rewrite(levels / "0002.png",
-            [&] { std::ofstream(levels / "0002.png", std::ios::binary) << "not a png"; });
+    apptest::RewriteForWatcher(levels / "0002.png",
+                               [&] { std::ofstream(levels / "0002.png", std::ios::binary) << "not a png"; });
     ASSERT_TRUE(apptest::StepUntil(
         *session, [&] { return log.Contains("0002.png changed on disk but cannot be read"); }));
-    Rewrite(levels / "0003.png", [&] {
+    apptest::RewriteForWatcher(levels / "0003.png", [&] {
         ASSERT_TRUE(engine::PngEncoder::WriteFile(engine::Texture(14, 4, engine::Color32(0, 0, 0, 0)),
                                                   levels / "0003.png"));
     });
